@@ -1,0 +1,16 @@
+# The game: every game folder shares one library (the subsystems call each other
+# both ways and keep their seams as headers).
+set(BREVIK_GAME_DIRS foundation data player battle battle_view app net dialogs shop pvp)
+set(game_sources)
+foreach(dir ${BREVIK_GAME_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${BREVIK_ROOT}/${dir}/*.cpp)
+  list(APPEND game_sources ${dir_sources})
+endforeach()
+list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
+if(NOT game_sources)
+  set(game_sources ${BREVIK_ROOT}/cmake/empty.cpp)
+endif()
+add_library(brevik_game STATIC ${game_sources})
+target_include_directories(brevik_game PUBLIC ${BREVIK_ROOT} ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(brevik_game PUBLIC brevik_platform)
+brevik_warnings(brevik_game)
