@@ -1,0 +1,41 @@
+#pragma once
+// Whole-file reads and atomic, durable whole-file writes.
+//
+// WriteFileAtomic writes a temporary file in the target's folder, fsyncs it, renames it
+// over the target and fsyncs the folder. A reader sees the old content or the new, never a
+// mix. On failure it throws StorageError, removes the temporary file and leaves the old
+// file untouched; the one exception is a failed fsync of the folder after the rename, where
+// the new content is already in place but its durability is not confirmed (still reported).
+// The folder must exist; the target keeps the old file's permission bits.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/storage_error.h"
+#include "platform/storage/storage_faults.h"
+
+namespace eng::storage {
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same, with faults injected by a test.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     const StorageFaults& faults);
+
+// nullopt when nothing is at `path` (or a dangling link, or a file stands where a folder of
+// the path should be); throws StorageError when something
+// is there but cannot be read (a folder, a device, no permission, an I/O error).
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Moves an unreadable file aside to "<file>.corrupt-<UTC yyyymmddThhmmssZ>" (with "-2",
+// "-3", ... when taken) without ever replacing an existing file, and returns the new path.
+// The kept-aside file is never deleted by this kit.
+std::filesystem::path KeepAside(const std::filesystem::path& path,
+                                std::chrono::system_clock::time_point utcNow);
+
+// Creates the folder and its parents when missing; StorageError when that fails or a
+// non-folder is in the way.
+void EnsureFolder(const std::filesystem::path& folder);
+
+}  // namespace eng::storage
