@@ -1,2 +1,97 @@
-// Placeholder until the runtime lands.
-int main() { return 0; }
+// The brevik executable: runs the game's frame loop on the real clock.
+//   brevik [--frames N] [--data-dir DIR] [--fast]
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+constexpr double kFrameRate = 60.0;
+std::atomic<bool> gInterrupted{false};
+
+void OnSignal(int) {
+    gInterrupted = true;
+}
+
+void RegisterScenes(eng::SceneManager& scenes) {
+    scenes.Register("Entry", [](eng::Scene) {});  // the start scene: empty for now
+}
+
+int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
+    eng::RuntimeOptions options;
+    options.persistentDataPath = std::filesystem::absolute(dataDir);
+    options.streamingAssetsPath = BREVIK_STREAMING_ASSETS_DIR;
+    options.resourcesPath = std::filesystem::path(BREVIK_ASSETS_DIR) / "Resources";
+    options.version = BREVIK_VERSION;
+    options.productName = "brevik";
+    eng::Runtime runtime(options);
+    auto& app = runtime.application();
+    app.SetTargetFrameRate(static_cast<int>(kFrameRate));
+
+    auto& scenes = runtime.Service<eng::SceneManager>();
+    RegisterScenes(scenes);
+    scenes.LoadScene("Entry");
+
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / kFrameRate));
+    auto next = Clock::now();
+    auto last = next;
+    long long reported = 0;
+    for (long long n = 0; frames <= 0 || n < frames; ++n) {
+        if (app.isQuitting() || gInterrupted) break;
+        float dt = static_cast<float>(1.0 / kFrameRate);
+        if (!fast) {
+            next += step;
+            std::this_thread::sleep_until(next);
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (now - next > std::chrono::seconds(1))
+                next = now;  // after a long stall, do not race to catch up
+        }
+        runtime.Tick(dt);
+        auto second = static_cast<long long>(runtime.time().unscaledTimeAsDouble());
+        if (second > reported) {
+            reported = second;
+            std::fprintf(stderr, "brevik: frame %d, %.1f s\n", runtime.time().frameCount(),
+                         runtime.time().unscaledTimeAsDouble());
+        }
+    }
+    if (gInterrupted)
+        std::fprintf(stderr, "brevik: interrupted after %d frames\n", runtime.time().frameCount());
+    return app.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Brevik: runs the game headless on the real clock at 60 frames a second."};
+    long long frames = 0;
+    std::string dataDir = "./brevik-data";
+    bool fast = false;
+    cli.add_option("--frames", frames, "Stop after N frames (0: run until the game quits)")
+        ->check(CLI::Range(0LL, 1000000000000LL));
+    cli.add_option("--data-dir", dataDir, "Folder for the persistent data (created if missing)")
+        ->capture_default_str();
+    cli.add_flag("--fast", fast, "Do not wait for the frame boundary (scripted runs)");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    try {
+        return Run(frames, dataDir, fast);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brevik: error: %s\n", e.what());
+        return 1;
+    }
+}

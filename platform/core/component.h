@@ -1,0 +1,91 @@
+#pragma once
+// Component: a part attached to one GameObject, owned by it. Instantiate copies
+// components through Clone(): AddComponent<T> registers copy construction for copyable
+// types, so a component's serialised state is whatever its copy constructor copies.
+// Override Clone() for anything else, and OnAfterClone to re-point references that lead
+// into the cloned tree.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Component;
+
+// Maps objects of an original tree to their clones during Instantiate; objects outside
+// the cloned tree map to themselves.
+class CloneContext {
+  public:
+    Object* Map(const Object* original) const {
+        auto it = map_.find(original);
+        return it != map_.end() ? it->second : const_cast<Object*>(original);
+    }
+    template <class T>
+    T* Map(const T* original) const {
+        return static_cast<T*>(Map(static_cast<const Object*>(original)));
+    }
+    template <class T>
+    Ref<T> Map(const Ref<T>& original) const {
+        return Ref<T>(Map(original.get()));
+    }
+    void Add(const Object* original, Object* clone) { map_[original] = clone; }
+
+  private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+class Component : public Object {
+  public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    // A component carries its object's name and tag.
+    const std::string& name() const override;
+    void SetName(std::string name) override;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // A detached copy of this component's state, or nullptr when it cannot be copied.
+    virtual std::unique_ptr<Component> Clone() const;
+    // Called on the clone once the whole tree is copied, before Awake.
+    virtual void OnAfterClone(const CloneContext&) {}
+
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    // Set by AddComponent<T>; factories that build components by type name may set it too.
+    void SetCloner(Cloner cloner) { cloner_ = cloner; }
+
+  protected:
+    Component() = default;
+    Component(const Component& other);
+
+  private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    Cloner cloner_ = nullptr;
+};
+
+}  // namespace eng
+
+// Behaviour and GameObject complete the picture (and define the templates above).
+#include "platform/core/behaviour.h"

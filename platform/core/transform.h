@@ -1,0 +1,93 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject relative to its parent, and
+// the hierarchy (the parent and the ordered children). The GameObject tree owns the
+// objects; a Transform only points. World values are computed through the parents on
+// each read. Rotation is a Quaternion; euler angles are in degrees.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace eng {
+
+class RectTransform;
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+  public:
+    Transform() = default;
+    Transform(const Transform& other) = default;
+
+    virtual Vector3 localPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    // World scale as the product of the scales up the chain (exact without skew).
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+
+    // Points, directions (rotation only) and vectors (rotation and scale) between this
+    // transform's local space and world space.
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const;
+    Vector3 InverseTransformDirection(Vector3 d) const;
+    Vector3 TransformVector(Vector3 v) const;
+    Vector3 InverseTransformVector(Vector3 v) const;
+
+    Transform* parent() const;
+    // Re-parents (null: root of the object's scene), last among the new siblings. With
+    // worldPositionStays the world position, rotation and scale are kept, otherwise the
+    // local ones. Refuses (logs) a parent that is this transform or one of its children.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+    int childCount() const;
+    Transform* GetChild(int index) const;  // throws std::out_of_range
+    std::vector<Transform*> children() const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the sibling range
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+
+    // Descendant by slash path ("a/b/c", each step a direct child by name, inactive ones
+    // included; among same-named children the first that leads on), or nullptr. An empty
+    // path is this transform.
+    Transform* Find(std::string_view path) const;
+
+    bool isRect() const { return isRect_; }
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
+
+  protected:
+    static std::vector<std::unique_ptr<GameObject>>* Siblings(GameObject& go);
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+    bool isRect_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,618 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/transform.h"
+#include "platform/log/log.h"
+
+namespace eng {
+
+namespace {
+thread_local World* tCurrent = nullptr;
+
+auto Log() {
+    return log::Get("Core");
+}
+
+void LogFailure(const char* what, const Object* obj, const char* message) {
+    Log()->error("{} of '{}' failed: {}", what, obj ? obj->name() : std::string("?"), message);
+}
+
+template <class Fn>
+void Guarded(const char* what, const Object* obj, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogFailure(what, obj, e.what());
+    } catch (...) {
+        LogFailure(what, obj, "unknown exception");
+    }
+}
+}  // namespace
+
+World::World() {
+    previous_ = tCurrent;
+    tCurrent = this;
+    persistentScene_ = CreateScene("DontDestroyOnLoad").handle();
+    activeScene_ = CreateScene("Untitled").handle();
+}
+
+World::~World() {
+    Clear();
+    if (tCurrent == this) tCurrent = previous_;
+}
+
+World* World::Current() {
+    return tCurrent;
+}
+
+// ---- scenes ---------------------------------------------------------------------------
+
+Scene World::CreateScene(std::string name, int buildIndex) {
+    auto data = std::make_unique<SceneData>();
+    data->handle = ++nextSceneHandle_;
+    data->name = std::move(name);
+    data->buildIndex = buildIndex;
+    int handle = data->handle;
+    scenes_.push_back(std::move(data));
+    return Scene(this, handle);
+}
+
+World::SceneData* World::FindSceneData(int handle) const {
+    for (auto& s : scenes_)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+void World::UnloadScene(Scene scene) {
+    SceneData* data = FindSceneData(scene.handle());
+    if (!data) return;
+    // Roots made by OnDestroy call-backs of this scene go too; give up after a few rounds.
+    for (int round = 0; round < 8 && !data->roots.empty(); ++round) {
+        while (!data->roots.empty()) {
+            size_t before = data->roots.size();
+            DestroyNow(data->roots.back().get());
+            data = FindSceneData(scene.handle());
+            if (!data) return;
+            if (data->roots.size() >= before) break;  // refused: drop it below
+        }
+    }
+    int handle = data->handle;
+    std::erase_if(scenes_, [&](auto& s) { return s->handle == handle; });
+    if (activeScene_ == handle) {
+        activeScene_ = 0;
+        for (auto& s : scenes_)
+            if (s->handle != persistentScene_) activeScene_ = s->handle;
+    }
+}
+
+Scene World::activeScene() const {
+    return Scene(const_cast<World*>(this), activeScene_);
+}
+
+void World::SetActiveScene(Scene scene) {
+    SceneData* d = FindSceneData(scene.handle());
+    if (!d || !d->loaded || d->handle == persistentScene_) return;
+    activeScene_ = d->handle;
+}
+
+Scene World::persistentScene() const {
+    return Scene(const_cast<World*>(this), persistentScene_);
+}
+
+std::vector<Scene> World::loadedScenes() const {
+    std::vector<Scene> out;
+    for (auto& s : scenes_)
+        if (s->handle != persistentScene_ && s->loaded)
+            out.emplace_back(const_cast<World*>(this), s->handle);
+    return out;
+}
+
+Scene World::FindScene(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->name == name && s->handle != persistentScene_)
+            return Scene(const_cast<World*>(this), s->handle);
+    return Scene();
+}
+
+void World::AddRoot(std::unique_ptr<GameObject> go, int sceneHandle) {
+    SceneData* d = FindSceneData(sceneHandle);
+    if (!d) d = FindSceneData(activeScene_);
+    if (!d) d = FindSceneData(persistentScene_);
+    GameObject* raw = go.get();
+    raw->parent_ = nullptr;
+    raw->sceneHandle_ = d->handle;
+    d->roots.push_back(std::move(go));
+    if (raw->activeSelf_ && !raw->activeInHierarchy_) OnActivated(*raw);
+}
+
+void World::AddChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    raw->parent_ = &parent;
+    raw->sceneHandle_ = 0;
+    parent.children_.push_back(std::move(child));
+    if (raw->activeSelf_ && parent.activeInHierarchy_ && !raw->activeInHierarchy_)
+        OnActivated(*raw);
+}
+
+std::unique_ptr<GameObject> World::DetachRoot(GameObject& go) {
+    SceneData* d = FindSceneData(go.sceneHandle_);
+    if (!d) return nullptr;
+    auto it =
+        std::find_if(d->roots.begin(), d->roots.end(), [&](auto& r) { return r.get() == &go; });
+    if (it == d->roots.end()) return nullptr;
+    auto owned = std::move(*it);
+    d->roots.erase(it);
+    return owned;
+}
+
+void World::MoveGameObjectToScene(GameObject* go, Scene scene) {
+    if (!go || go->parent_ || !FindSceneData(scene.handle()) || go->sceneHandle_ == scene.handle())
+        return;
+    auto owned = DetachRoot(*go);
+    if (!owned) return;
+    SceneData* d = FindSceneData(scene.handle());
+    go->sceneHandle_ = d->handle;
+    d->roots.push_back(std::move(owned));
+}
+
+void World::DontDestroyOnLoad(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (!go) return;
+    if (go->parent_) {
+        Log()->warn("DontDestroyOnLoad on '{}', which is not a root: keeping its root object",
+                    go->name());
+        while (go->parent_) go = go->parent_;
+    }
+    MoveGameObjectToScene(go, persistentScene());
+}
+
+void World::Clear() {
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        std::vector<int> handles;
+        for (auto& s : scenes_) handles.push_back(s->handle);
+        for (int h : handles) {
+            SceneData* d = FindSceneData(h);
+            while (d && !d->roots.empty()) {
+                size_t before = d->roots.size();
+                DestroyNow(d->roots.back().get());
+                any = true;
+                d = FindSceneData(h);
+                if (d && d->roots.size() >= before) break;
+            }
+        }
+        if (!any) break;
+    }
+    // Whatever call-backs kept making goes without call-backs.
+    for (auto& s : scenes_) s->roots.clear();
+    destroyQueue_.clear();
+    deferredImmediate_.clear();
+    startList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    startHoles_ = updateHoles_ = lateHoles_ = 0;
+}
+
+// ---- life-cycle -----------------------------------------------------------------------
+
+void World::CallSafely(Behaviour& b, void (Behaviour::*fn)(), const char* what) {
+    Guarded(what, &b, [&] { (b.*fn)(); });
+}
+
+void World::Awaken(Behaviour& b) {
+    b.awoken_ = true;
+    CallSafely(b, &Behaviour::Awake, "Awake");
+}
+
+void World::RegisterFrame(Behaviour& b) {
+    if ((b.frameCallbacks_ & Behaviour::kUpdate) && b.updateSlot_ < 0) {
+        b.updateSlot_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(&b);
+    }
+    if ((b.frameCallbacks_ & Behaviour::kLateUpdate) && b.lateSlot_ < 0) {
+        b.lateSlot_ = static_cast<int>(lateList_.size());
+        lateList_.push_back(&b);
+    }
+}
+
+void World::Live(Behaviour& b) {
+    b.live_ = true;
+    if (!b.started_) {
+        if (b.startSlot_ < 0) {
+            b.startSlot_ = static_cast<int>(startList_.size());
+            startList_.push_back(&b);
+        }
+    } else {
+        RegisterFrame(b);
+    }
+}
+
+void World::ForgetBehaviour(Behaviour& b) {
+    if (b.startSlot_ >= 0) {
+        startList_[b.startSlot_] = nullptr;
+        b.startSlot_ = -1;
+        ++startHoles_;
+    }
+    if (b.updateSlot_ >= 0) {
+        updateList_[b.updateSlot_] = nullptr;
+        b.updateSlot_ = -1;
+        ++updateHoles_;
+    }
+    if (b.lateSlot_ >= 0) {
+        lateList_[b.lateSlot_] = nullptr;
+        b.lateSlot_ = -1;
+        ++lateHoles_;
+    }
+}
+
+void World::Unlive(Behaviour& b) {
+    b.live_ = false;
+    ForgetBehaviour(b);
+}
+
+void World::OnComponentAdded(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    GameObject* go = c.gameObject_;
+    if (!b || !go->activeInHierarchy_) return;
+    Ref<Behaviour> alive(b);
+    Awaken(*b);
+    if (alive && b->enabled_ && !b->live_ && go->activeInHierarchy_) {
+        Live(*b);
+        CallSafely(*b, &Behaviour::OnEnable, "OnEnable");
+    }
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+    GameObject* go = b.gameObject_;
+    if (!go->activeInHierarchy_ || b.isBeingDestroyed()) return;
+    if (b.enabled_ && !b.live_) {
+        Ref<Behaviour> alive(&b);
+        if (!b.awoken_) Awaken(b);
+        if (!alive || !b.enabled_ || b.live_ || !go->activeInHierarchy_) return;
+        Live(b);
+        CallSafely(b, &Behaviour::OnEnable, "OnEnable");
+    } else if (!b.enabled_ && b.live_) {
+        Unlive(b);
+        CallSafely(b, &Behaviour::OnDisable, "OnDisable");
+    }
+}
+
+void World::OnActivated(GameObject& go) {
+    Activate(go);
+}
+void World::OnDeactivated(GameObject& go) {
+    Deactivate(go);
+}
+
+// The object just became active in the hierarchy: Awake and OnEnable its behaviours,
+// then its active children. Call-backs may destroy, deactivate or add anything; the walk
+// re-checks after each one.
+void World::Activate(GameObject& go) {
+    if (go.activeInHierarchy_ || !go.activeSelf_) return;
+    go.activeInHierarchy_ = true;
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        if (!b) continue;
+        Ref<Behaviour> alive(b);
+        if (!b->awoken_) Awaken(*b);
+        if (!self || !go.activeInHierarchy_) return;
+        if (alive && b->enabled_ && !b->live_) {
+            Live(*b);
+            CallSafely(*b, &Behaviour::OnEnable, "OnEnable");
+            if (!self || !go.activeInHierarchy_) return;
+        }
+    }
+    for (size_t i = 0; i < go.children_.size(); ++i) {
+        GameObject* child = go.children_[i].get();
+        if (child->activeSelf_) Activate(*child);
+        if (!self || !go.activeInHierarchy_) return;
+    }
+}
+
+void World::Deactivate(GameObject& go) {
+    if (!go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = false;
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        if (!b || !b->live_) continue;
+        Unlive(*b);
+        CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
+        if (!self || go.activeInHierarchy_) return;
+    }
+    for (size_t i = 0; i < go.children_.size(); ++i) {
+        Deactivate(*go.children_[i]);
+        if (!self || go.activeInHierarchy_) return;
+    }
+}
+
+// ---- frame phases ---------------------------------------------------------------------
+
+void World::RunStart() {
+    iteratingStart_ = true;
+    for (size_t i = 0; i < startList_.size(); ++i) {
+        Behaviour* b = startList_[i];
+        if (!b) continue;
+        startList_[i] = nullptr;
+        b->startSlot_ = -1;
+        b->started_ = true;
+        RegisterFrame(*b);
+        CallSafely(*b, &Behaviour::Start, "Start");
+    }
+    startList_.clear();
+    startHoles_ = 0;
+    iteratingStart_ = false;
+}
+
+void World::RunUpdate() {
+    iteratingUpdate_ = true;
+    const size_t n = updateList_.size();  // those added during the walk start next frame
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i)
+                if (Behaviour* b = updateList_[i]) b->Update();
+        } catch (const std::exception& e) {
+            LogFailure("Update", updateList_[i], e.what());
+            ++i;
+        } catch (...) {
+            LogFailure("Update", updateList_[i], "unknown exception");
+            ++i;
+        }
+    }
+    iteratingUpdate_ = false;
+    CompactLists();
+}
+
+void World::RunLateUpdate() {
+    iteratingLate_ = true;
+    const size_t n = lateList_.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i)
+                if (Behaviour* b = lateList_[i]) b->LateUpdate();
+        } catch (const std::exception& e) {
+            LogFailure("LateUpdate", lateList_[i], e.what());
+            ++i;
+        } catch (...) {
+            LogFailure("LateUpdate", lateList_[i], "unknown exception");
+            ++i;
+        }
+    }
+    iteratingLate_ = false;
+    CompactLists();
+}
+
+namespace {
+void CompactList(std::vector<Behaviour*>& list, size_t& holes, int Behaviour::*slot) {
+    // Lazily: only once a good share of the list is holes.
+    if (holes == 0 || holes * 4 < list.size()) return;
+    size_t out = 0;
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        b->*slot = static_cast<int>(out);
+        list[out++] = b;
+    }
+    list.resize(out);
+    holes = 0;
+}
+}  // namespace
+
+void World::CompactLists() {
+    if (iteratingUpdate_ || iteratingLate_) return;
+    CompactList(updateList_, updateHoles_, &Behaviour::updateSlot_);
+    CompactList(lateList_, lateHoles_, &Behaviour::lateSlot_);
+}
+
+size_t World::updateCount() const {
+    size_t n = 0;
+    for (Behaviour* b : updateList_) n += b != nullptr;
+    return n;
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    std::vector<Ref<Behaviour>> targets;
+    ForEachObject(true, [&](GameObject& go) {
+        for (auto& c : go.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) targets.emplace_back(b);
+    });
+    for (auto& r : targets)
+        if (Behaviour* b = r.get(); b && b->live_)
+            Guarded("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); });
+}
+
+void World::BroadcastApplicationFocus(bool focused) {
+    std::vector<Ref<Behaviour>> targets;
+    ForEachObject(true, [&](GameObject& go) {
+        for (auto& c : go.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) targets.emplace_back(b);
+    });
+    for (auto& r : targets)
+        if (Behaviour* b = r.get(); b && b->live_)
+            Guarded("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); });
+}
+
+void World::BroadcastApplicationQuit() {
+    std::vector<Ref<Behaviour>> targets;
+    ForEachObject(true, [&](GameObject& go) {
+        for (auto& c : go.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) targets.emplace_back(b);
+    });
+    for (auto& r : targets)
+        if (Behaviour* b = r.get(); b && b->live_)
+            CallSafely(*b, &Behaviour::OnApplicationQuit, "OnApplicationQuit");
+}
+
+// ---- destruction ----------------------------------------------------------------------
+
+void World::QueueDestroy(Object* obj, float delay) {
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Log()->error("cannot destroy the Transform of '{}': destroy its GameObject instead",
+                     t->name());
+        return;
+    }
+    destroyQueue_.push_back({Ref<Object>(obj), time_ + std::max(0.0f, delay)});
+}
+
+void World::RunDestroyQueue() {
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (destroyQueue_[i].due > time_) continue;
+        Ref<Object> target = std::move(destroyQueue_[i].obj);
+        destroyQueue_[i].obj.reset();
+        if (Object* o = target.get()) DestroyNow(o);
+    }
+    std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return !p.obj; });
+}
+
+void World::DestroyNow(Object* obj) {
+    if (!obj || obj->beingDestroyed_) return;
+    if (destroyDepth_ > 0) {
+        deferredImmediate_.emplace_back(obj);
+        return;
+    }
+    ++destroyDepth_;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyTree(*go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c))
+            Log()->error("cannot destroy the Transform of '{}': destroy its GameObject instead",
+                         c->name());
+        else
+            DestroyComponent(*c);
+    }
+    --destroyDepth_;
+    if (destroyDepth_ == 0 && !draining_) {
+        draining_ = true;
+        for (size_t i = 0; i < deferredImmediate_.size(); ++i) {
+            Ref<Object> next = deferredImmediate_[i];
+            if (Object* o = next.get()) DestroyNow(o);
+        }
+        deferredImmediate_.clear();
+        draining_ = false;
+    }
+}
+
+void World::CallDestroyHooks(GameObject& go) {
+    Ref<GameObject> self(&go);
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_)
+            CallSafely(*b, &Behaviour::OnDestroy, "OnDestroy");
+        c->RunDestroyCallbacks();
+        if (!self) return;
+    }
+    for (size_t i = 0; i < go.children_.size(); ++i) {
+        CallDestroyHooks(*go.children_[i]);
+        if (!self) return;
+    }
+    go.RunDestroyCallbacks();
+}
+
+void World::DestroyTree(GameObject& go) {
+    struct Mark {
+        static void Go(GameObject& g) {
+            g.beingDestroyed_ = true;
+            for (auto& c : g.components_) c->beingDestroyed_ = true;
+            for (auto& child : g.children_) Go(*child);
+        }
+    };
+    Mark::Go(go);
+    if (go.activeInHierarchy_) Deactivate(go);
+    CallDestroyHooks(go);
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* p = go.parent_) {
+        auto& list = p->children_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &go; });
+        if (it != list.end()) {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+    } else {
+        owned = DetachRoot(go);
+    }
+    // `owned` frees the tree here; Refs to any part of it now read null.
+}
+
+void World::DestroyComponent(Component& c) {
+    c.beingDestroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->live_) {
+            Unlive(*b);
+            CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
+        }
+        if (b->awoken_) CallSafely(*b, &Behaviour::OnDestroy, "OnDestroy");
+    }
+    c.RunDestroyCallbacks();
+    GameObject* go = c.gameObject_;
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        auto owned = std::move(*it);
+        list.erase(it);
+    }
+}
+
+// ---- cloning --------------------------------------------------------------------------
+
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* parent,
+                                             CloneContext& ctx) {
+    auto transformCopy = src.transform_->Clone();
+    auto* t = dynamic_cast<Transform*>(transformCopy.get());
+    if (!t) throw std::logic_error("cannot clone the Transform of '" + src.name() + "'");
+    transformCopy.release();
+    auto copy = std::unique_ptr<GameObject>(
+        new GameObject(*this, src.name(), std::unique_ptr<Transform>(t)));
+    copy->parent_ = parent;
+    copy->activeSelf_ = src.activeSelf_;
+    copy->tag_ = src.tag_;
+    copy->layer_ = src.layer_;
+    ctx.Add(&src, copy.get());
+    ctx.Add(src.transform_, copy->transform_);
+    for (size_t i = 1; i < src.components_.size(); ++i) {
+        const Component* original = src.components_[i].get();
+        auto c = original->Clone();
+        if (!c)
+            throw std::logic_error(std::string("cannot clone a component of type ") +
+                                   typeid(*original).name() + " on '" + src.name() +
+                                   "': it is not copyable and has no Clone()");
+        c->gameObject_ = copy.get();
+        ctx.Add(original, c.get());
+        copy->components_.push_back(std::move(c));
+    }
+    for (auto& child : src.children_) copy->children_.push_back(CloneTree(*child, copy.get(), ctx));
+    return copy;
+}
+
+GameObject* World::Clone(const GameObject& original, Transform* parent, bool keepWorld) {
+    CloneContext ctx;
+    auto copy = CloneTree(original, nullptr, ctx);
+    copy->SetName(original.name() + "(Clone)");
+    if (keepWorld) {
+        copy->transform_->SetLocalPosition(original.transform_->position());
+        copy->transform_->SetLocalRotation(original.transform_->rotation());
+    }
+    struct Remap {
+        static void Go(GameObject& g, const CloneContext& ctx) {
+            for (auto& c : g.components_) c->OnAfterClone(ctx);
+            for (auto& child : g.children_) Go(*child, ctx);
+        }
+    };
+    Remap::Go(*copy, ctx);
+    GameObject* raw = copy.get();
+    if (parent && parent->gameObject())
+        AddChild(*parent->gameObject(), std::move(copy));
+    else
+        AddRoot(std::move(copy), activeScene_);
+    return raw;
+}
+
+}  // namespace eng

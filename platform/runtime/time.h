@@ -1,0 +1,49 @@
+#pragma once
+// Frame time of a run, updated by Runtime::Tick at the start of each frame.
+//  unscaledDeltaTime  the frame's dt as given to Tick
+//  deltaTime          min(dt, maximumDeltaTime) * timeScale
+//  time / timeSinceLevelLoad  sums of deltaTime (the latter reset on scene load)
+//  unscaledTime       sum of unscaledDeltaTime
+//  realtimeSinceStartup  the clock's monotonic time since the Runtime was made
+//  frameCount         frames begun (1 during the first frame)
+#include <algorithm>
+
+namespace eng {
+
+class Runtime;
+
+class Time {
+  public:
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }
+    int frameCount() const { return frameCount_; }
+    float time() const { return static_cast<float>(time_); }
+    double timeAsDouble() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeAsDouble() const { return unscaledTime_; }
+    float realtimeSinceStartup() const;
+    double realtimeSinceStartupAsDouble() const;
+    float timeSinceLevelLoad() const { return static_cast<float>(timeSinceLevelLoad_); }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float dt) { maximumDeltaTime_ = dt; }
+
+    // Called by the scene manager when a scene becomes active.
+    void ResetLevelLoadTime() { timeSinceLevelLoad_ = 0; }
+
+  private:
+    friend class Runtime;
+    explicit Time(const Runtime& runtime) : runtime_(&runtime) {}
+    void BeginFrame(float dt);
+
+    const Runtime* runtime_;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    float fixedDeltaTime_ = 0.02f, maximumDeltaTime_ = 1.0f / 3.0f;
+    int frameCount_ = 0;
+    double time_ = 0, unscaledTime_ = 0, timeSinceLevelLoad_ = 0;
+};
+
+}  // namespace eng
