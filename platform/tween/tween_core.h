@@ -1,0 +1,160 @@
+#pragma once
+// Internal: the play-head state machine shared by tweeners and sequences. Handles reach a
+// core through weak pointers; the manager owns top-level cores, a sequence its nested ones.
+// Cores are never reused: a killed core stays dead until its owner lets it go.
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/core/ref.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween_types.h"
+
+namespace eng {
+class Object;
+}
+
+namespace eng::tween {
+
+class TweenManager;
+class TweenCompletion;
+
+namespace detail {
+
+// Update: everything fires. Goto: OnUpdate and OnComplete only. Silent: nothing.
+enum class UpdateMode { Update, Goto, Silent };
+
+class SequenceCore;
+
+using TweenId = std::variant<std::monostate, int, std::string>;
+
+class TweenCore : public std::enable_shared_from_this<TweenCore> {
+  public:
+    TweenCore(TweenManager& manager, bool isSequence);
+    virtual ~TweenCore();
+    TweenCore(const TweenCore&) = delete;
+    TweenCore& operator=(const TweenCore&) = delete;
+
+    // One independent step of `dt` seconds (the manager picks scaled or unscaled time).
+    void Step(float dt) {
+        if (!playing) return;
+        if (timeScale != 1.0f) dt *= timeScale;
+        if (!delayComplete) {
+            elapsedDelay += dt;
+            if (elapsedDelay < delay) return;
+            dt = elapsedDelay - delay;
+            elapsedDelay = delay;
+            delayComplete = true;
+        } else if (dt == 0.0f && moved) {
+            return;
+        }
+        Move(dt, !backwards, UpdateMode::Update);
+    }
+
+    // Controls of a top-level tween (no-ops for a dead or nested one).
+    void Play();
+    void Pause();
+    void TogglePause();
+    void PlayForward();
+    void PlayBackwards();
+    void Flip();
+    void Restart(bool includeDelay);
+    void Rewind(bool includeDelay);
+    void Complete(bool withCallbacks);
+    void Goto(float to, bool andPlay);
+    void Kill(bool complete);
+
+    // Dies without call-backs (safe mode); awaiters are released.
+    void DropQuietly(const char* why);
+    // A parent sequence puts this nested tween at `to` seconds of its own timeline.
+    void GotoNested(float to, UpdateMode mode);
+
+    bool TargetAlive() const { return !targetLink || targetLink->object != nullptr; }
+    float FullDuration() const;  // infinity for endless loops
+    float FullPosition() const { return static_cast<float>(completedLoops) * duration + position; }
+    bool controllable() const { return active && parent == nullptr; }
+    bool IsPlaying() const { return active && playing && !complete; }
+
+    std::shared_ptr<TweenCompletion> AwaitCompletion();
+    void SetTarget(const Object* target);
+
+    TweenManager* manager;
+    SequenceCore* parent = nullptr;
+    const bool isSequence;
+
+    // Identity for Kill(target) and Kill(id).
+    std::shared_ptr<eng::detail::ObjectLink> targetLink;
+    int targetId = 0;
+    TweenId id;
+
+    float duration = 0, delay = 0, elapsedDelay = 0, timeScale = 1;
+    int loops = 1;  // -1: endless
+    LoopType loopType = LoopType::Restart;
+    int completedLoops = 0;
+    float position = 0;  // within the current cycle, [0, duration]
+    Ease ease = Ease::OutQuad;
+    EaseParams easeParams;
+    EaseFunction customEase;
+    UpdateType updateType = UpdateType::Normal;
+    bool independentUpdate = false;
+    bool autoKill = true;
+
+    bool active = true;
+    bool playing = false;
+    bool delayComplete = true;
+    bool startupDone = false;
+    bool moved = false;    // the play head has been placed at least once
+    bool started = false;  // OnStart fired
+    bool complete = false;
+    bool backwards = false;
+
+    // Made when the first call-back is set: most tweens have none, and the hot loop stays small.
+    struct Callbacks {
+        std::function<void()> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete,
+            onComplete, onKill;
+    };
+    using Slot = std::function<void()> Callbacks::*;
+    std::unique_ptr<Callbacks> callbacks;
+    Callbacks& EnsureCallbacks() {
+        if (!callbacks) callbacks = std::make_unique<Callbacks>();
+        return *callbacks;
+    }
+
+  protected:
+    // Reads start values; false when the target is gone.
+    virtual bool Startup() = 0;
+    // Shows local time `to` of cycle `cycle` (coming from `from` in the same cycle).
+    virtual void Render(int cycle, float from, float to, UpdateMode mode) = 0;
+    // A new cycle begins (forward) or the previous one is re-entered (backward).
+    virtual void BeginCycle(bool /*forward*/) {}
+    // Sequences need every cycle shown; tweeners only the last.
+    virtual bool RendersEveryCycle() const { return false; }
+    virtual void OnKilled(bool /*fireCallbacks*/) {}
+
+    float LocalTime(int cycle, float pos) const {
+        return loopType == LoopType::Yoyo && (cycle & 1) ? duration - pos : pos;
+    }
+    float EaseRatio(float r) const {
+        return customEase ? customEase(r) : Evaluate(ease, r, easeParams);
+    }
+    // Runs a call-back; the slot may be replaced or the tween killed from inside it.
+    void Fire(std::function<void()>& slot);
+    void Fire(Slot slot) {
+        if (callbacks && callbacks.get()->*slot) Fire(callbacks.get()->*slot);
+    }
+    void Move(float delta, bool forward, UpdateMode mode);
+    bool EnsureStartup();
+    void KillInternal(bool fireCallbacks);
+    void FinishAwaiters();
+    bool safeMode() const;
+
+    friend class SequenceCore;
+
+  private:
+    void MoveUnguarded(float delta, bool forward, UpdateMode mode);
+    std::shared_ptr<TweenCompletion> completion_;
+};
+
+}  // namespace detail
+}  // namespace eng::tween

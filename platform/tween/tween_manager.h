@@ -1,0 +1,106 @@
+#pragma once
+// TweenManager: every tween of one run. As a Runtime service it steps its tweens in the
+// frame's Tweens phase (scaled time, or unscaled for independent-update tweens); a
+// standalone manager (tests, tools) is stepped by calling Update. The newest manager of a
+// thread is its current one (what the DOTween facade and the shortcuts use), else the
+// current Runtime's service.
+// Tweens made during an update first run in the next one; kills during an update take
+// effect at once (the core is freed after the update). Steady frames allocate nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/tween/sequence.h"
+#include "platform/tween/tween_settings.h"
+#include "platform/tween/tweener.h"
+#include "platform/tween/value_tween_core.h"
+
+namespace eng {
+class Runtime;
+class Object;
+}  // namespace eng
+
+namespace eng::tween {
+
+class TweenManager {
+  public:
+    TweenManager();
+    // The Runtime service: steps at FramePhase::Tweens with the Runtime's time.
+    explicit TweenManager(Runtime& runtime);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The thread's newest live manager, else the current Runtime's service; throws
+    // std::logic_error when there is neither.
+    static TweenManager& Current();
+
+    TweenSettings& settings() { return settings_; }
+    const TweenSettings& settings() const { return settings_; }
+
+    // Steps Normal tweens: independent ones by `unscaledDt`, the others by `scaledDt`.
+    void Update(float scaledDt, float unscaledDt);
+    // Steps Manual tweens the same way.
+    void ManualUpdate(float scaledDt, float unscaledDt);
+
+    // A tween of any value with +, − and * float (float, int, Vector2, Vector3, Color...).
+    template <class T>
+    Tweener To(std::type_identity_t<std::function<T()>> getter,
+               std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
+        return Tweener(Adopt(std::make_shared<detail::ValueTweenCore<T>>(
+            *this, std::move(getter), std::move(setter), endValue, duration)));
+    }
+    // An empty sequence to fill with Append, Join, Insert...
+    Sequence CreateSequence();
+    // Registers a core built elsewhere (shortcuts with their own plug-ins).
+    std::shared_ptr<detail::TweenCore> Adopt(std::shared_ptr<detail::TweenCore> core);
+
+    // Top-level tweens of a target / id; each returns how many it touched.
+    int Kill(const Object& target, bool complete = false);
+    int Kill(const Object* target, bool complete = false);
+    int KillById(int id, bool complete = false);
+    int KillById(std::string_view id, bool complete = false);
+    int KillAll(bool complete = false);
+    int Complete(const Object& target, bool withCallbacks = false);
+    int Pause(const Object& target);
+    int Play(const Object& target);
+    int Restart(const Object& target, bool includeDelay = true);
+    int Rewind(const Object& target, bool includeDelay = true);
+    int PauseAll();
+    int PlayAll();
+    bool IsTweening(const Object& target, bool alsoCheckIfIsPlaying = false) const;
+
+    int TotalActiveTweens() const;   // alive top-level tweens
+    int TotalPlayingTweens() const;  // of those, playing
+
+    // Deterministic random source (seeded by settings().randomSeed at construction).
+    std::mt19937& random() { return random_; }
+
+    // Internal to the kit: call-back nesting (frees of dead cores wait until it is 0).
+    void EnterDispatch() { ++depth_; }
+    void LeaveDispatch() { --depth_; }
+    void NoteDead() { dirty_ = true; }
+
+  private:
+    void Tick(UpdateType type, float scaledDt, float unscaledDt);
+    void Compact();
+    template <class Pred, class Fn>
+    int ForEach(Pred&& match, Fn&& fn);
+
+    TweenSettings settings_;
+    std::vector<std::shared_ptr<detail::TweenCore>> active_;
+    std::vector<std::shared_ptr<detail::TweenCore>> graveyard_;
+    std::mt19937 random_;
+    int depth_ = 0;
+    bool compacting_ = false;
+    bool dirty_ = false;
+    Runtime* runtime_ = nullptr;
+    int hookId_ = -1;
+    TweenManager* previous_ = nullptr;
+};
+
+}  // namespace eng::tween
