@@ -44,6 +44,11 @@ class Behaviour : public Component {
     void SetFrameCallbacks(std::uint8_t mask) { frameCallbacks_ = mask; }
     std::uint8_t frameCallbacks() const { return frameCallbacks_; }
 
+    // The object stopped being active in the hierarchy, whether or not this behaviour was
+    // enabled. For engine-side hosts (routines) that must react even when a subclass
+    // overrides OnDisable without calling its base.
+    virtual void OnHierarchyDeactivated() {}
+
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 

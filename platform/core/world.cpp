@@ -323,9 +323,14 @@ void World::Deactivate(GameObject& go) {
     Ref<GameObject> self(&go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
-        if (!b || !b->live_) continue;
-        Unlive(*b);
-        CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
+        if (!b) continue;
+        Ref<Behaviour> alive(b);
+        if (b->live_) {
+            Unlive(*b);
+            CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
+            if (!self || go.activeInHierarchy_) return;
+        }
+        if (alive) CallSafely(*b, &Behaviour::OnHierarchyDeactivated, "OnHierarchyDeactivated");
         if (!self || go.activeInHierarchy_) return;
     }
     for (size_t i = 0; i < go.children_.size(); ++i) {

@@ -23,8 +23,6 @@ void MonoBehaviour::StopCoroutine(const Coroutine& routine) { routines_.StopCoro
 
 void MonoBehaviour::StopAllCoroutines() { routines_.StopAllCoroutines(); }
 
-void MonoBehaviour::OnDisable() {
-    if (!routines_.hostActive()) routines_.StopAllCoroutines();
-}
+void MonoBehaviour::OnHierarchyDeactivated() { routines_.StopAllCoroutines(); }
 
 }  // namespace eng

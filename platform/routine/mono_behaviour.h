@@ -2,8 +2,6 @@
 // MonoBehaviour: a Behaviour that hosts routines. Its routines stop when it is destroyed
 // or its object stops being active in the hierarchy (disabling the behaviour alone does
 // not stop them). StartCoroutine on an inactive object logs an error and starts nothing.
-// Subclasses that override OnDisable should call MonoBehaviour::OnDisable() so that a
-// deactivation stops the routines at once; otherwise they stop before their next resume.
 #include "platform/core/behaviour.h"
 #include "platform/routine/coroutine.h"
 #include "platform/routine/routine.h"
@@ -19,7 +17,7 @@ public:
     void StopCoroutine(const Coroutine& routine);
     void StopAllCoroutines();
 
-    void OnDisable() override;
+    void OnHierarchyDeactivated() final;
 
     // The routines of this behaviour (count, host name).
     const RoutineRunner& routines() const { return routines_; }

@@ -224,8 +224,9 @@ TEST_F(RoutineTest, AHostOverridingOnDisableStillLosesItsRoutinesOnDeactivation)
     h->StartCoroutine(GuardedForever(&destroyed, &resumes));
     h->gameObject()->SetActive(false);
     EXPECT_EQ(h->disables, 1);
+    EXPECT_TRUE(destroyed);  // at once, not at the next resume
+    h->gameObject()->SetActive(true);  // a pool reactivates in the same frame
     Tick();
-    EXPECT_TRUE(destroyed);
     EXPECT_EQ(resumes, 0);
     EXPECT_EQ(h->routines().runningCount(), 0u);
 }
