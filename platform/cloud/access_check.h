@@ -1,0 +1,56 @@
+#pragma once
+// Applies AccessRules to the local backend's requests (internal to the local backend).
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/access_rules.h"
+#include "platform/cloud/path.h"
+
+namespace eng::cloud {
+
+// Owner key -> the user ids holding its claim.
+using OwnerClaims = std::map<std::string, std::set<std::string>>;
+
+class AccessCheck {
+  public:
+    // `rules` must be valid (AccessRules::Validate).
+    explicit AccessCheck(const AccessRules& rules);
+
+    struct Verdict {
+        std::string refusal;             // empty: allowed
+        std::vector<std::string> claim;  // owner keys the writer claims by this write
+    };
+    // `before` and `after` are the whole stored trees around the write of `paths`.
+    Verdict CheckWrite(const std::optional<std::string>& uid, const OwnerClaims& claims,
+                       const nlohmann::json& before, const nlohmann::json& after,
+                       const std::vector<Path>& paths) const;
+    // A refusal for a read at `path` (`single`: a plain read of the node itself), or empty.
+    std::string CheckRead(const Path& path, bool single) const;
+    // The owner keys a single read of `path` hands over, given the node read.
+    std::vector<std::string> Handovers(const Path& path, const nlohmann::json* node) const;
+
+  private:
+    enum class Kind { Owner, OwnerField, ReadOnly, Handover };
+    struct Pattern {
+        Kind kind;
+        std::vector<std::string> segments;
+        int ownerIndex = -1;
+        Path field;
+        std::string text;
+    };
+
+    static bool Matches(const Pattern& p, const Path& path, std::size_t count);
+    // The concrete nodes of `p` that a write at `path` may touch, from both trees.
+    static std::set<std::vector<std::string>> Affected(const Pattern& p, const Path& path,
+                                                       const nlohmann::json& before,
+                                                       const nlohmann::json& after);
+
+    std::vector<Pattern> patterns_;
+    bool signedInToWrite_;
+};
+
+}  // namespace eng::cloud

@@ -1,0 +1,63 @@
+#pragma once
+// The local backend's sign-in. Accounts live in "<folder>/accounts.json" (passwords only
+// as salted PBKDF2-SHA256 hashes); the signed-in user of this device in
+// "<folder>/session.json". Broken files are kept aside and reported.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/cloud/auth.h"
+#include "platform/cloud/dispatcher.h"
+#include "platform/cloud/fault_script.h"
+
+namespace eng::cloud {
+
+class LocalAuth final : public Auth {
+  public:
+    struct Setup {
+        std::filesystem::path folder;
+        std::shared_ptr<Dispatcher> dispatcher;
+        std::shared_ptr<FaultScript> faults;
+        double latencySeconds = 0;
+        std::function<std::chrono::system_clock::time_point()> utcNow;
+        std::uint64_t seed = 0;
+        std::function<void(const std::string&)> report;
+    };
+    explicit LocalAuth(Setup setup);
+
+    std::optional<User> currentUser() const override;
+    void SignInAnonymously(UserCallback done) override;
+    void SignInWithEmailAndPassword(std::string email, std::string password,
+                                    UserCallback done) override;
+    void CreateUserWithEmailAndPassword(std::string email, std::string password,
+                                        UserCallback done) override;
+    void SignOut() override;
+
+    // The signed-in user's id, for the database's access rules.
+    std::optional<std::string> currentUid() const;
+
+  private:
+    void Submit(Operation op, UserCallback done, std::function<Result<User>()> work);
+    std::optional<nlohmann::json> LoadFile(const std::filesystem::path& path);
+    // Under the lock; throws StorageError.
+    void SaveAccounts(const nlohmann::json& accounts) const;
+    void SaveSession(const std::optional<User>& user) const;
+    std::string NewUid();
+    Result<User> SignIn(const User& user);
+
+    Setup setup_;
+    std::filesystem::path accountsFile_;
+    std::filesystem::path sessionFile_;
+    mutable std::mutex mutex_;
+    nlohmann::json accounts_;  // {"users": {uid: {...}}}
+    std::optional<User> current_;
+    std::mt19937_64 random_;
+    std::string block_;  // why files cannot be written (unreadable and not kept aside)
+};
+
+}  // namespace eng::cloud

@@ -1,0 +1,126 @@
+#pragma once
+// The embedded backend the game runs on by default, and tests script. Everything lives
+// under one folder:
+//   database.json        the realtime database tree and owner claims (written durably)
+//   accounts.json        accounts (salted password hashes)      session.json  signed-in user
+//   storage/<path>       storage objects                         analytics.jsonl  events
+//   remote_config.json   the operator's remote configuration (key -> value)
+//   device/              this device's copy of the remote configuration, messaging token
+// A broken file is kept aside ("<file>.corrupt-<time>") and reported in problems(); a
+// file that cannot even be moved makes its service refuse writes rather than overwrite it.
+// One LocalBackend per folder at a time; a later one on the same folder sees what an
+// earlier one wrote.
+//
+// Delivery: requests are answered after `latency` (plus scripted delays), database
+// requests in the order sent and the other services' in theirs, on the backend's worker
+// thread (WorkerThread) or in Poll() (Polled).
+// Completions go to `executor` (the game posts them to its frame loop) or, without one,
+// run on the answering thread. Faults script failures, silence and delays.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cloud/access_check.h"
+#include "platform/cloud/access_rules.h"
+#include "platform/cloud/backend.h"
+#include "platform/cloud/dispatcher.h"
+#include "platform/cloud/executor.h"
+#include "platform/cloud/fault_script.h"
+
+namespace eng::cloud {
+
+class LocalAnalytics;
+class LocalAuth;
+class LocalDatabase;
+class LocalMessaging;
+class LocalRemoteConfig;
+class LocalStorage;
+
+struct LocalBackendOptions {
+    Delivery delivery = Delivery::WorkerThread;
+    std::chrono::milliseconds latency{0};
+    Executor executor;
+    // Times latency in Polled mode (seconds, never going back); null: a steady clock. Pass
+    // the game's monotonic clock so that a manual clock drives it in tests.
+    std::function<double()> monotonicSeconds;
+    // Wall clock for push keys, fetch times and event times; null: the system clock.
+    std::function<std::chrono::system_clock::time_point()> utcNow;
+    AccessRules rules;
+    // Non-zero: reproducible ids and keys (tests).
+    std::uint64_t seed = 0;
+};
+
+class LocalBackend final : public Backend {
+  public:
+    // Creates the folder when missing. Throws eng::storage::StorageError when it cannot,
+    // std::invalid_argument for invalid rules.
+    explicit LocalBackend(std::filesystem::path folder, LocalBackendOptions options = {});
+    // Requests not answered yet are dropped without completing.
+    ~LocalBackend() override;
+    LocalBackend(const LocalBackend&) = delete;
+    LocalBackend& operator=(const LocalBackend&) = delete;
+
+    void CheckDependencies(std::function<void(const Error&)> done) override;
+    cloud::Auth& Auth() override;
+    cloud::Database& Database() override;
+    cloud::Storage& Storage() override;
+    cloud::RemoteConfig& RemoteConfig() override;
+    cloud::Analytics& Analytics() override;
+    cloud::Messaging& Messaging() override;
+
+    // Polled delivery: answers the requests that are due. Returns how many ran.
+    std::size_t Poll();
+    // Requests neither answered nor dropped (held offline ones included).
+    std::size_t pendingCount() const;
+
+    // Scripted faults (see fault_script.h).
+    int AddFault(Fault fault);
+    void RemoveFault(int id);
+    void ClearFaults();
+
+    // Operator access to the database, bypassing rules, latency and faults.
+    Error AdminSet(std::string_view path, const nlohmann::json& value);
+    nlohmann::json AdminGet(std::string_view path) const;
+    OwnerClaims AdminClaims() const;
+    // Adds `uid` to the claim of `ownerKey` (moves an account to another sign-in).
+    Error AdminGrant(const std::string& ownerKey, const std::string& uid);
+
+    // Writes the operator's remote configuration file (key -> value).
+    void WriteRemoteConfig(const nlohmann::json& values);
+    std::vector<AnalyticsEvent> RecordedEvents() const;
+    void ClearRecordedEvents();
+    void DeliverPushMessage(PushMessage message);
+    void RefreshPushToken();
+    std::string pushToken() const;
+
+    // Files found broken or unreadable at start, one line each.
+    std::vector<std::string> problems() const;
+
+    const std::filesystem::path& folder() const noexcept { return folder_; }
+    std::filesystem::path databaseFile() const { return folder_ / "database.json"; }
+    std::filesystem::path analyticsFile() const { return folder_ / "analytics.jsonl"; }
+    std::filesystem::path remoteConfigFile() const { return folder_ / "remote_config.json"; }
+    std::filesystem::path storageFolder() const { return folder_ / "storage"; }
+
+  private:
+    std::filesystem::path folder_;
+    LocalBackendOptions options_;
+    std::shared_ptr<Dispatcher> dispatcher_;
+    std::shared_ptr<FaultScript> faults_;
+    std::shared_ptr<std::vector<std::string>> problems_;
+    std::shared_ptr<std::mutex> problemsMutex_;
+    std::unique_ptr<LocalAuth> auth_;
+    std::shared_ptr<LocalDatabase> database_;
+    std::unique_ptr<LocalStorage> storage_;
+    std::unique_ptr<LocalRemoteConfig> remoteConfig_;
+    std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalMessaging> messaging_;
+};
+
+}  // namespace eng::cloud

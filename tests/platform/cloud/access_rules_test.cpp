@@ -1,0 +1,169 @@
+// Access rules of the local database, with the owner-keyed layout the game uses.
+#include <gtest/gtest.h>
+
+#include "cloud_test_support.h"
+
+using namespace eng::cloud;
+using cloudtest::GetNow;
+using cloudtest::PollUntil;
+using cloudtest::SetNow;
+using nlohmann::json;
+
+namespace {
+
+// The game's nodes: the owner key is the device id that the node layout names.
+AccessRules GameLayoutRules() {
+    return AccessRules::FromJson(json::parse(R"({
+        "signedInToWrite": true,
+        "owner": ["userinfo/$owner", "pvp_user/$owner", "*/pvp_user/$owner",
+                  "pvp_score/*/*/$owner", "*/pvp_score/*/*/$owner",
+                  "dungeon_score/*/*/$owner", "*/dungeon_score/*/*/$owner",
+                  "chat_report/$owner", "log/$owner"],
+        "ownerField": [{"path": "data_continue/*", "field": "uid"},
+                       {"path": "gamecenter_key/*", "field": "uid"},
+                       {"path": "chat/*/*/*", "field": "uid"}],
+        "readOnly": ["dungeon_data"],
+        "handover": [{"path": "data_continue/*", "field": "uid"},
+                     {"path": "gamecenter_key/*", "field": "uid"}]
+    })"));
+}
+
+class CloudAccessRules : public ::testing::Test {
+  protected:
+    void SetUp() override { Open(); }
+    void Open() {
+        backend_.reset();
+        auto options = cloudtest::Polled();
+        options.rules = GameLayoutRules();
+        backend_ = std::make_unique<LocalBackend>(folder_.path(), options);
+    }
+    // Signs out and in again as a new anonymous user (another device's sign-in).
+    std::string BecomeNewUser() {
+        backend_->Auth().SignOut();
+        return cloudtest::SignIn(*backend_);
+    }
+    ErrorCode Write(const std::string& path, json value) {
+        return SetNow(*backend_, path, std::move(value)).code();
+    }
+
+    cloudtest::ScratchFolder folder_;
+    std::unique_ptr<LocalBackend> backend_;
+};
+
+}  // namespace
+
+TEST_F(CloudAccessRules, AUserCannotWriteAnotherUsersOwnerKeyedNodes) {
+    const std::string alice = cloudtest::SignIn(*backend_);
+    ASSERT_EQ(Write("userinfo/devA", {{"nick", "alice"}}), ErrorCode::None);
+    EXPECT_EQ(backend_->AdminClaims().at("devA"), std::set<std::string>{alice});
+
+    BecomeNewUser();
+    struct Case {
+        const char* path;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"userinfo/devA", ErrorCode::PermissionDenied},
+        {"userinfo/devA/nick", ErrorCode::PermissionDenied},
+        {"pvp_user/devA", ErrorCode::PermissionDenied},     // one claim covers every node of devA
+        {"s2/pvp_user/devA", ErrorCode::PermissionDenied},  // under a season root
+        {"pvp_score/year_2020/week_007/devA", ErrorCode::PermissionDenied},
+        {"chat_report/devA", ErrorCode::PermissionDenied},
+        {"userinfo/devB", ErrorCode::None},
+        {"pvp_user/devB", ErrorCode::None},
+        {"open_node/anything", ErrorCode::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.path, {{"v", 1}}), c.expected) << c.path;
+    }
+    EXPECT_EQ(backend_->AdminGet("userinfo/devA"), (json{{"nick", "alice"}})) << "left untouched";
+
+    // Writes above owner nodes are checked for every owner node they change.
+    EXPECT_EQ(Write("userinfo", {{"devB", {{"v", 2}}}}), ErrorCode::PermissionDenied)
+        << "replacing the whole node would delete devA";
+    bool updated = false;
+    Error updateError;
+    backend_->Database()
+        .GetReference("userinfo")
+        .UpdateChildren({{"devB/v", 3}}, [&](const Error& e) {
+            updateError = e;
+            updated = true;
+        });
+    ASSERT_TRUE(PollUntil(*backend_, [&] { return updated; }));
+    EXPECT_TRUE(updateError.ok()) << updateError.ToString();
+}
+
+TEST_F(CloudAccessRules, ClaimsSurviveARestart) {
+    cloudtest::SignIn(*backend_);
+    ASSERT_EQ(Write("userinfo/devA", {{"nick", "alice"}}), ErrorCode::None);
+    const std::string bob = BecomeNewUser();
+    Open();
+    EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::PermissionDenied);
+    ASSERT_TRUE(backend_->AdminGrant("devA", bob).ok()) << "an operator moves the account";
+    EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::None);
+}
+
+TEST_F(CloudAccessRules, WritesNeedASignedInUserAndReadOnlyNodesRefuseEveryone) {
+    EXPECT_EQ(Write("open_node", 1), ErrorCode::PermissionDenied);
+    cloudtest::SignIn(*backend_);
+    EXPECT_EQ(Write("dungeon_data/week_001/bot", {{"battle_rate", 5}}),
+              ErrorCode::PermissionDenied);
+    EXPECT_TRUE(backend_->AdminSet("dungeon_data/week_001/bot", {{"battle_rate", 5}}).ok())
+        << "operators fill it";
+    auto r = GetNow(*backend_, backend_->Database().GetReference("dungeon_data/week_001"));
+    EXPECT_TRUE(r.ok() && r.value.exists());
+}
+
+TEST_F(CloudAccessRules, ValuesThatNameTheirOwnerMustNameTheWriter) {
+    cloudtest::SignIn(*backend_);
+    ASSERT_EQ(Write("userinfo/devA", {{"nick", "alice"}}), ErrorCode::None);
+    EXPECT_EQ(Write("chat/Eng/channel_1/100", {{"uid", "devA"}, {"msg", "hi"}}), ErrorCode::None);
+
+    BecomeNewUser();
+    EXPECT_EQ(Write("chat/Eng/channel_1/101", {{"uid", "devA"}, {"msg", "fake"}}),
+              ErrorCode::PermissionDenied);
+    EXPECT_EQ(Write("chat/Eng/channel_1/101", {{"msg", "no sender"}}), ErrorCode::PermissionDenied);
+    EXPECT_EQ(Write("chat/Eng/channel_1/100", {{"uid", "devB"}, {"msg", "overwrite"}}),
+              ErrorCode::PermissionDenied);
+    EXPECT_EQ(Write("chat/Eng/channel_1/102", {{"uid", "devB"}, {"msg", "mine"}}), ErrorCode::None);
+}
+
+TEST_F(CloudAccessRules, ReadingACodeHandsItsOwnerKeyOverButCodesCannotBeListed) {
+    cloudtest::SignIn(*backend_);
+    ASSERT_EQ(Write("userinfo/devA", {{"nick", "alice"}}), ErrorCode::None);
+    auto code = backend_->Database().GetReference("data_continue").Push();
+    ASSERT_EQ(Write("data_continue/" + code.key(), {{"uid", "devA"}, {"code", code.key()}}),
+              ErrorCode::None);
+
+    const std::string bob = BecomeNewUser();
+    auto& db = backend_->Database();
+    EXPECT_EQ(GetNow(*backend_, db.GetReference("data_continue")).error.code(),
+              ErrorCode::PermissionDenied);
+    EXPECT_EQ(GetNow(*backend_, db.GetReference("data_continue").OrderByKey().LimitToLast(1))
+                  .error.code(),
+              ErrorCode::PermissionDenied);
+    EXPECT_EQ(GetNow(*backend_, db.GetReference("")).error.code(), ErrorCode::PermissionDenied);
+    EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::PermissionDenied);
+
+    auto record = GetNow(*backend_, db.GetReference("data_continue/" + code.key()));
+    ASSERT_TRUE(record.ok());
+    EXPECT_EQ(record.value.Child("uid").value(), "devA");
+    EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::None)
+        << "the code moved the account";
+    EXPECT_TRUE(backend_->AdminClaims().at("devA").count(bob));
+}
+
+TEST(CloudAccessRulesParsing, BadRulesAreRefusedWithTheReason) {
+    const char* bad[] = {
+        R"({"owner": ["userinfo/x"]})",  R"({"owner": ["a/$owner/$owner"]})",
+        R"({"readOnly": ["a//b"]})",     R"({"ownerField": [{"path": "a/*"}]})",
+        R"({"signedInToWrite": "yes"})", R"([])",
+    };
+    for (const char* text : bad) {
+        EXPECT_THROW(AccessRules::FromJson(json::parse(text)), std::invalid_argument) << text;
+    }
+    cloudtest::ScratchFolder folder;
+    LocalBackendOptions options;
+    options.rules.owner = {"no_owner_segment"};
+    EXPECT_THROW(LocalBackend(folder.path(), options), std::invalid_argument);
+}
