@@ -1,0 +1,213 @@
+#include "platform/ui/dropdown.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace eng::ui {
+
+namespace {
+constexpr int kBlockerOrder = 29999;
+constexpr int kListOrder = 30000;
+
+GameObject* MakeUI(const std::string& name, Transform* parent) {
+    return GameObject::CreateUI(name, parent);
+}
+
+void Stretch(RectTransform& rt) {
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({1, 1});
+    rt.SetSizeDelta({0, 0});
+    rt.SetAnchoredPosition({0, 0});
+}
+}  // namespace
+
+Dropdown::Dropdown(const Dropdown& other)
+    : Selectable(other),
+      IPointerClickHandler(other),
+      ISubmitHandler(other),
+      ICancelHandler(other),
+      options_(other.options_),
+      value_(other.value_),
+      captionText_(other.captionText_),
+      captionImage_(other.captionImage_),
+      onValueChanged_(other.onValueChanged_),
+      itemHeight_(other.itemHeight_) {}
+
+Dropdown::~Dropdown() = default;
+
+void Dropdown::SetOptions(std::vector<OptionData> options) {
+    options_ = std::move(options);
+    value_ = options_.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options_.size()) - 1);
+    RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+    for (auto& t : texts) options_.push_back({t, nullptr});
+    RefreshShownValue();
+}
+
+void Dropdown::AddOptions(const std::vector<OptionData>& options) {
+    options_.insert(options_.end(), options.begin(), options.end());
+    RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+    options_.clear();
+    value_ = 0;
+    RefreshShownValue();
+}
+
+void Dropdown::Set(int v, bool notify) {
+    if (options_.empty()) return;
+    v = std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+    if (v == value_) return;
+    value_ = v;
+    RefreshShownValue();
+    if (notify) onValueChanged_.Invoke(value_);
+}
+
+void Dropdown::SetCaptionText(Text* t) {
+    captionText_ = t;
+    RefreshShownValue();
+}
+
+void Dropdown::SetCaptionImage(Image* i) {
+    captionImage_ = i;
+    RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+    const OptionData* opt = options_.empty() ? nullptr : &options_[static_cast<size_t>(value_)];
+    if (Text* t = captionText_.get()) t->SetText(opt ? opt->text : std::string());
+    if (Image* i = captionImage_.get()) {
+        i->SetSprite(opt ? opt->image : nullptr);
+        i->SetEnabled(i->sprite() != nullptr);
+    }
+}
+
+std::vector<GameObject*> Dropdown::items() const {
+    std::vector<GameObject*> out;
+    GameObject* list = list_.get();
+    if (!list) return out;
+    for (int i = 0; i < list->childCount(); ++i) out.push_back(list->GetChildObject(i));
+    return out;
+}
+
+void Dropdown::Show() {
+    if (IsExpanded() || !IsActive() || !IsInteractable() || options_.empty()) return;
+    RectTransform* self = gameObject()->rectTransform();
+    Canvas* own = nullptr;
+    for (GameObject* go = gameObject(); go && !own; go = go->parentObject())
+        for (Canvas* c : go->GetComponents<Canvas>())
+            if (c->enabled()) own = c;
+    if (!self || !own) return;
+    Canvas* root = own->rootCanvas();
+    Transform* rootT = root->transform();
+
+    // Blocker: catches taps outside the list and closes it.
+    GameObject* blocker = MakeUI("Blocker", rootT);
+    Stretch(*blocker->rectTransform());
+    auto* bc = blocker->AddComponent<Canvas>();
+    bc->SetOverrideSorting(true);
+    bc->SetSortingOrder(kBlockerOrder);
+    blocker->AddComponent<Image>()->SetColor(Color::clear());
+    Ref<Dropdown> me(this);
+    blocker->AddComponent<Button>()->onClick().AddListener([me] {
+        if (Dropdown* d = me.get()) d->Hide();
+    });
+
+    // The list, under the dropdown, as wide as it.
+    GameObject* list = MakeUI("Dropdown List", rootT);
+    auto* lc = list->AddComponent<Canvas>();
+    lc->SetOverrideSorting(true);
+    lc->SetSortingOrder(kListOrder);
+    RectTransform* lrt = list->rectTransform();
+    Rect selfRect = self->rect();
+    Vector3 bottomLeft = self->TransformPoint({selfRect.xMin(), selfRect.yMin(), 0});
+    Vector3 inRoot = rootT->InverseTransformPoint(bottomLeft);
+    Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
+    lrt->SetAnchorMin({0.5f, 0.5f});
+    lrt->SetAnchorMax({0.5f, 0.5f});
+    lrt->SetPivot({0, 1});
+    float count = static_cast<float>(options_.size());
+    Vector3 scale = self->lossyScale();
+    Vector3 rootScale = rootT->lossyScale();
+    float sx = rootScale.x != 0 ? scale.x / rootScale.x : 1,
+          sy = rootScale.y != 0 ? scale.y / rootScale.y : 1;
+    lrt->SetSizeDelta({selfRect.width * sx, itemHeight_ * sy * count});
+    lrt->SetAnchoredPosition(Vector2{inRoot.x, inRoot.y} - rootRect.center());
+
+    for (size_t i = 0; i < options_.size(); ++i) {
+        GameObject* item =
+            MakeUI("Item " + std::to_string(i) + ": " + options_[i].text, list->transform());
+        RectTransform* irt = item->rectTransform();
+        irt->SetAnchorMin({0, 1});
+        irt->SetAnchorMax({1, 1});
+        irt->SetPivot({0.5f, 1});
+        irt->SetSizeDelta({0, itemHeight_ * sy});
+        irt->SetAnchoredPosition({0, -itemHeight_ * sy * static_cast<float>(i)});
+        auto* bg = item->AddComponent<Image>();
+        if (options_[i].image) bg->SetSprite(options_[i].image);
+        auto* toggle = item->AddComponent<Toggle>();
+        toggle->SetTargetGraphic(bg);
+        toggle->SetIsOnWithoutNotify(static_cast<int>(i) == value_);
+        GameObject* label = MakeUI("Item Label", item->transform());
+        Stretch(*label->rectTransform());
+        auto* text = label->AddComponent<Text>();
+        text->SetText(options_[i].text);
+        text->SetRaycastTarget(false);
+        int index = static_cast<int>(i);
+        toggle->onValueChanged().AddListener([me, index](bool) {
+            if (Dropdown* d = me.get()) d->OnItemChosen(index);
+        });
+    }
+    blocker_ = blocker;
+    list_ = list;
+}
+
+void Dropdown::Hide() {
+    for (Ref<GameObject>* r : {&list_, &blocker_}) {
+        if (GameObject* go = r->get()) {
+            go->SetActive(false);
+            Object::Destroy(go);
+        }
+        r->reset();
+    }
+}
+
+void Dropdown::OnItemChosen(int index) {
+    if (!IsExpanded()) return;
+    SetValue(index);
+    Hide();
+}
+
+void Dropdown::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left) return;
+    Show();
+}
+
+void Dropdown::OnSubmit(BaseEventData&) {
+    Show();
+}
+
+void Dropdown::OnCancel(BaseEventData&) {
+    Hide();
+}
+
+void Dropdown::OnDisable() {
+    Hide();
+    Selectable::OnDisable();
+}
+
+void Dropdown::OnAfterClone(const CloneContext& ctx) {
+    Selectable::OnAfterClone(ctx);
+    captionText_ = ctx.Map(captionText_);
+    captionImage_ = ctx.Map(captionImage_);
+    onValueChanged_.Remap(ctx);
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,87 @@
+#include "platform/ui/toggle_group.h"
+
+#include <algorithm>
+
+#include "platform/ui/toggle.h"
+
+namespace eng::ui {
+
+ToggleGroup::ToggleGroup(const ToggleGroup& other)
+    : Behaviour(other), allowSwitchOff_(other.allowSwitchOff_) {}
+
+std::vector<Toggle*> ToggleGroup::toggles() const {
+    std::vector<Toggle*> out;
+    for (auto& t : toggles_)
+        if (Toggle* p = t.get()) out.push_back(p);
+    return out;
+}
+
+void ToggleGroup::RegisterToggle(Toggle& toggle) {
+    std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
+    for (auto& t : toggles_)
+        if (t.get() == &toggle) return;
+    toggles_.emplace_back(&toggle);
+    if (isActiveAndEnabled()) EnsureValidState();
+}
+
+void ToggleGroup::UnregisterToggle(Toggle& toggle) {
+    std::erase_if(toggles_, [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; });
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
+    for (Toggle* t : toggles()) {
+        if (t == &toggle) continue;
+        if (sendCallback) {
+            t->SetIsOn(false);
+        } else {
+            t->SetIsOnWithoutNotify(false);
+        }
+    }
+}
+
+bool ToggleGroup::AnyTogglesOn() const {
+    for (Toggle* t : toggles())
+        if (t->isOn()) return true;
+    return false;
+}
+
+std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+    std::vector<Toggle*> out;
+    for (Toggle* t : toggles())
+        if (t->isOn()) out.push_back(t);
+    return out;
+}
+
+Toggle* ToggleGroup::GetFirstActiveToggle() const {
+    auto on = ActiveToggles();
+    return on.empty() ? nullptr : on.front();
+}
+
+void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
+    bool old = allowSwitchOff_;
+    allowSwitchOff_ = true;
+    for (Toggle* t : toggles()) {
+        if (sendCallback) {
+            t->SetIsOn(false);
+        } else {
+            t->SetIsOnWithoutNotify(false);
+        }
+    }
+    allowSwitchOff_ = old;
+}
+
+void ToggleGroup::EnsureValidState() {
+    auto all = toggles();
+    if (!allowSwitchOff_ && !AnyTogglesOn() && !all.empty()) {
+        all.front()->SetIsOn(true);
+        NotifyToggleOn(*all.front());
+    }
+    auto on = ActiveToggles();
+    if (on.size() > 1) {
+        Toggle* first = on.front();
+        for (Toggle* t : on)
+            if (t != first) t->SetIsOn(false);
+    }
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,134 @@
+#pragma once
+// UIEvent<Args...>: a widget's listener list, modelled on the engine's serialised events.
+//  - Persistent listeners come from templates (or AddPersistentListener): they are
+//    copied when the widget is cloned (re-targeted onto the clone's objects by Remap)
+//    and RemoveAllListeners leaves them alone.
+//  - Runtime listeners (AddListener) are the code's: RemoveListener/RemoveAllListeners
+//    drop them, and a clone does not carry them.
+//  - Invoke runs persistent listeners first, then runtime ones, in the order added. A
+//    persistent listener whose target object is gone is skipped. Adding or removing
+//    during Invoke is safe: a listener added runs from the next Invoke, a runtime
+//    listener removed does not run again; a listener may even destroy the widget.
+// Frame-loop only.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace eng::ui {
+
+template <class... Args>
+class UIEvent {
+  public:
+    using Listener = std::function<void(Args...)>;
+    using TargetedListener = std::function<void(Object&, Args...)>;
+
+    UIEvent() : state_(std::make_shared<State>()) {}
+    // Copies the persistent listeners only (what a template carries).
+    UIEvent(const UIEvent& other) : state_(std::make_shared<State>()) {
+        state_->persistent = other.state_->persistent;
+    }
+    UIEvent& operator=(const UIEvent& other) {
+        if (this != &other) {
+            state_ = std::make_shared<State>();
+            state_->persistent = other.state_->persistent;
+        }
+        return *this;
+    }
+
+    // Runtime listener; the id is for RemoveListener.
+    int AddListener(Listener fn) {
+        int id = ++state_->nextId;
+        state_->runtime.push_back({id, std::make_shared<Listener>(std::move(fn))});
+        return id;
+    }
+    void RemoveListener(int id) {
+        for (auto& e : state_->runtime)
+            if (e.id == id) e.fn.reset();
+    }
+    // Drops every runtime listener; persistent ones stay.
+    void RemoveAllListeners() {
+        for (auto& e : state_->runtime) e.fn.reset();
+    }
+
+    // Persistent listener without a target object.
+    void AddPersistentListener(Listener fn) {
+        Persistent p;
+        p.plain = std::make_shared<Listener>(std::move(fn));
+        state_->persistent.push_back(std::move(p));
+    }
+    // Persistent listener on `target` (skipped once it is destroyed; re-targeted by Remap).
+    void AddPersistentListener(Object* target, TargetedListener fn) {
+        Persistent p;
+        p.target = Ref<Object>(target);
+        p.targeted = std::make_shared<TargetedListener>(std::move(fn));
+        state_->persistent.push_back(std::move(p));
+    }
+    template <class T>
+    void AddPersistentListener(T* target, void (T::*method)(Args...)) {
+        AddPersistentListener(static_cast<Object*>(target), [method](Object& o, Args... a) {
+            if (auto* t = dynamic_cast<T*>(&o)) (t->*method)(a...);
+        });
+    }
+    void RemoveAllPersistentListeners() { state_->persistent.clear(); }
+    int GetPersistentEventCount() const { return static_cast<int>(state_->persistent.size()); }
+    int runtimeListenerCount() const {
+        int n = 0;
+        for (auto& e : state_->runtime) n += e.fn != nullptr;
+        return n;
+    }
+
+    // After a clone: points persistent targets inside the cloned tree at their copies.
+    void Remap(const CloneContext& ctx) {
+        for (auto& p : state_->persistent)
+            if (p.targeted) p.target = Ref<Object>(ctx.Map(p.target.get()));
+    }
+
+    void Invoke(Args... args) {
+        auto state = state_;  // survives the owner's destruction during the call
+        auto persistent = state->persistent;
+        for (auto& p : persistent) {
+            if (p.plain) {
+                (*p.plain)(args...);
+            } else if (Object* t = p.target.get()) {
+                (*p.targeted)(*t, args...);
+            }
+        }
+        std::vector<std::shared_ptr<Listener>> now;
+        now.reserve(state->runtime.size());
+        for (auto& e : state->runtime)
+            if (e.fn) now.push_back(e.fn);
+        std::erase_if(state->runtime, [](const Entry& e) { return !e.fn; });
+        for (auto& fn : now)
+            if (state->Alive(*fn)) (*fn)(args...);
+    }
+
+  private:
+    struct Entry {
+        int id;
+        std::shared_ptr<Listener> fn;
+    };
+    struct Persistent {
+        std::shared_ptr<Listener> plain;
+        Ref<Object> target;
+        std::shared_ptr<TargetedListener> targeted;
+    };
+    struct State {
+        std::vector<Persistent> persistent;
+        std::vector<Entry> runtime;
+        int nextId = 0;
+        // A runtime listener removed during this Invoke does not run.
+        bool Alive(const Listener& fn) const {
+            for (auto& e : runtime)
+                if (e.fn.get() == &fn) return true;
+            return false;
+        }
+    };
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace eng::ui

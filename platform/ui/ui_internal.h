@@ -1,0 +1,22 @@
+#pragma once
+// Kit-internal helpers (not part of the public API).
+#include "platform/core/math.h"
+
+namespace eng::ui {
+
+class CanvasManager;
+
+namespace detail {
+
+struct ScreenInfo {
+    Vector2 size{1920, 1080};
+    float dpi = 96;
+};
+
+// The current Runtime's screen, or defaults without a Runtime.
+ScreenInfo CurrentScreen();
+// The current Runtime's CanvasManager, made on demand; null without a Runtime.
+CanvasManager* CanvasManagerIfRuntime(bool create);
+
+}  // namespace detail
+}  // namespace eng::ui
