@@ -1,37 +1,15 @@
 #include "platform/web/web_form.h"
 
+#include "platform/codec/url_encoding.h"
+
 namespace eng::web {
 namespace {
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~';
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-std::string Escape(std::string_view text, bool spaceAsPlus) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            out.push_back(ch);
-        } else if (c == ' ' && spaceAsPlus) {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -44,16 +22,7 @@ void WebForm::AddField(std::string name, long long value) {
     AddField(std::move(name), std::to_string(value));
 }
 
-std::string WebForm::Encode() const {
-    std::string out;
-    for (const auto& [name, value] : fields_) {
-        if (!out.empty()) out.push_back('&');
-        out += Escape(name, true);
-        out.push_back('=');
-        out += Escape(value, true);
-    }
-    return out;
-}
+std::string WebForm::Encode() const { return codec::EncodeForm(fields_); }
 
 WebForm WebForm::Decode(std::string_view encoded) {
     WebForm form;
@@ -74,9 +43,7 @@ WebForm WebForm::Decode(std::string_view encoded) {
     return form;
 }
 
-std::string EscapeURL(std::string_view text) {
-    return Escape(text, false);
-}
+std::string EscapeURL(std::string_view text) { return codec::PercentEncode(text); }
 
 std::string UnEscapeURL(std::string_view text) {
     std::string out;
