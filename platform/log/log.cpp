@@ -85,6 +85,17 @@ std::shared_ptr<spdlog::logger> Get(std::string_view name) {
     return logger;
 }
 
+std::string Describe(const std::exception_ptr& error, std::string_view ifNone) {
+    if (!error) return std::string(ifNone);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 void SetLevel(Level level) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);

@@ -2,6 +2,7 @@
 // Named loggers over spdlog. Loggers are created on first use and share one set of
 // sinks; tests add a capturing sink. Never pass secrets to a logger: call sites log
 // names of settings, not their values.
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ std::shared_ptr<spdlog::logger> Get(std::string_view name);
 // Level for every logger, present and future.
 void SetLevel(Level level);
 Level GetLevel();
+
+// The message of a caught exception for a log line; `ifNone` when there is none.
+std::string Describe(const std::exception_ptr& error, std::string_view ifNone = "no error");
 
 // One captured line of a test sink.
 struct Record {

@@ -7,17 +7,6 @@
 
 namespace eng {
 
-namespace {
-std::string Describe(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-}  // namespace
 
 void RoutinePromise::unhandled_exception() noexcept {
     if (parent) {
@@ -27,7 +16,7 @@ void RoutinePromise::unhandled_exception() noexcept {
     }
     state->error = std::current_exception();
     const std::string host = state->runner ? state->runner->hostName() : std::string("(stopped host)");
-    log::Get("Routine")->error("routine on '{}' failed: {}", host, Describe(state->error));
+    log::Get("Routine")->error("routine on '{}' failed: {}", host, log::Describe(state->error));
 }
 
 }  // namespace eng

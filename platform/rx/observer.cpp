@@ -4,16 +4,7 @@
 
 namespace eng::rx {
 
-std::string ErrorMessage(const std::exception_ptr& error) {
-    if (!error) return "no error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
+std::string ErrorMessage(const std::exception_ptr& error) { return log::Describe(error); }
 
 void ReportUnhandledError(const std::exception_ptr& error) noexcept {
     try {

@@ -7,25 +7,13 @@
 
 namespace eng::detail {
 
-namespace {
-std::string Describe(const std::exception_ptr& e) {
-    if (!e) return "canceled";
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-}  // namespace
 
 void ReportUnobserved(TaskCoreBase* core) noexcept {
     try {
         if (core->status == TaskStatus::Faulted)
-            log::Get("Task")->error("a task nobody awaited failed: {}", Describe(core->error));
+            log::Get("Task")->error("a task nobody awaited failed: {}", log::Describe(core->error, "canceled"));
         else
-            log::Get("Task")->debug("a task nobody awaited was canceled: {}", Describe(core->error));
+            log::Get("Task")->debug("a task nobody awaited was canceled: {}", log::Describe(core->error, "canceled"));
     } catch (...) {
         // Logging must not take the frame down.
     }
