@@ -13,15 +13,15 @@
 namespace eng::ui::testing {
 namespace {
 
-class TemplateTest : public UiTest {
+class UiTemplateTest : public UiTest {
   protected:
-    TemplateTest()
+    UiTemplateTest()
         : dir_(std::filesystem::temp_directory_path() / ("ui_tpl_" + std::to_string(::getpid()))) {
         RegisterTypes();
         std::filesystem::create_directories(dir_);
         Resources::SetRoot(dir_);
     }
-    ~TemplateTest() override { std::filesystem::remove_all(dir_); }
+    ~UiTemplateTest() override { std::filesystem::remove_all(dir_); }
     void Write(const std::string& rel, const std::string& body) {
         std::filesystem::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel) << body;
@@ -29,7 +29,7 @@ class TemplateTest : public UiTest {
     std::filesystem::path dir_;
 };
 
-TEST_F(TemplateTest, ComponentsAreCreatableByNameWithFieldTables) {
+TEST_F(UiTemplateTest, ComponentsAreCreatableByNameWithFieldTables) {
     for (const char* name : {"Canvas", "CanvasScaler", "CanvasGroup", "Image", "RawImage", "Text",
                              "Outline", "Mask", "RectMask2D", "UIShaderEffect", "Button", "Toggle",
                              "ToggleGroup", "Slider", "Scrollbar", "InputField", "Dropdown"}) {
@@ -41,7 +41,7 @@ TEST_F(TemplateTest, ComponentsAreCreatableByNameWithFieldTables) {
     EXPECT_NE(reflect::Registry::Find("Image")->FindField("fillAmount"), nullptr);
 }
 
-TEST_F(TemplateTest, DialogTemplateBuildsWithSpritesAndReferences) {
+TEST_F(UiTemplateTest, DialogTemplateBuildsWithSpritesAndReferences) {
     Write("Sprite/btn_frame.sprite.json",
           R"({"name": "btn_frame", "width": 120, "height": 48, "border": [10, 8, 10, 8]})");
     Write(
@@ -88,7 +88,7 @@ TEST_F(TemplateTest, DialogTemplateBuildsWithSpritesAndReferences) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(TemplateTest, BrokenSpriteFileIsReportedNotLoaded) {
+TEST_F(UiTemplateTest, BrokenSpriteFileIsReportedNotLoaded) {
     Write("Sprite/bad.sprite.json",
           R"({"name": "bad", "width": 4, "height": 4, "border": [3, 0, 3, 0]})");
     EXPECT_EQ(Resources::Load<Sprite>("Sprite/bad"), nullptr);
