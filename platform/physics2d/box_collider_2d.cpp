@@ -1,0 +1,24 @@
+#include "platform/physics2d/box_collider_2d.h"
+
+#include <cmath>
+
+#include "platform/core/transform.h"
+
+namespace eng::physics2d {
+
+void BoxCollider2D::SetSize(Vector2 s) {
+    size_ = {std::fabs(s.x), std::fabs(s.y)};
+}
+
+Shape2D BoxCollider2D::WorldShape() const {
+    const Transform* t = transform();
+    if (!t) return Shape2D::Box(offset(), size_);
+    Vector3 scale = t->lossyScale();
+    Vector3 center = t->TransformPoint(Vector3(offset()));
+    Vector3 right = t->rotation() * Vector3::right();
+    float angle = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
+    return Shape2D::Box(center, {size_.x * std::fabs(scale.x), size_.y * std::fabs(scale.y)},
+                        angle);
+}
+
+}  // namespace eng::physics2d

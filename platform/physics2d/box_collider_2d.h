@@ -1,0 +1,27 @@
+#pragma once
+// BoxCollider2D: a rectangle of `size` (local units) centred on the offset.
+#include <memory>
+
+#include "platform/physics2d/collider_2d.h"
+
+namespace eng::physics2d {
+
+class BoxCollider2D final : public Collider2D {
+  public:
+    BoxCollider2D() = default;
+    BoxCollider2D(const BoxCollider2D&) = default;
+
+    Vector2 size() const { return size_; }
+    // Negative components are taken as their magnitude.
+    void SetSize(Vector2 s);
+
+    Shape2D WorldShape() const override;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<BoxCollider2D>(*this);
+    }
+
+  private:
+    Vector2 size_{1, 1};
+};
+
+}  // namespace eng::physics2d

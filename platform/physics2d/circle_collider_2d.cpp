@@ -1,0 +1,22 @@
+#include "platform/physics2d/circle_collider_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/transform.h"
+
+namespace eng::physics2d {
+
+void CircleCollider2D::SetRadius(float r) {
+    radius_ = std::max(r, 0.0f);
+}
+
+Shape2D CircleCollider2D::WorldShape() const {
+    const Transform* t = transform();
+    if (!t) return Shape2D::Circle(offset(), radius_);
+    Vector3 scale = t->lossyScale();
+    Vector3 center = t->TransformPoint(Vector3(offset()));
+    return Shape2D::Circle(center, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+}
+
+}  // namespace eng::physics2d

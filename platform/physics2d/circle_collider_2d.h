@@ -1,0 +1,28 @@
+#pragma once
+// CircleCollider2D: a circle of `radius` (local units) centred on the offset; the radius
+// scales with the larger of the x and y scales.
+#include <memory>
+
+#include "platform/physics2d/collider_2d.h"
+
+namespace eng::physics2d {
+
+class CircleCollider2D final : public Collider2D {
+  public:
+    CircleCollider2D() = default;
+    CircleCollider2D(const CircleCollider2D&) = default;
+
+    float radius() const { return radius_; }
+    // Negative radii are taken as 0.
+    void SetRadius(float r);
+
+    Shape2D WorldShape() const override;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<CircleCollider2D>(*this);
+    }
+
+  private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace eng::physics2d

@@ -1,0 +1,59 @@
+#pragma once
+// Collider2D: a shape on an object that takes part in the 2D simulation while enabled and
+// active. It belongs to the nearest Rigidbody2D on its object or a parent
+// (attachedRigidbody); without one it is static. Triggers report overlaps
+// (TriggerReceiver2D) and never push; other colliders collide (CollisionReceiver2D).
+// Shapes follow the transform: the offset is in local space, sizes scale with the
+// lossy scale, boxes turn with the rotation about z.
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/physics2d/bounds.h"
+#include "platform/physics2d/physics_material_2d.h"
+#include "platform/physics2d/shape_2d.h"
+
+namespace eng::physics2d {
+
+class Rigidbody2D;
+
+class Collider2D : public Behaviour {
+  public:
+    ~Collider2D() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool v) { isTrigger_ = v; }
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 v) { offset_ = v; }
+    const PhysicsMaterial2DPtr& sharedMaterial() const { return material_; }
+    void SetSharedMaterial(PhysicsMaterial2DPtr m) { material_ = std::move(m); }
+    // The material in effect: this collider's, else its body's, else the default.
+    float friction() const;
+    float bounciness() const;
+
+    // The nearest Rigidbody2D on this object or a parent, or null.
+    Rigidbody2D* attachedRigidbody() const;
+
+    // The shape where the transform puts it now.
+    virtual Shape2D WorldShape() const = 0;
+    // World-space box around the shape (z: the object's z, no depth).
+    Bounds bounds() const;
+    bool OverlapPoint(Vector2 point) const;
+    // Whether the simulation found the two in contact (or overlapping, for triggers) at
+    // its last step.
+    bool IsTouching(const Collider2D& other) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    Collider2D() = default;
+    Collider2D(const Collider2D& other);
+
+  private:
+    friend class PhysicsWorld2D;
+    bool isTrigger_ = false;
+    Vector2 offset_;
+    PhysicsMaterial2DPtr material_;
+    bool registered_ = false;
+};
+
+}  // namespace eng::physics2d

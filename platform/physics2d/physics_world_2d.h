@@ -1,0 +1,117 @@
+#pragma once
+// PhysicsWorld2D: the 2D simulation of one run (a Runtime service). Contract:
+//  - Fixed steps: each frame, before Start and Update, the scaled frame time is added to
+//    an accumulator and the world steps with Time::fixedDeltaTime while a whole step is
+//    due, at most maxStepsPerFrame times (the excess is dropped, so a long frame cannot
+//    snowball). Time scale 0 stops it. Simulate(dt) steps by hand (also with
+//    autoSimulation off).
+//  - A step: dynamic bodies take gravity x gravityScale, forces and drag; bodies move by
+//    their velocities in sub-steps short enough that nothing moves further than half
+//    its own thickness at once (so bodies do not pass through colliders at ordinary
+//    speeds); contacts of dynamic bodies push them out, bounce (bounciness, not below the
+//    velocity threshold) and rub (friction). Kinematic and static colliders do not yield.
+//  - After each step, trigger and collision call-backs go out in a fixed order (by the
+//    pair's instance ids): Enter exactly once per begun contact, Exit exactly once per
+//    ended one (also when a collider is disabled or destroyed), Stay in between.
+//  - Layers: a symmetric collision matrix (all layers collide at first) and per-pair
+//    ignores filter both contacts and triggers. Queries take a layer mask and a z range;
+//    results are ordered by z, nearest the camera (lowest z) first.
+// Frame-loop only.
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics2d/raycast_hit_2d.h"
+
+namespace eng {
+class Runtime;
+}
+
+namespace eng::physics2d {
+
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsWorld2D {
+  public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld2D(Runtime& runtime);
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    // The current Runtime's world, made on first use (throws std::logic_error without one).
+    static PhysicsWorld2D& Current();
+    // The current Runtime's world if it exists, else null.
+    static PhysicsWorld2D* Find();
+
+    Vector2 gravity() const;
+    void SetGravity(Vector2 g);
+    bool autoSimulation() const;
+    void SetAutoSimulation(bool v);
+    int maxStepsPerFrame() const;
+    void SetMaxStepsPerFrame(int n);  // at least 1
+    int maxSubSteps() const;
+    void SetMaxSubSteps(int n);  // at least 1
+    // Contacts approaching slower than this (world units per second) do not bounce.
+    float velocityThreshold() const;
+    void SetVelocityThreshold(float v);
+    // Shapes closer than this count as touching; penetration up to half of it is left
+    // alone so resting contacts stay steady.
+    float contactOffset() const;
+    void SetContactOffset(float v);
+    bool queriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool v);
+    bool queriesStartInColliders() const;
+    void SetQueriesStartInColliders(bool v);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    int GetLayerCollisionMask(int layer) const;
+    void SetLayerCollisionMask(int layer, int mask);
+    void IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;
+
+    // One step of `dt` seconds now; false (and nothing happens) when dt <= 0 or a step is
+    // already running.
+    bool Simulate(float dt);
+    // Steps taken so far.
+    long long stepCount() const;
+
+    // Queries over enabled colliders on the mask's layers with z in [minDepth, maxDepth];
+    // triggers only with queriesHitTriggers. Lists are ordered by z (lowest first), then
+    // by when the colliders were enabled.
+    std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask,
+                                             float minDepth = -kInfinity,
+                                             float maxDepth = kInfinity) const;
+    std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, int layerMask,
+                                              float minDepth = -kInfinity,
+                                              float maxDepth = kInfinity) const;
+    std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angle, int layerMask,
+                                           float minDepth = -kInfinity,
+                                           float maxDepth = kInfinity) const;
+    // Ordered by distance (then z). A zero direction hits nothing.
+    std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                         int layerMask, float minDepth = -kInfinity,
+                                         float maxDepth = kInfinity) const;
+
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    size_t colliderCount() const;
+    size_t bodyCount() const;
+
+    // Called by the components.
+    void Register(Collider2D& c);
+    void Unregister(Collider2D& c);
+    // Drops a collider that is going away without its OnDisable (no call-backs).
+    void Forget(Collider2D& c);
+    void Register(Rigidbody2D& b);
+    void Unregister(Rigidbody2D& b);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::physics2d
