@@ -1,0 +1,139 @@
+// Skeleton actors through whole frames: 200 skeletons, each stepping a looping animation
+// with events on its track (state update, event timeline, notifications, world
+// transform), as a battle field full of creatures does.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/core.h"
+#include "platform/runtime/runtime.h"
+#include "platform/skel/skel.h"
+
+// Counts heap allocations, so steady frames can be shown to make none. (g++ cannot see
+// that these replacements pair malloc with free, hence the pragma.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kActors = 200;
+
+eng::RuntimeOptions BenchOptions() {
+    eng::RuntimeOptions o;
+    o.clock = std::make_shared<eng::ManualClock>();
+    return o;
+}
+
+// A creature-sized skeleton: a dozen bones, a few slots, walk / attack animations with
+// event keys.
+eng::skel::SkeletonDataAssetPtr BenchSkeleton() {
+    nlohmann::json bones = nlohmann::json::array({{{"name", "root"}}});
+    for (int i = 1; i < 12; ++i)
+        bones.push_back({{"name", "b" + std::to_string(i)},
+                         {"parent", i == 1 ? "root" : "b" + std::to_string(i - 1)},
+                         {"x", 5},
+                         {"y", 8},
+                         {"rotation", 10 * i}});
+    nlohmann::json slots = nlohmann::json::array();
+    nlohmann::json skin = nlohmann::json::object();
+    for (int i = 1; i < 12; i += 2) {
+        std::string slot = "s" + std::to_string(i);
+        slots.push_back({{"name", slot}, {"bone", "b" + std::to_string(i)}, {"attachment", "img"}});
+        skin[slot] = {{"img", {{"width", 20}, {"height", 30}}}};
+    }
+    nlohmann::json j = {
+        {"bones", bones},
+        {"slots", slots},
+        {"skins", {{"default", skin}}},
+        {"events", {{"strike", nlohmann::json::object()}, {"step", nlohmann::json::object()}}},
+        {"animations",
+         {{"walk",
+           {{"duration", 0.8},
+            {"events", {{{"time", 0.2}, {"name", "step"}}, {{"time", 0.6}, {"name", "step"}}}}}},
+          {"attack", {{"duration", 1.2}, {"events", {{{"time", 0.5}, {"name", "strike"}}}}}}}}};
+    return eng::skel::SkeletonDataAsset::FromJson(j, "bench");
+}
+
+struct Counters {
+    long long events = 0;
+    long long completes = 0;
+};
+
+void Populate(Counters& counters) {
+    auto asset = BenchSkeleton();
+    for (int i = 0; i < kActors; ++i) {
+        auto* actor =
+            eng::GameObject::Create("creature")->AddComponent<eng::skel::SkeletonAnimation>();
+        actor->SetSkeletonDataAsset(asset);
+        actor->Initialize(true);
+        actor->skeleton()->SetFlipX(i % 2 == 1);
+        auto* state = actor->state();
+        state->onEvent()
+            .Subscribe(
+                [&counters](eng::skel::TrackEntry&, const eng::skel::Event&) { ++counters.events; })
+            .Release();
+        state->onComplete()
+            .Subscribe([&counters](eng::skel::TrackEntry&) { ++counters.completes; })
+            .Release();
+        auto entry = state->SetAnimation(0, i % 3 == 0 ? "attack" : "walk", true);
+        entry->SetTimeScale(1.0f + static_cast<float>(i % 5) * 0.1f);
+    }
+}
+
+// Whole frames: the skeletons' Update calls within the World's update list.
+void BM_SkeletonActorsFrame(benchmark::State& state) {
+    eng::Runtime runtime(BenchOptions());
+    Counters counters;
+    Populate(counters);
+    for (int i = 0; i < 3; ++i) runtime.Tick(1.0f / 60);
+    const long long before = gAllocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        runtime.Tick(1.0f / 60);
+        ++frames;
+    }
+    state.counters["ns_per_actor"] = benchmark::Counter(
+        static_cast<double>(kActors),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
+                                         static_cast<double>(frames ? frames : 1);
+    state.counters["events_per_frame"] =
+        static_cast<double>(counters.events) / static_cast<double>(frames + 3);
+}
+BENCHMARK(BM_SkeletonActorsFrame)->Unit(benchmark::kMicrosecond);
+
+// The skeleton step alone (state update, apply, world transform), stepped by hand.
+void BM_SkeletonStepOnly(benchmark::State& state) {
+    eng::Runtime runtime(BenchOptions());
+    Counters counters;
+    Populate(counters);
+    auto actors = eng::Object::FindObjectsOfType<eng::skel::SkeletonAnimation>();
+    for (auto* a : actors) a->SetUpdateTiming(eng::skel::UpdateTiming::ManualUpdate);
+    for (auto _ : state) {
+        for (auto* a : actors) a->Update(1.0f / 60);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_actor"] = benchmark::Counter(
+        static_cast<double>(actors.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SkeletonStepOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#include "platform/anim/animation_event_receiver.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/log/log.h"
+
+namespace eng::anim {
+
+void AnimationEventTable::AddAnimationEventHandler(std::string functionName, Handler handler) {
+    if (handler) handlers_.emplace_back(std::move(functionName), std::move(handler));
+}
+
+void AnimationEventTable::RemoveAnimationEventHandlers(std::string_view functionName) {
+    std::erase_if(handlers_, [&](const auto& h) { return h.first == functionName; });
+}
+
+bool AnimationEventTable::HasAnimationEventHandler(std::string_view functionName) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const auto& h) { return h.first == functionName; });
+}
+
+bool AnimationEventTable::ReceiveAnimationEvent(const AnimationEvent& e) {
+    // Copies, so a handler may add or remove handlers while it runs.
+    std::vector<Handler> matching;
+    for (const auto& h : handlers_)
+        if (h.first == e.functionName) matching.push_back(h.second);
+    for (auto& fn : matching) fn(e);
+    return !matching.empty();
+}
+
+int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
+    // Receivers may add, remove or destroy components while they run: walk a snapshot
+    // of live handles.
+    std::vector<Ref<Component>> components;
+    components.reserve(static_cast<size_t>(target.componentCount()));
+    for (int i = 0; i < target.componentCount(); ++i)
+        components.emplace_back(target.GetComponentAt(i));
+    Ref<GameObject> self(&target);
+    int taken = 0;
+    for (auto& c : components) {
+        Component* comp = c.get();
+        if (!comp) continue;
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp))
+            if (r->ReceiveAnimationEvent(e)) ++taken;
+    }
+    if (taken == 0)
+        log::Get("Animation")
+            ->warn("animation event '{}' on '{}' has no receiver", e.functionName,
+                   self ? self->name() : std::string("(destroyed)"));
+    return taken;
+}
+
+}  // namespace eng::anim

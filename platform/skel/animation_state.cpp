@@ -1,0 +1,323 @@
+#include "platform/skel/animation_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/skel/skeleton.h"
+
+namespace eng::skel {
+
+float TrackEntry::AnimationTime() const {
+    if (loop_) {
+        const float duration = animationEnd_ - animationStart_;
+        if (duration == 0) return animationStart_;
+        return std::fmod(trackTime_, duration) + animationStart_;
+    }
+    return std::min(trackTime_ + animationStart_, animationEnd_);
+}
+
+AnimationState::AnimationState(SkeletonDataPtr data) : data_(std::move(data)) {
+    if (!data_) throw std::invalid_argument("an animation state needs skeleton data");
+}
+
+const Animation& AnimationState::Find(std::string_view name) const {
+    const Animation* a = data_->FindAnimation(name);
+    if (!a)
+        throw std::invalid_argument("skeleton '" + data_->name + "' has no animation '" +
+                                    std::string(name) + "'");
+    return *a;
+}
+
+TrackEntryPtr& AnimationState::ExpandToIndex(int index) {
+    if (index < 0)
+        throw std::invalid_argument("track index must be 0 or more, got " + std::to_string(index));
+    if (static_cast<size_t>(index) >= tracks_.size())
+        tracks_.resize(static_cast<size_t>(index) + 1);
+    return tracks_[static_cast<size_t>(index)];
+}
+
+TrackEntryPtr AnimationState::GetCurrent(int trackIndex) const {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return nullptr;
+    return tracks_[static_cast<size_t>(trackIndex)];
+}
+
+TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animation, bool loop) {
+    auto e = std::make_shared<TrackEntry>();
+    e->data_ = data_;
+    e->animation_ = &animation;
+    e->trackIndex_ = trackIndex;
+    e->loop_ = loop;
+    e->animationEnd_ = animation.duration();
+    return e;
+}
+
+void AnimationState::Push(Note note, const TrackEntryPtr& entry, const Event* e) {
+    queue_.push_back({note, entry, e, e ? data_ : nullptr});
+}
+
+void AnimationState::DisposeNext(TrackEntry& entry) {
+    TrackEntryPtr next = std::move(entry.next_);
+    entry.next_.reset();
+    while (next) {
+        Push(Note::Dispose, next);
+        TrackEntryPtr after = std::move(next->next_);
+        next->next_.reset();
+        next = std::move(after);
+    }
+}
+
+void AnimationState::SetCurrent(int index, TrackEntryPtr entry, bool interrupt) {
+    TrackEntryPtr& slot = ExpandToIndex(index);
+    TrackEntryPtr from = std::move(slot);
+    slot = entry;
+    if (from && interrupt) Push(Note::Interrupt, from);
+    Push(Note::Start, entry);
+    if (from) {
+        from->next_.reset();
+        Push(Note::End, from);
+    }
+}
+
+TrackEntryPtr AnimationState::SetAnimation(int trackIndex, std::string_view animationName,
+                                           bool loop) {
+    return SetAnimation(trackIndex, Find(animationName), loop);
+}
+
+TrackEntryPtr AnimationState::SetAnimation(int trackIndex, const Animation& animation, bool loop) {
+    bool interrupt = true;
+    TrackEntryPtr& current = ExpandToIndex(trackIndex);
+    if (current) {
+        if (current->nextTrackLast_ == -1) {
+            // Never applied: drop it without an interruption of what it replaced.
+            TrackEntryPtr dropped = std::move(current);
+            current.reset();
+            Push(Note::Interrupt, dropped);
+            Push(Note::End, dropped);
+            DisposeNext(*dropped);
+            interrupt = false;
+        } else {
+            DisposeNext(*current);
+        }
+    }
+    TrackEntryPtr entry = NewEntry(trackIndex, animation, loop);
+    SetCurrent(trackIndex, entry, interrupt);
+    Drain();
+    return entry;
+}
+
+TrackEntryPtr AnimationState::AddAnimation(int trackIndex, std::string_view animationName,
+                                           bool loop, float delay) {
+    return AddAnimation(trackIndex, Find(animationName), loop, delay);
+}
+
+TrackEntryPtr AnimationState::AddAnimation(int trackIndex, const Animation& animation, bool loop,
+                                           float delay) {
+    TrackEntry* last = ExpandToIndex(trackIndex).get();
+    if (last)
+        while (last->next_) last = last->next_.get();
+    TrackEntryPtr entry = NewEntry(trackIndex, animation, loop);
+    if (!last) {
+        SetCurrent(trackIndex, entry, true);
+        Drain();
+    } else {
+        last->next_ = entry;
+        if (delay <= 0) {
+            const float duration = last->animationEnd_ - last->animationStart_;
+            if (duration != 0) {
+                if (last->loop_)
+                    delay += duration * (1 + std::floor(last->trackTime_ / duration));
+                else
+                    delay += std::max(duration, last->trackTime_);
+            } else {
+                delay = last->trackTime_;
+            }
+        }
+    }
+    entry->delay_ = delay;
+    return entry;
+}
+
+void AnimationState::ClearTrack(int trackIndex) {
+    if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks_.size()) return;
+    TrackEntryPtr current = std::move(tracks_[static_cast<size_t>(trackIndex)]);
+    tracks_[static_cast<size_t>(trackIndex)].reset();
+    if (!current) return;
+    Push(Note::End, current);
+    DisposeNext(*current);
+    Drain();
+}
+
+void AnimationState::ClearTracks() {
+    const bool old = drainDisabled_;
+    drainDisabled_ = true;
+    for (size_t i = 0; i < tracks_.size(); ++i) ClearTrack(static_cast<int>(i));
+    tracks_.clear();
+    drainDisabled_ = old;
+    Drain();
+}
+
+void AnimationState::Update(float delta) {
+    delta *= timeScale_;
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        TrackEntryPtr current = tracks_[i];
+        if (!current) continue;
+        current->animationLast_ = current->nextAnimationLast_;
+        current->trackLast_ = current->nextTrackLast_;
+        float currentDelta = delta * current->timeScale_;
+        if (current->delay_ > 0) {
+            current->delay_ -= currentDelta;
+            if (current->delay_ > 0) continue;
+            currentDelta = -current->delay_;
+            current->delay_ = 0;
+        }
+        TrackEntryPtr next = current->next_;
+        if (next) {
+            // Past the queued entry's delay: switch, keeping the time left over.
+            const float nextTime = current->trackLast_ - next->delay_;
+            if (nextTime >= 0) {
+                next->delay_ = 0;
+                next->trackTime_ +=
+                    current->timeScale_ == 0
+                        ? 0
+                        : (nextTime / current->timeScale_ + delta) * next->timeScale_;
+                current->trackTime_ += currentDelta;
+                SetCurrent(static_cast<int>(i), next, true);
+                continue;
+            }
+        } else if (current->trackLast_ >= current->trackEnd_) {
+            tracks_[i].reset();
+            Push(Note::End, current);
+            DisposeNext(*current);
+            continue;
+        }
+        current->trackTime_ += currentDelta;
+    }
+    Drain();
+}
+
+namespace {
+
+// The event keys in (lastTime, time], wrapping once when time went back (a loop).
+void FireEvents(const Animation& a, float lastTime, float time, std::vector<const Event*>& out) {
+    const auto& keys = a.events();
+    if (keys.empty()) return;
+    if (lastTime > time) {
+        FireEvents(a, lastTime, std::numeric_limits<float>::max(), out);
+        lastTime = -1;
+    } else if (lastTime >= keys.back().time) {
+        return;
+    }
+    if (time < keys.front().time) return;
+    for (const auto& k : keys)
+        if (k.time > lastTime && k.time <= time) out.push_back(&k);
+}
+
+}  // namespace
+
+void AnimationState::QueueEvents(const TrackEntryPtr& entry, float animationTime,
+                                 const std::vector<const Event*>& fired) {
+    const float animationStart = entry->animationStart_, animationEnd = entry->animationEnd_;
+    const float duration = animationEnd - animationStart;
+    const float trackLastWrapped = std::fmod(entry->trackLast_, duration);
+    // Events before the wrap (or the completion), then the completion, then the rest.
+    size_t i = 0;
+    for (; i < fired.size(); ++i) {
+        const Event* e = fired[i];
+        if (e->time < trackLastWrapped) break;
+        if (e->time > animationEnd) continue;
+        Push(Note::Event, entry, e);
+    }
+    bool complete;
+    if (entry->loop_)
+        complete = duration == 0 || trackLastWrapped > std::fmod(entry->trackTime_, duration);
+    else
+        complete = animationTime >= animationEnd && entry->animationLast_ < animationEnd;
+    if (complete) Push(Note::Complete, entry);
+    for (; i < fired.size(); ++i) {
+        if (fired[i]->time < animationStart) continue;
+        Push(Note::Event, entry, fired[i]);
+    }
+}
+
+bool AnimationState::Apply(Skeleton& /*skeleton*/) {
+    bool applied = false;
+    std::vector<const Event*>& fired = fired_;
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        TrackEntryPtr current = tracks_[i];
+        if (!current || current->delay_ > 0) continue;
+        applied = true;
+        float animationLast = current->animationLast_;
+        float animationTime = current->AnimationTime();
+        const float duration = current->animationEnd_ - current->animationStart_;
+        float lastTime = animationLast, time = animationTime;
+        if (current->loop_ && duration != 0) {
+            time = std::fmod(time, duration);
+            if (lastTime > 0) lastTime = std::fmod(lastTime, duration);
+        }
+        fired.clear();
+        FireEvents(*current->animation_, lastTime, time, fired);
+        QueueEvents(current, animationTime, fired);
+        current->nextAnimationLast_ = animationTime;
+        current->nextTrackLast_ = current->trackTime_;
+    }
+    Drain();
+    return applied;
+}
+
+void AnimationState::Drain() {
+    if (draining_ || drainDisabled_) return;
+    draining_ = true;
+    // A handler that throws loses its own notification only; the state stays usable.
+    struct Guard {
+        AnimationState& s;
+        size_t& i;
+        ~Guard() {
+            if (!s.draining_) return;
+            s.queue_.erase(
+                s.queue_.begin(),
+                s.queue_.begin() + static_cast<std::ptrdiff_t>(std::min(i + 1, s.queue_.size())));
+            s.draining_ = false;
+        }
+    };
+    size_t i = 0;
+    Guard guard{*this, i};
+    // Handlers may queue more: they go out in this same loop, in order.
+    for (; i < queue_.size(); ++i) {
+        Queued q = queue_[i];
+        TrackEntry& e = *q.entry;
+        switch (q.note) {
+            case Note::Start:
+                e.start_.Invoke(e);
+                start_.Invoke(e);
+                break;
+            case Note::Interrupt:
+                e.interrupt_.Invoke(e);
+                interrupt_.Invoke(e);
+                break;
+            case Note::End:
+                e.end_.Invoke(e);
+                end_.Invoke(e);
+                [[fallthrough]];
+            case Note::Dispose:
+                if (!e.disposed_) {
+                    e.disposed_ = true;
+                    e.dispose_.Invoke(e);
+                    dispose_.Invoke(e);
+                }
+                break;
+            case Note::Complete:
+                e.complete_.Invoke(e);
+                complete_.Invoke(e);
+                break;
+            case Note::Event:
+                e.event_.Invoke(e, *q.event);
+                event_.Invoke(e, *q.event);
+                break;
+        }
+    }
+    queue_.clear();
+    draining_ = false;
+}
+
+}  // namespace eng::skel
