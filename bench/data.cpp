@@ -1,15 +1,22 @@
 // Data load: opening a document database (the key derivation dominates) apart from
-// reading a 10,000-document collection out of it, plus the indexed lookups.
+// reading a 10,000-document collection out of it, plus the indexed lookups; and the
+// game's own start: both sample data files opened and every master-data cache filled,
+// with the key derivation timed apart from the rest.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "data/game_settings.h"
+#include "data/localize_manager.h"
+#include "data/master_database.h"
 #include "platform/docdb/docdb.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -131,6 +138,116 @@ void BM_InsertMany10000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 BENCHMARK(BM_InsertMany10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The game's data files (the built sample content).
+
+const std::filesystem::path kPackage = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+// A raw 256-bit key: opens without key derivation, so the rest can be timed alone.
+constexpr const char* kRawKey =
+    "x'8E41C07A2D5B96F3E1A84C27D09B6F5A3C81E7D24B90A6F1C35E82D7A94B06F2'";
+
+// A run whose package is the built sample, and raw-key copies of the sample files.
+class SampleRun {
+  public:
+    SampleRun() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("bench-game-data-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "raw");
+        eng::RuntimeOptions options;
+        options.persistentDataPath = root_ / "persistent";
+        options.streamingAssetsPath = kPackage;
+        options.resourcesPath = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+        runtime_ = std::make_unique<eng::Runtime>(options);
+        password_ = Brevik::GameSettings::Current().settings().GetString("docdb.password", "");
+        for (const char* name : {"masterdb.db", "localize.db"}) CopyWithRawKey(name);
+    }
+    ~SampleRun() {
+        runtime_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::string& password() const { return password_; }
+    std::filesystem::path DataFolder() const {
+        return root_ / "persistent" / Brevik::LocalDatabaseFile::kDataFolderName;
+    }
+    // Puts the sample files (or their raw-key copies) into the data folder.
+    void Install(bool rawKey) const {
+        std::filesystem::create_directories(DataFolder());
+        for (const char* name : {"masterdb.db", "localize.db"})
+            std::filesystem::copy_file(rawKey ? root_ / "raw" / name : kPackage / name,
+                                       DataFolder() / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+  private:
+    void CopyWithRawKey(const char* name) {
+        Database from(kPackage / name, password_);
+        Database to(root_ / "raw" / name, kRawKey, OpenMode::Create);
+        for (const auto& collection : from.CollectionNames()) {
+            auto rows = from.Collection(collection).FindAll();
+            to.Collection(collection).InsertMany(rows);
+        }
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<eng::Runtime> runtime_;
+    std::string password_;
+};
+
+std::size_t CachedRows(const Brevik::MasterDatabase& db) {
+    std::size_t n = db.MonstersById.size() + db.MonstersByIndex.size() + db.MissionsById.size() +
+                    db.PassivesByKey.size() + db.MonTypeRefsByType.size() +
+                    db.TreasuresByMap.size() + db.PvpServers.size() + db.PvpDifficulties.size() +
+                    db.PvpTopRewards.size() + db.PvpRatioRewards.size() + db.Maps.size() +
+                    db.Gifts.size() + db.Events.size() + db.StageClearRewards.size() +
+                    db.IndexedMonsters.size() + db.MonstersByCostRank.size();
+    for (const auto& [key, rows] : db.EvolutionsByKey) n += rows.size();
+    for (const auto& [key, rows] : db.StageGroupsById) n += rows.size();
+    for (const auto& [key, rows] : db.CommonTablesByKey) n += rows.size();
+    return n;
+}
+
+// The key derivation alone: one open (and first read) of the sample master data.
+void BM_SampleKeyDerivation(benchmark::State& state) {
+    SampleRun run;
+    for (auto _ : state) {
+        Database db(kPackage / "masterdb.db", run.password());
+        benchmark::DoNotOptimize(db.IsOpen());
+    }
+}
+BENCHMARK(BM_SampleKeyDerivation)->Unit(benchmark::kMillisecond);
+
+// Both data files opened as the game opens them (working copies, every cache of the
+// master data filled, the texts' tables read), without the key derivation.
+void BM_OpenBothDataFilesWithoutKeyDerivation(benchmark::State& state) {
+    SampleRun run;
+    run.Install(true);
+    Brevik::MasterDatabase master;
+    Brevik::LocalizeManager texts;
+    master.SetPassword(kRawKey);
+    texts.SetPassword(kRawKey);
+    for (auto _ : state) {
+        master.Open();
+        texts.Open();
+    }
+    state.counters["cached_rows"] = static_cast<double>(CachedRows(master));
+    state.counters["monsters"] = static_cast<double>(master.MonstersById.size());
+}
+BENCHMARK(BM_OpenBothDataFilesWithoutKeyDerivation)->Unit(benchmark::kMillisecond);
+
+// The whole start-up open: both files with the real password (two key derivations).
+void BM_OpenBothDataFiles(benchmark::State& state) {
+    SampleRun run;
+    run.Install(false);
+    Brevik::MasterDatabase master;
+    Brevik::LocalizeManager texts;
+    for (auto _ : state) {
+        master.Open();
+        texts.Open();
+    }
+    state.counters["cached_rows"] = static_cast<double>(CachedRows(master));
+}
+BENCHMARK(BM_OpenBothDataFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

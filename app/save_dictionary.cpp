@@ -1,0 +1,94 @@
+#include "app/save_dictionary.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/runtime/runtime.h"
+#include "platform/storage/save_stores.h"
+
+namespace Brevik {
+
+namespace {
+
+// The key stores of one run, in its persistent data folder.
+class KeyStoreFolder {
+  public:
+    explicit KeyStoreFolder(eng::Runtime& runtime) : stores_(Folder(runtime)) {}
+    eng::storage::SaveStore& Get(std::string_view name) { return stores_.Get(name); }
+
+  private:
+    static std::filesystem::path Folder(eng::Runtime& runtime) {
+        const auto& folder = runtime.application().persistentDataPath();
+        if (folder.empty())
+            throw std::logic_error("the run has no persistent data path for its key stores");
+        return folder;
+    }
+    eng::storage::SaveStores stores_;
+};
+
+}  // namespace
+
+SaveDictionary::SaveDictionary(std::string name) : name_(std::move(name)) {
+    eng::storage::SaveStore::ValidateName(name_);
+}
+
+eng::storage::SaveStore& SaveDictionary::Store() const {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime)
+        throw std::logic_error("the key store '" + name_ + "' needs a running eng::Runtime");
+    return runtime->Service<KeyStoreFolder>().Get(name_);
+}
+
+bool SaveDictionary::Exists() const {
+    return Store().Exists();
+}
+
+bool SaveDictionary::Load() {
+    auto& store = Store();
+    if (!store.Exists()) return false;
+    if (store.Load() == eng::storage::LoadResult::Missing) return false;
+    std::map<std::string, std::string, std::less<>> loaded;
+    for (const auto& key : store.Keys())
+        if (auto text = store.GetRaw(key)) loaded.emplace(key, std::move(*text));
+    entries_ = std::move(loaded);
+    return true;
+}
+
+void SaveDictionary::Save() {
+    auto& store = Store();
+    store.Clear();
+    for (const auto& [key, text] : entries_) store.SetRaw(key, text);
+    store.Save();
+}
+
+bool SaveDictionary::ContainsKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
+
+std::vector<std::string> SaveDictionary::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : entries_) keys.push_back(entry.first);
+    return keys;
+}
+
+std::optional<std::string> SaveDictionary::GetRaw(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SaveDictionary::SetRaw(std::string_view key, std::string_view jsonText) {
+    if (!nlohmann::json::accept(jsonText))
+        throw std::invalid_argument("the value of '" + std::string(key) + "' in the key store '" +
+                                    name_ + "' is not JSON");
+    entries_[std::string(key)] = std::string(jsonText);
+}
+
+bool SaveDictionary::Remove(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return false;
+    entries_.erase(it);
+    return true;
+}
+
+}  // namespace Brevik

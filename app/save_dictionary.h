@@ -1,0 +1,83 @@
+#pragma once
+// SaveDictionary: a named store of JSON texts by key on the device (the key stores "core",
+// "etc", "ts", "pp", "dg"...). Each owner makes its own instance with a fixed name, loads
+// it once, reads and writes typed values by key and saves explicitly; Set changes memory
+// only. The stores of a run live in "<persistent data path>/<name>.json" (one
+// eng::storage::SaveStore per name, shared by the instances of that name).
+// Failures: Load of an unreadable file throws eng::storage::CorruptStoreError (the file is
+// kept aside, the entries are kept), Save throws eng::storage::StorageError (the entries
+// stay in memory), a stored text that is not the asked type throws eng::codec::JsonError.
+// A run without a persistent data path has no stores: std::logic_error. Frame-loop only.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/codec/json_record.h"
+
+namespace eng::storage {
+class SaveStore;
+}
+
+namespace Brevik {
+
+class SaveDictionary {
+  public:
+    explicit SaveDictionary(std::string name);
+
+    const std::string& GetName() const { return name_; }
+    // Whether the device holds the store.
+    bool Exists() const;
+    // When the store exists, replaces the entries with the stored ones and answers true;
+    // otherwise keeps the entries and answers false.
+    bool Load();
+    // Writes every entry, replacing the stored dictionary.
+    void Save();
+
+    bool ContainsKey(std::string_view key) const;
+    std::vector<std::string> Keys() const;
+    // The key's JSON text, nullopt when absent.
+    std::optional<std::string> GetRaw(std::string_view key) const;
+    // std::invalid_argument when the text is not JSON.
+    void SetRaw(std::string_view key, std::string_view jsonText);
+    bool Remove(std::string_view key);
+
+    // Stores the value's JSON text (ints, 64-bit integers, texts, lists, described records).
+    template <class T>
+    void Set(std::string_view key, const T& value) {
+        entries_[std::string(key)] = eng::codec::DumpJson(value);
+    }
+    // Present: the stored value, true. Absent: the default, and whether one was given.
+    template <class T>
+    bool TryGet(std::string_view key, T& value,
+                std::optional<T> defaultValue = std::nullopt) const {
+        if (auto text = GetRaw(key)) {
+            value = eng::codec::ParseJson<T>(*text);
+            return true;
+        }
+        if (!defaultValue) return false;
+        value = std::move(*defaultValue);
+        return true;
+    }
+    // Present: a new list read from the stored text, true. Absent: the default list and
+    // whether it holds anything.
+    template <class T>
+    bool TryGetList(std::string_view key, std::vector<T>& list,
+                    std::vector<T> defaultList = {}) const {
+        if (auto text = GetRaw(key)) {
+            list = eng::codec::ParseJson<std::vector<T>>(*text);
+            return true;
+        }
+        list = std::move(defaultList);
+        return !list.empty();
+    }
+
+  private:
+    eng::storage::SaveStore& Store() const;
+
+    std::string name_;
+    std::map<std::string, std::string, std::less<>> entries_;
+};
+
+}  // namespace Brevik

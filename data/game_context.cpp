@@ -1,0 +1,135 @@
+#include "data/game_context.h"
+
+#include <stdexcept>
+
+#include "app/ads_provider.h"
+#include "app/asset_cache.h"
+#include "battle/game_formula.h"
+#include "data/localize_manager.h"
+#include "data/master_database.h"
+#include "data/prefs_store.h"
+#include "net/cloud_backend.h"
+#include "net/local_notifier.h"
+#include "platform/input/screen.h"
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/tween/dotween.h"
+#include "player/game_event_list.h"
+#include "player/stage_group_progress_pair.h"
+#include "player/user_data_manager.h"
+#include "pvp/dungeon_ranking_manager.h"
+#include "pvp/pvp_ranking_manager.h"
+
+namespace Brevik {
+
+namespace {
+
+// The context of one run; members are made in declaration order.
+struct GameContextState {
+    std::shared_ptr<spdlog::logger> log = eng::log::Get("app");
+    ::Brevik::MasterDatabase masterDatabase;
+    ::Brevik::LocalizeManager localizeManager;
+    Core::AssetCache assetLoader;
+    PrefsStore prefs;
+    ::Brevik::UserDataManager userDataManager;
+    ::Brevik::GameFormula gameFormula;
+    ::Brevik::CloudBackend cloudBackend;
+    StageGroupProgressPair stageGroupProgress;
+    PvpRankingManager pvpRanking;
+    DungeonRankingManager dungeonRanking;
+    ::Brevik::LocalNotifier localNotifier;
+    GameEventList gameEvents;
+    AdsProvider* ads = nullptr;
+    bool isInitialized = false;
+};
+
+GameContextState& State() {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime) throw std::logic_error("the game context needs a running eng::Runtime");
+    return runtime->Service<GameContextState>();
+}
+
+}  // namespace
+
+std::shared_ptr<spdlog::logger>& GameContext::Log() {
+    return State().log;
+}
+::Brevik::MasterDatabase& GameContext::MasterDatabase() {
+    return State().masterDatabase;
+}
+::Brevik::LocalizeManager& GameContext::LocalizeManager() {
+    return State().localizeManager;
+}
+Core::IAssetLoader& GameContext::AssetLoader() {
+    return State().assetLoader;
+}
+IPrefsStore& GameContext::Prefs() {
+    return State().prefs;
+}
+::Brevik::UserDataManager& GameContext::UserDataManager() {
+    return State().userDataManager;
+}
+::Brevik::GameFormula& GameContext::GameFormula() {
+    return State().gameFormula;
+}
+::Brevik::CloudBackend& GameContext::CloudBackend() {
+    return State().cloudBackend;
+}
+StageGroupProgressPair& GameContext::StageGroupProgress() {
+    return State().stageGroupProgress;
+}
+PvpRankingManager& GameContext::PvpRanking() {
+    return State().pvpRanking;
+}
+DungeonRankingManager& GameContext::DungeonRanking() {
+    return State().dungeonRanking;
+}
+::Brevik::ILocalNotifier& GameContext::LocalNotifier() {
+    return State().localNotifier;
+}
+GameEventList& GameContext::GameEvents() {
+    return State().gameEvents;
+}
+AdsProvider* GameContext::Ads() {
+    return State().ads;
+}
+bool GameContext::IsInitialized() {
+    return State().isInitialized;
+}
+
+eng::Task<> GameContext::Initialize() {
+    GameContextState& state = State();
+    if (state.isInitialized) {
+        state.log->warn("already initizlied");
+        co_return;
+    }
+    CloseDatabases();
+    // Before anything that can fail: a failed start-up is not run a second time.
+    state.isInitialized = true;
+    eng::input::Screen::Current().SetVSyncCount(0);
+    eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
+    state.localNotifier.Init();
+    co_await state.cloudBackend.Initialize();
+}
+
+void GameContext::OpenDatabases() {
+    auto& state = State();
+    state.masterDatabase.Open();
+    state.localizeManager.Open();
+}
+
+void GameContext::CloseDatabases() {
+    auto& state = State();
+    state.masterDatabase.Close();
+    state.localizeManager.Close();
+}
+
+void GameContext::InitManagers() {
+    auto& state = State();
+    state.userDataManager.Init();
+    state.pvpRanking.Load();
+    state.dungeonRanking.Load();
+    state.gameEvents.Init(state.masterDatabase);
+}
+
+}  // namespace Brevik

@@ -1,0 +1,71 @@
+#pragma once
+// GameContext: the one holder through which the game reaches its game-wide services. Its
+// members belong to the current eng::Runtime: they are made, in a fixed order, the first
+// time any of them is touched in a run, and go with the Runtime, so a new run starts with
+// a fresh context. Making them opens no data file and touches no network.
+// Start-up, in this order (the boot scene):
+//   1. co_await Initialize(): engine options and the services needed before any data
+//      file is read; runs its body once per run (a second call logs a warning).
+//   2. prepare the data folder, then OpenDatabases(): master data, then texts; a failure
+//      of the first leaves the second unopened.
+//   3. InitManagers(): the managers that read master data or the device save.
+// Failures of any step reach the caller unchanged. std::logic_error without a Runtime.
+// Frame-loop only.
+#include <memory>
+
+#include "platform/task/task.h"
+
+namespace spdlog {
+class logger;
+}
+
+namespace Brevik {
+
+namespace Core {
+class IAssetLoader;
+}
+
+class AdsProvider;
+class CloudBackend;
+class DungeonRankingManager;
+class GameEventList;
+class GameFormula;
+class ILocalNotifier;
+class IPrefsStore;
+class LocalizeManager;
+class MasterDatabase;
+class PvpRankingManager;
+class StageGroupProgressPair;
+class UserDataManager;
+
+class GameContext {
+  public:
+    GameContext() = delete;
+
+    // The logger "app" (replaceable).
+    static std::shared_ptr<spdlog::logger>& Log();
+    static ::Brevik::MasterDatabase& MasterDatabase();
+    static ::Brevik::LocalizeManager& LocalizeManager();
+    // An AssetCache over the packed resources.
+    static Core::IAssetLoader& AssetLoader();
+    static IPrefsStore& Prefs();
+    static ::Brevik::UserDataManager& UserDataManager();
+    static ::Brevik::GameFormula& GameFormula();
+    static ::Brevik::CloudBackend& CloudBackend();
+    static StageGroupProgressPair& StageGroupProgress();
+    static PvpRankingManager& PvpRanking();
+    static DungeonRankingManager& DungeonRanking();
+    static ::Brevik::ILocalNotifier& LocalNotifier();
+    static GameEventList& GameEvents();
+    // Null until InitManagers has found the advertisement component.
+    static AdsProvider* Ads();
+    // False until Initialize runs its body.
+    static bool IsInitialized();
+
+    static eng::Task<> Initialize();
+    static void OpenDatabases();
+    static void CloseDatabases();
+    static void InitManagers();
+};
+
+}  // namespace Brevik

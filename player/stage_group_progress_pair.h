@@ -1,0 +1,26 @@
+#pragma once
+// The game-wide choice of the stage group the next boss battle and the next defence
+// battle play (set by their dialogs, read by the battle driver). Empty at construction.
+#include <memory>
+
+namespace Brevik {
+
+class StageGroupProgress;
+
+class StageGroupProgressPair {
+  public:
+    StageGroupProgressPair() = default;
+
+    // Null until chosen.
+    std::shared_ptr<StageGroupProgress> GetBoss() const { return boss_; }
+    std::shared_ptr<StageGroupProgress> GetDefence() const { return defence_; }
+    void SetDefence(std::shared_ptr<StageGroupProgress> progress) {
+        defence_ = std::move(progress);
+    }
+
+  private:
+    std::shared_ptr<StageGroupProgress> boss_;
+    std::shared_ptr<StageGroupProgress> defence_;
+};
+
+}  // namespace Brevik
