@@ -10,8 +10,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/camera/camera_types.h"
+#include "platform/physics2d/physics2d_types.h"
+#include "platform/render/render_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+#include "platform/skel/skel_types.h"
+#include "platform/ui/ui_types.h"
 
 namespace {
 
@@ -20,6 +28,18 @@ std::atomic<bool> gInterrupted{false};
 
 void OnSignal(int) {
     gInterrupted = true;
+}
+
+// Component types and asset loaders that templates name; static registration would be
+// dropped by the linker, so the executable asks for them once.
+void RegisterEngineTypes() {
+    eng::ui::RegisterTypes();
+    eng::anim::RegisterTypes();
+    eng::skel::RegisterTypes();
+    eng::audio::RegisterTypes();
+    eng::physics2d::RegisterTypes();
+    eng::camera::RegisterTypes();
+    eng::render::RegisterTypes();
 }
 
 void RegisterScenes(eng::SceneManager& scenes) {
@@ -36,6 +56,10 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
     eng::Runtime runtime(options);
     auto& app = runtime.application();
     app.SetTargetFrameRate(static_cast<int>(kFrameRate));
+
+    RegisterEngineTypes();
+    eng::services::Services::Of(runtime).localUrls().SetHandler(
+        [](const std::string& url) { std::printf("brevik: open URL %s\n", url.c_str()); });
 
     auto& scenes = runtime.Service<eng::SceneManager>();
     RegisterScenes(scenes);

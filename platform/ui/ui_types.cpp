@@ -8,6 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/font.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/raw_image.h"
@@ -217,6 +218,7 @@ void RegisterAll() {
     Asset<SpriteAtlas>({".atlas.json"}, [](std::string_view s) { return SpriteAtlas::Parse(s); });
     Asset<Font>({".font.json"}, [](std::string_view s) { return Font::Parse(s); });
     Asset<Texture>({".texture.json"}, [](std::string_view s) { return ParseTexture(s); });
+    LayoutRebuilder::RegisterTypes();
 }
 
 }  // namespace
