@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "platform/skel/json_fields.h"
+#include "platform/anim/json_fields.h"
 
 namespace eng::skel {
+
+// The JSON reading helpers are shared with the animation kit.
+namespace detail = anim::detail;
 
 using detail::Fail;
 using detail::Json;

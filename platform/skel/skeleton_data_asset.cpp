@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
-#include "platform/skel/json_fields.h"
+#include "platform/anim/json_fields.h"
 
 namespace eng::skel {
+
+// The JSON reading helpers are shared with the animation kit.
+namespace detail = anim::detail;
 
 SkeletonDataAsset::SkeletonDataAsset(std::string name, SkeletonDataPtr data, float scale)
     : name_(std::move(name)), base_(std::move(data)), scale_(scale) {
