@@ -14,21 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/runtime/runtime.h"
 
-// Counts heap allocations. (g++ cannot see that these replacements pair malloc with free,
-// hence the pragma.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<long long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/alloc_counter.h"
 
 namespace {
 
