@@ -309,6 +309,9 @@ TEST_F(RoutineTest, StopCoroutineStopsOnlyThatRoutineAndIgnoresOtherHostsRoutine
     EXPECT_EQ(r2, 1);
     a->StopCoroutine(c1);  // again: nothing
     EXPECT_EQ(a->routines().runningCount(), 1u);
+    // The guard writes to d2 when its frame goes: end it while d2 is still alive.
+    a->StopAllCoroutines();
+    EXPECT_TRUE(d2);
 }
 
 Routine WaitSeconds(bool realtime, float seconds, int* doneAt) {
@@ -516,10 +519,14 @@ TEST_F(RoutineTest, AnExceptionIsLoggedWithTheHostAndEndsOnlyThatRoutine) {
     EXPECT_EQ(bad.status(), RoutineStatus::Faulted);
     EXPECT_EQ(cond.status(), RoutineStatus::Faulted);
     EXPECT_TRUE(good.isRunning());
+    EXPECT_FALSE(d);
     EXPECT_TRUE(sink.Contains("exploder"));
     EXPECT_TRUE(sink.Contains("boom in routine"));
     EXPECT_TRUE(sink.Contains("bad condition"));
     EXPECT_EQ(sink.Count(eng::log::Level::Error), 2u);
+    // The guard writes to d when its frame goes: end it while d is still alive.
+    h->StopAllCoroutines();
+    EXPECT_TRUE(d);
 }
 
 TEST_F(RoutineTest, TheGlobalHostOutlivesSceneUnloads) {
