@@ -34,6 +34,51 @@ AdScript FormatFromSettings(const Settings& s, const std::string& p, AdScript sc
     return script;
 }
 
+
+using LaterFn = std::function<void(Latency, std::function<void()>)>;
+
+// The load and show gate of one full-screen advertisement (rewarded video or
+// interstitial): what both formats do before their own event sequence.
+struct FullScreenSlot {
+    enum class State { Empty, Loading, Ready, Showing };
+    State state = State::Empty;
+
+    // Starts a load unless one is loading or held (then false); the outcome comes later.
+    bool Load(const AdScript& script, std::string unavailable, const LaterFn& later,
+              std::function<void()> loaded, std::function<void(const std::string&)> failed) {
+        if (state != State::Empty) return false;
+        state = State::Loading;
+        later(script.load, [this, script, unavailable, loaded, failed] {
+            if (unavailable.empty() && script.fills) {
+                state = State::Ready;
+                loaded();
+            } else {
+                state = State::Empty;
+                failed(unavailable.empty() ? script.noFillMessage : unavailable);
+            }
+        });
+        return true;
+    }
+
+    // Answers Failed (later) when nothing is ready or the script fails the show, and
+    // returns false; otherwise marks the slot showing and returns true.
+    bool BeginShow(const AdScript& script, const ShowCompletion& done, const LaterFn& later) {
+        if (state != State::Ready) {
+            later({}, [done] { Answer(done, ShowResult::Failed); });
+            return false;
+        }
+        state = State::Showing;
+        if (script.result == ShowResult::Failed) {
+            later({}, [this, done] {
+                state = State::Empty;
+                Answer(done, ShowResult::Failed);
+            });
+            return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 class LocalAdNetwork::Rewarded final : public RewardedVideo {
@@ -42,42 +87,20 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
 
     void Load(std::string unitId) override {
         net_.Record("RewardedVideo.Load(" + unitId + ")");
-        if (state_ != SlotState::Empty) {
+        const bool started = slot_.Load(
+            net_.script_.rewardedVideo, net_.Unavailable(), later_, [this] { loaded_.Invoke(); },
+            [this](const std::string& message) { failedToLoad_.Invoke(message); });
+        if (!started)
             Log()->debug("{}: rewarded video load ignored, one is already {}", net_.name_,
-                         state_ == SlotState::Loading ? "loading" : "held");
-            return;
-        }
-        state_ = SlotState::Loading;
-        const AdScript script = net_.script_.rewardedVideo;
-        std::string unavailable = net_.Unavailable();
-        Later(script.load, [this, script, unavailable] {
-            if (unavailable.empty() && script.fills) {
-                state_ = SlotState::Ready;
-                loaded_.Invoke();
-            } else {
-                state_ = SlotState::Empty;
-                failedToLoad_.Invoke(unavailable.empty() ? script.noFillMessage : unavailable);
-            }
-        });
+                         slot_.state == FullScreenSlot::State::Loading ? "loading" : "held");
     }
 
-    bool IsReady() const override { return state_ == SlotState::Ready; }
+    bool IsReady() const override { return slot_.state == FullScreenSlot::State::Ready; }
 
     void Show(ShowCompletion done) override {
         net_.Record("RewardedVideo.Show");
-        if (state_ != SlotState::Ready) {
-            Later({}, [done] { Answer(done, ShowResult::Failed); });
-            return;
-        }
-        state_ = SlotState::Showing;
         const AdScript script = net_.script_.rewardedVideo;
-        if (script.result == ShowResult::Failed) {
-            Later({}, [this, done] {
-                state_ = SlotState::Empty;
-                Answer(done, ShowResult::Failed);
-            });
-            return;
-        }
+        if (!slot_.BeginShow(script, done, later_)) return;
         Later({}, [this, script, done] {
             opening_.Invoke();
             Later({}, [this, script, done] {
@@ -85,7 +108,7 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
                 Later(script.watch, [this, script, done] {
                     if (script.result == ShowResult::Finished) rewarded_.Invoke(script.reward);
                     Later({}, [this, script, done] {
-                        state_ = SlotState::Empty;
+                        slot_.state = FullScreenSlot::State::Empty;
                         closed_.Invoke();
                         Answer(done, script.result);
                     });
@@ -95,13 +118,13 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
     }
 
   private:
-    enum class SlotState { Empty, Loading, Ready, Showing };
-    void Later(Latency latency, std::function<void()> work) {
-        net_.delivery_->After(latency, net_.lifetime_, std::move(work));
-    }
+    void Later(Latency latency, std::function<void()> work) { later_(latency, std::move(work)); }
 
     LocalAdNetwork& net_;
-    SlotState state_ = SlotState::Empty;
+    LaterFn later_ = [this](Latency latency, std::function<void()> work) {
+        net_.delivery_->After(latency, net_.lifetime_, std::move(work));
+    };
+    FullScreenSlot slot_;
 };
 
 class LocalAdNetwork::Interstitial final : public InterstitialAd {
@@ -110,42 +133,20 @@ class LocalAdNetwork::Interstitial final : public InterstitialAd {
 
     void Load(std::string unitId) override {
         net_.Record("Interstitial.Load(" + unitId + ")");
-        if (state_ != SlotState::Empty) return;
-        state_ = SlotState::Loading;
-        const AdScript script = net_.script_.interstitial;
-        std::string unavailable = net_.Unavailable();
-        Later(script.load, [this, script, unavailable] {
-            if (unavailable.empty() && script.fills) {
-                state_ = SlotState::Ready;
-                loaded_.Invoke();
-            } else {
-                state_ = SlotState::Empty;
-                failedToLoad_.Invoke(unavailable.empty() ? script.noFillMessage : unavailable);
-            }
-        });
+        slot_.Load(net_.script_.interstitial, net_.Unavailable(), later_, [this] { loaded_.Invoke(); },
+                   [this](const std::string& message) { failedToLoad_.Invoke(message); });
     }
 
-    bool IsReady() const override { return state_ == SlotState::Ready; }
+    bool IsReady() const override { return slot_.state == FullScreenSlot::State::Ready; }
 
     void Show(ShowCompletion done) override {
         net_.Record("Interstitial.Show");
-        if (state_ != SlotState::Ready) {
-            Later({}, [done] { Answer(done, ShowResult::Failed); });
-            return;
-        }
-        state_ = SlotState::Showing;
         const AdScript script = net_.script_.interstitial;
-        if (script.result == ShowResult::Failed) {
-            Later({}, [this, done] {
-                state_ = SlotState::Empty;
-                Answer(done, ShowResult::Failed);
-            });
-            return;
-        }
+        if (!slot_.BeginShow(script, done, later_)) return;
         Later({}, [this, script, done] {
             opening_.Invoke();
             Later(script.watch, [this, script, done] {
-                state_ = SlotState::Empty;
+                slot_.state = FullScreenSlot::State::Empty;
                 closed_.Invoke();
                 Answer(done, script.result);
             });
@@ -153,13 +154,13 @@ class LocalAdNetwork::Interstitial final : public InterstitialAd {
     }
 
   private:
-    enum class SlotState { Empty, Loading, Ready, Showing };
-    void Later(Latency latency, std::function<void()> work) {
-        net_.delivery_->After(latency, net_.lifetime_, std::move(work));
-    }
+    void Later(Latency latency, std::function<void()> work) { later_(latency, std::move(work)); }
 
     LocalAdNetwork& net_;
-    SlotState state_ = SlotState::Empty;
+    LaterFn later_ = [this](Latency latency, std::function<void()> work) {
+        net_.delivery_->After(latency, net_.lifetime_, std::move(work));
+    };
+    FullScreenSlot slot_;
 };
 
 class LocalAdNetwork::Banner final : public BannerAd {
