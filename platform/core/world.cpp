@@ -358,42 +358,33 @@ void World::RunStart() {
 }
 
 void World::RunUpdate() {
-    iteratingUpdate_ = true;
-    const size_t n = updateList_.size();  // those added during the walk start next frame
-    size_t i = 0;
-    while (i < n) {
-        try {
-            for (; i < n; ++i)
-                if (Behaviour* b = updateList_[i]) b->Update();
-        } catch (const std::exception& e) {
-            LogFailure("Update", updateList_[i], e.what());
-            ++i;
-        } catch (...) {
-            LogFailure("Update", updateList_[i], "unknown exception");
-            ++i;
-        }
-    }
-    iteratingUpdate_ = false;
-    CompactLists();
+    RunFrameList(updateList_, iteratingUpdate_, &Behaviour::Update, "Update");
 }
 
 void World::RunLateUpdate() {
-    iteratingLate_ = true;
-    const size_t n = lateList_.size();
+    RunFrameList(lateList_, iteratingLate_, &Behaviour::LateUpdate, "LateUpdate");
+}
+
+// Calls `fn` on every behaviour listed when the walk begins (those added during it run next
+// frame); a failing call-back is logged and the walk goes on with the next one.
+void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
+                         const char* what) {
+    iterating = true;
+    const size_t n = list.size();
     size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i)
-                if (Behaviour* b = lateList_[i]) b->LateUpdate();
+                if (Behaviour* b = list[i]) (b->*fn)();
         } catch (const std::exception& e) {
-            LogFailure("LateUpdate", lateList_[i], e.what());
+            LogFailure(what, list[i], e.what());
             ++i;
         } catch (...) {
-            LogFailure("LateUpdate", lateList_[i], "unknown exception");
+            LogFailure(what, list[i], "unknown exception");
             ++i;
         }
     }
-    iteratingLate_ = false;
+    iterating = false;
     CompactLists();
 }
 

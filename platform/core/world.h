@@ -96,6 +96,8 @@ class World {
     std::unique_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent,
                                           CloneContext& ctx);
     void CompactLists();
+    void RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
+                      const char* what);
     void CallSafely(Behaviour& b, void (Behaviour::*fn)(), const char* what);
 
     std::vector<std::unique_ptr<SceneData>> scenes_;  // loaded scenes, persistent first
