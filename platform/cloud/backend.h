@@ -7,6 +7,7 @@
 #include "platform/cloud/auth.h"
 #include "platform/cloud/cloud_error.h"
 #include "platform/cloud/database.h"
+#include "platform/cloud/functions.h"
 #include "platform/cloud/messaging.h"
 #include "platform/cloud/remote_config.h"
 #include "platform/cloud/storage.h"
@@ -26,6 +27,7 @@ class Backend {
     virtual cloud::RemoteConfig& RemoteConfig() = 0;
     virtual cloud::Analytics& Analytics() = 0;
     virtual cloud::Messaging& Messaging() = 0;
+    virtual cloud::Functions& Functions() = 0;
 };
 
 }  // namespace eng::cloud

@@ -46,6 +46,16 @@ void Dispatcher::Submit(Channel channel, double delaySeconds, std::function<void
     wake_.notify_all();
 }
 
+void Dispatcher::SubmitTimer(Channel channel, double delaySeconds, std::function<void()> job) {
+    const double now = Now();
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        jobs_.push_back({nextSeq_++, channel, now + std::max(0.0, delaySeconds), std::move(job)});
+    }
+    wake_.notify_all();
+}
+
 void Dispatcher::Hand(std::function<void()> completion) {
     if (!completion) return;
     if (executor_) {

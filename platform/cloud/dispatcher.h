@@ -35,6 +35,9 @@ class Dispatcher {
     Dispatcher& operator=(const Dispatcher&) = delete;
 
     void Submit(Channel channel, double delaySeconds, std::function<void()> job);
+    // A job due after `delaySeconds` that neither waits for nor holds back the channel's
+    // other jobs (time limits); it still waits while the channel is paused.
+    void SubmitTimer(Channel channel, double delaySeconds, std::function<void()> job);
     // Called by jobs (and for refusals): through the executor, or at once.
     void Hand(std::function<void()> completion);
     void SetPaused(Channel channel, bool paused);

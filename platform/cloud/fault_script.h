@@ -24,6 +24,7 @@ enum class Operation {
     StorageWrite,  // put and delete
     ConfigFetch,
     CheckDependencies,
+    Call,  // callable functions; the path is the function name
 };
 
 enum class FaultAction { Fail, NeverAnswer, Delay };

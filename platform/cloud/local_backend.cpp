@@ -6,6 +6,7 @@
 #include "platform/cloud/local_analytics.h"
 #include "platform/cloud/local_auth.h"
 #include "platform/cloud/local_database.h"
+#include "platform/cloud/local_functions.h"
 #include "platform/cloud/local_messaging.h"
 #include "platform/cloud/local_remote_config.h"
 #include "platform/cloud/local_storage.h"
@@ -48,6 +49,8 @@ LocalBackend::LocalBackend(std::filesystem::path folder, LocalBackendOptions opt
     analytics_ = std::make_unique<LocalAnalytics>(analyticsFile(), options_.utcNow);
     messaging_ = std::make_unique<LocalMessaging>(folder_ / "device" / "messaging.json",
                                                   dispatcher_, options_.seed);
+    functions_ = std::make_unique<LocalFunctions>(
+        LocalFunctions::Setup{dispatcher_, faults_, latency, options_.utcNow});
 }
 
 LocalBackend::~LocalBackend() {
@@ -84,6 +87,9 @@ cloud::Analytics& LocalBackend::Analytics() {
 }
 cloud::Messaging& LocalBackend::Messaging() {
     return *messaging_;
+}
+cloud::Functions& LocalBackend::Functions() {
+    return *functions_;
 }
 
 std::size_t LocalBackend::Poll() {

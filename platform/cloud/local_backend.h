@@ -6,6 +6,7 @@
 //   storage/<path>       storage objects                         analytics.jsonl  events
 //   remote_config.json   the operator's remote configuration (key -> value)
 //   device/              this device's copy of the remote configuration, messaging token
+// Callable functions (local_functions.h) keep nothing on disk.
 // A broken file is kept aside ("<file>.corrupt-<time>") and reported in problems(); a
 // file that cannot even be moved makes its service refuse writes rather than overwrite it.
 // One LocalBackend per folder at a time; a later one on the same folder sees what an
@@ -38,6 +39,7 @@ namespace eng::cloud {
 class LocalAnalytics;
 class LocalAuth;
 class LocalDatabase;
+class LocalFunctions;
 class LocalMessaging;
 class LocalRemoteConfig;
 class LocalStorage;
@@ -73,6 +75,9 @@ class LocalBackend final : public Backend {
     cloud::RemoteConfig& RemoteConfig() override;
     cloud::Analytics& Analytics() override;
     cloud::Messaging& Messaging() override;
+    cloud::Functions& Functions() override;
+    // The local functions, to define more of them (see local_functions.h).
+    LocalFunctions& localFunctions() { return *functions_; }
 
     // Polled delivery: answers the requests that are due. Returns how many ran.
     std::size_t Poll();
@@ -121,6 +126,7 @@ class LocalBackend final : public Backend {
     std::unique_ptr<LocalRemoteConfig> remoteConfig_;
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<LocalMessaging> messaging_;
+    std::unique_ptr<LocalFunctions> functions_;
 };
 
 }  // namespace eng::cloud

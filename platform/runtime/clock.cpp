@@ -1,5 +1,7 @@
 #include "platform/runtime/clock.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 namespace eng {
@@ -9,8 +11,13 @@ std::chrono::system_clock::time_point RealClock::UtcNow() const {
 }
 
 double RealClock::Monotonic() const {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    // CLOCK_BOOTTIME counts suspended time too; CLOCK_MONOTONIC (the steady clock) does not.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 namespace {

@@ -18,6 +18,9 @@ class Clock {
 class RealClock final : public Clock {
   public:
     std::chrono::system_clock::time_point UtcNow() const override;
+    // Seconds since boot on the boot-time clock: it keeps counting while the device
+    // sleeps (a steady clock stops then), so waits and cool-downs measured across a
+    // suspended device see the time that passed. Never goes back.
     double Monotonic() const override;
 };
 
