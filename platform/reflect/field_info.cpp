@@ -17,6 +17,7 @@ const Marker* FieldInfo::FindMarker(std::string_view kind) const {
 }
 
 void FieldInfo::Read(void* owner, const Json& value, ReadContext& ctx) const {
+    if (!mutate_) throw FieldError("is read-only", name_);
     try {
         mutate_(owner, [&](void* v) { type_->read(value, v, ctx); });
     } catch (const FieldError& e) {
@@ -25,6 +26,7 @@ void FieldInfo::Read(void* owner, const Json& value, ReadContext& ctx) const {
 }
 
 void FieldInfo::Check(const Json& value, ReadContext& ctx) const {
+    if (!mutate_) throw FieldError("is read-only", name_);
     try {
         type_->check(value, ctx);
     } catch (const FieldError& e) {
@@ -39,7 +41,7 @@ Json FieldInfo::Write(const void* owner, const WriteContext* ctx) const {
 }
 
 bool FieldInfo::SetObject(void* owner, Object* object) const {
-    if (type_->kind != FieldKind::ObjectRef) return false;
+    if (type_->kind != FieldKind::ObjectRef || !mutate_) return false;
     if (object && !type_->object->accepts(object)) return false;
     bool ok = false;
     mutate_(owner, [&](void* v) { ok = type_->assignObject(v, object); });
@@ -53,8 +55,27 @@ Object* FieldInfo::GetObject(const void* owner) const {
     return out;
 }
 
+Value FieldInfo::Get(const void* owner) const {
+    if (!type_->box)
+        throw FieldError(type_->name + " cannot be boxed (it cannot be copied)", name_);
+    Value out;
+    inspect_(owner, [&](const void* v) { out = Value::Boxed(*type_, type_->box(v)); });
+    return out;
+}
+
+void FieldInfo::Set(void* owner, const Value& value, ReadContext& ctx) const {
+    if (!mutate_) throw FieldError("is read-only", name_);
+    Value converted;
+    try {
+        converted = Convert(value, *type_, ctx);
+    } catch (const FieldError& e) {
+        throw e.Within(name_);
+    }
+    mutate_(owner, [&](void* v) { type_->assign(v, converted.boxed()); });
+}
+
 void FieldInfo::Remap(void* owner, const ObjectMap& map) const {
-    if (!type_->remap) return;
+    if (!type_->remap || !mutate_) return;
     mutate_(owner, [&](void* v) { type_->remap(v, map); });
 }
 

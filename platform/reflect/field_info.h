@@ -10,6 +10,7 @@
 
 #include "platform/reflect/field_type.h"
 #include "platform/reflect/marker.h"
+#include "platform/reflect/value.h"
 
 namespace eng::reflect {
 
@@ -27,11 +28,27 @@ class FieldInfo {
     const FieldType& type() const { return *type_; }
     FieldKind kind() const { return type_->kind; }
     bool isProperty() const { return !address_; }
+    // A property with a getter only: Read, Set and SetObject refuse it.
+    bool readOnly() const { return !mutate_; }
 
     const std::vector<BindMarker>& binds() const { return binds_; }
     const std::vector<Marker>& markers() const { return markers_; }
     const Marker* FindMarker(std::string_view kind) const;
     bool HasMarker(std::string_view kind) const { return FindMarker(kind) != nullptr; }
+    // Typed markers (any other marker type given at registration).
+    template <class M>
+    const M* FindMarker() const {
+        return typed_.template Find<M>();
+    }
+    template <class M>
+    std::vector<const M*> FindMarkers() const {
+        return typed_.template FindAll<M>();
+    }
+
+    // Boxed access: the value (a copy), and setting it from a value converted to the
+    // field's type (see Convert). Set throws FieldError (read-only, does not fit).
+    Value Get(const void* owner) const;
+    void Set(void* owner, const Value& value, ReadContext& ctx = NoContext()) const;
 
     // Sets the field from JSON; throws FieldError (its path starting with the field name).
     void Read(void* owner, const Json& value, ReadContext& ctx = NoContext()) const;
@@ -55,6 +72,10 @@ class FieldInfo {
 
     void AddMarker(BindMarker m) { binds_.push_back(std::move(m)); }
     void AddMarker(Marker m) { markers_.push_back(std::move(m)); }
+    template <class M>
+    void AddMarker(M m) {
+        typed_.Add(std::move(m));
+    }
 
   private:
     std::string name_;
@@ -64,6 +85,7 @@ class FieldInfo {
     std::function<void*(void*)> address_;
     std::vector<BindMarker> binds_;
     std::vector<Marker> markers_;
+    TypedMarkers typed_;
 };
 
 // A field of one particular object.
@@ -79,6 +101,10 @@ struct FieldView {
     Json Write(const WriteContext* ctx = nullptr) const { return info->Write(owner, ctx); }
     bool SetObject(Object* object) const { return info->SetObject(owner, object); }
     Object* GetObject() const { return info->GetObject(owner); }
+    Value Get() const { return info->Get(owner); }
+    void Set(const Value& value, ReadContext& ctx = NoContext()) const {
+        info->Set(owner, value, ctx);
+    }
     template <class V>
     V* Address() const {
         return info->Address<V>(owner);

@@ -39,6 +39,8 @@ const char* KindName(FieldKind kind) {
             return "reference";
         case FieldKind::AssetRef:
             return "asset";
+        case FieldKind::Json:
+            return "JSON";
         case FieldKind::Struct:
             return "struct";
     }

@@ -13,9 +13,11 @@
 //   Ref<T>, T*           references to objects: "@path/to/child" ("@" is the root) or
 //                        {"ref": "path", "component": "TypeName"}; null clears
 //   std::shared_ptr<A>   an asset by resource path: "Sprite/bg" or {"asset": "Sprite/bg"}
+//   nlohmann::json       any JSON, as it is
 //   other classes        a JSON object of their registered fields (see Registry)
 // Reads are all-or-nothing: a value that does not fit throws FieldError and leaves the
 // target as it was.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -56,7 +58,8 @@ enum class FieldKind {
     Optional,
     ObjectRef,
     AssetRef,
-    Struct
+    Struct,
+    Json
 };
 const char* KindName(FieldKind kind);
 
@@ -97,6 +100,12 @@ struct FieldType {
     // Types that can hold references (references, lists and optionals of them, structs):
     // replaces every referenced object by map(object), as a clone re-points its references.
     void (*remap)(void* value, const ObjectMap& map) = nullptr;
+    // Boxing (copyable types only; null otherwise): a default value, a copy of a value, the
+    // value inside an any that holds this type, and assigning such an any to a value.
+    std::any (*makeDefault)() = nullptr;
+    std::any (*box)(const void* value) = nullptr;
+    void* (*unbox)(std::any& boxed) = nullptr;
+    void (*assign)(void* value, const std::any& boxed) = nullptr;
 };
 
 template <class V>
@@ -405,6 +414,14 @@ struct Codec<T*> {
     }
 };
 
+template <>
+struct Codec<Json> {
+    static constexpr FieldKind kKind = FieldKind::Json;
+    static std::string Name() { return "JSON"; }
+    static void Read(const Json& j, Json& out, ReadContext&) { out = j; }
+    static Json Write(const Json& v, const WriteContext*) { return v; }
+};
+
 template <class A>
 struct Codec<std::shared_ptr<A>> {
     using Asset = std::remove_cv_t<A>;
@@ -446,6 +463,15 @@ FieldType MakeFieldType() {
         t.remap = [](void* v, const ObjectMap& m) { C::Remap(*static_cast<V*>(v), m); };
     if constexpr (C::kKind == FieldKind::AssetRef) t.assetType = typeid(typename C::Asset);
     if constexpr (C::kKind == FieldKind::Enum) t.enumNames = [] { return EnumNames<V>::Names(); };
+    if constexpr (std::is_copy_constructible_v<V> && std::is_copy_assignable_v<V> &&
+                  std::is_default_constructible_v<V>) {
+        t.makeDefault = [] { return std::any(V{}); };
+        t.box = [](const void* v) { return std::any(*static_cast<const V*>(v)); };
+        t.unbox = [](std::any& a) -> void* { return std::any_cast<V>(&a); };
+        t.assign = [](void* v, const std::any& a) {
+            *static_cast<V*>(v) = std::any_cast<const V&>(a);
+        };
+    }
     return t;
 }
 }  // namespace detail

@@ -3,9 +3,11 @@
 // the UI binder looks the name (or the field's own name) up below the component's object,
 // inactive objects included, or scene-wide among active objects, gets or adds the field's
 // component type there and stores it. A Marker is a free-form tag ("hidden", ...) other kits
-// may define.
+// may define. Any other value type is a typed marker (a C++ attribute): found by its type.
+#include <any>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::reflect {
 
@@ -39,5 +41,32 @@ struct Marker {
 inline Marker Tag(std::string kind, std::string value = {}) {
     return Marker{std::move(kind), std::move(value)};
 }
+
+// Typed markers of one member, in the order given.
+class TypedMarkers {
+  public:
+    template <class M>
+    void Add(M marker) {
+        items_.emplace_back(std::move(marker));
+    }
+    // The first marker of type M, null when none.
+    template <class M>
+    const M* Find() const {
+        for (auto& a : items_)
+            if (const M* m = std::any_cast<M>(&a)) return m;
+        return nullptr;
+    }
+    template <class M>
+    std::vector<const M*> FindAll() const {
+        std::vector<const M*> out;
+        for (auto& a : items_)
+            if (const M* m = std::any_cast<M>(&a)) out.push_back(m);
+        return out;
+    }
+    bool empty() const { return items_.empty(); }
+
+  private:
+    std::vector<std::any> items_;
+};
 
 }  // namespace eng::reflect

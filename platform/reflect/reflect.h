@@ -10,14 +10,21 @@
 //    field or enum name throws FieldError naming the field path and the reason.
 //  - References to objects resolve through a ReadContext (a template's tree), assets too.
 //  - EnumNames<E> maps enum names both ways (ENG_REFLECT_ENUM declares the table).
+//  - Method tables: methods of none or one argument, invocable by name with a boxed Value
+//    or JSON; read-only properties; boxed get/set of fields and properties; typed markers
+//    on fields, properties and methods; Registry::Of reaches a polymorphic object as its
+//    most derived registered type (invoke.h).
 #include "platform/reflect/enum_names.h"
 #include "platform/reflect/field_error.h"
 #include "platform/reflect/field_info.h"
 #include "platform/reflect/field_type.h"
 #include "platform/reflect/fields.h"
+#include "platform/reflect/invoke.h"
 #include "platform/reflect/marker.h"
+#include "platform/reflect/method_info.h"
 #include "platform/reflect/read_context.h"
 #include "platform/reflect/registry.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/reflect/type_info.h"
 #include "platform/reflect/type_name.h"
+#include "platform/reflect/value.h"

@@ -78,6 +78,20 @@ class Registry {
     }
     // The entry of the component's own (most derived) type, null when unregistered.
     static const TypeInfo* TypeOf(const Component& component);
+    // `object` with its registered type as it really is: a polymorphic object (a view
+    // model seen through its base class) by its most derived type when that is
+    // registered, otherwise by T's entry; empty when neither is registered.
+    template <class T>
+    static Instance Of(T& object) {
+        using U = std::remove_const_t<T>;
+        U* p = const_cast<U*>(&object);
+        if constexpr (std::is_polymorphic_v<U>) {
+            if (const TypeInfo* t = Find(std::type_index(typeid(object))))
+                return Instance{t, dynamic_cast<void*>(p)};
+        }
+        if (const TypeInfo* t = Find(std::type_index(typeid(U)))) return Instance{t, p};
+        return Instance{};
+    }
     // Adds a component of the named type; null when unknown or not creatable by name.
     static Component* Create(std::string_view name, GameObject& go);
     static std::vector<std::string> Names();

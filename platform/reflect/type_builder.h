@@ -5,7 +5,13 @@
 //   t.Base<Widget>()
 //    .Field("speed", &Spinner::speed_)
 //    .Field("label", &Spinner::label_, Bind("title/text"))
-//    .Property("size", &Spinner::size, &Spinner::SetSize);
+//    .Property("size", &Spinner::size, &Spinner::SetSize)
+//    .Property("turns", &Spinner::turns)                    // read-only
+//    .Method("Spin", &Spinner::Spin, Tag("button"))        // none or one parameter
+//    .Method("SetSpeed", &Spinner::SetSpeed, OnChanged{"OnSpeedChanged"});
+// Methods take none or one parameter of a field type (value types, texts, enums, object
+// references, JSON; by value or const reference) and return nothing or a field type.
+// Markers of any type other than Bind/Tag are typed markers, found by their type.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -74,7 +80,107 @@ class TypeBuilder {
         return *this;
     }
 
+    // A read-only property.
+    template <class C, class G, class... Markers>
+    TypeBuilder& Property(std::string name, G (C::*getter)() const, Markers&&... markers) {
+        static_assert(std::is_base_of_v<C, T>, "the getter must belong to T or one of its bases");
+        using V = std::remove_cvref_t<G>;
+        FieldInfo f(
+            std::move(name), FieldTypeOf<V>(), nullptr,
+            [getter](const void* o, const std::function<void(const void*)>& fn) {
+                const T* t = static_cast<const T*>(o);
+                V value = (t->*getter)();
+                fn(&value);
+            },
+            nullptr);
+        (f.AddMarker(std::forward<Markers>(markers)), ...);
+        info_.AddField(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... Markers>
+    TypeBuilder& Method(std::string name, R (C::*fn)(), Markers&&... markers) {
+        return AddMethod<C, R>(
+            std::move(name), [fn](T& t) -> R { return (t.*fn)(); },
+            std::forward<Markers>(markers)...);
+    }
+    template <class C, class R, class... Markers>
+    TypeBuilder& Method(std::string name, R (C::*fn)() const, Markers&&... markers) {
+        return AddMethod<C, R>(
+            std::move(name), [fn](T& t) -> R { return (t.*fn)(); },
+            std::forward<Markers>(markers)...);
+    }
+    template <class C, class R, class A, class... Markers>
+    TypeBuilder& Method(std::string name, R (C::*fn)(A), Markers&&... markers) {
+        return AddMethod1<C, R, A>(
+            std::move(name),
+            [fn](T& t, std::remove_cvref_t<A>& a) -> R { return (t.*fn)(Pass<A>(a)); },
+            std::forward<Markers>(markers)...);
+    }
+    template <class C, class R, class A, class... Markers>
+    TypeBuilder& Method(std::string name, R (C::*fn)(A) const, Markers&&... markers) {
+        return AddMethod1<C, R, A>(
+            std::move(name),
+            [fn](T& t, std::remove_cvref_t<A>& a) -> R { return (t.*fn)(Pass<A>(a)); },
+            std::forward<Markers>(markers)...);
+    }
+
   private:
+    template <class A>
+    static decltype(auto) Pass(std::remove_cvref_t<A>& a) {
+        if constexpr (std::is_rvalue_reference_v<A> || !std::is_reference_v<A>)
+            return std::remove_cvref_t<A>(a);
+        else
+            return static_cast<A>(a);
+    }
+
+    template <class R>
+    static const FieldType* ResultType() {
+        if constexpr (std::is_void_v<R>)
+            return nullptr;
+        else
+            return &FieldTypeOf<std::remove_cvref_t<R>>();
+    }
+    template <class R, class Fn>
+    static Value Boxed(Fn&& call) {
+        if constexpr (std::is_void_v<R>) {
+            call();
+            return Value();
+        } else {
+            return Value(std::remove_cvref_t<R>(call()));
+        }
+    }
+
+    template <class C, class R, class Fn, class... Markers>
+    TypeBuilder& AddMethod(std::string name, Fn call, Markers&&... markers) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to T or one of its bases");
+        MethodInfo m(info_.name(), std::move(name), nullptr, ResultType<R>(),
+                     [call](void* self, const Value*) -> Value {
+                         return Boxed<R>([&]() -> R { return call(*static_cast<T*>(self)); });
+                     });
+        (m.AddMarker(std::forward<Markers>(markers)), ...);
+        info_.AddMethod(std::move(m));
+        return *this;
+    }
+    template <class C, class R, class A, class Fn, class... Markers>
+    TypeBuilder& AddMethod1(std::string name, Fn call, Markers&&... markers) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to T or one of its bases");
+        using P = std::remove_cvref_t<A>;
+        static_assert(!std::is_lvalue_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>,
+                      "a method's parameter is taken by value or const reference");
+        static_assert(std::is_copy_constructible_v<P> && std::is_default_constructible_v<P>,
+                      "a method's parameter type must be copyable");
+        MethodInfo m(
+            info_.name(), std::move(name), &FieldTypeOf<P>(), ResultType<R>(),
+            [call](void* self, const Value* arg) -> Value {
+                P value = *arg->As<P>();
+                return Boxed<R>([&]() -> R { return call(*static_cast<T*>(self), value); });
+            });
+        (m.AddMarker(std::forward<Markers>(markers)), ...);
+        info_.AddMethod(std::move(m));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

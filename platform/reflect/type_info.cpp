@@ -92,6 +92,57 @@ FieldInfo& TypeInfo::AddField(FieldInfo field) {
     return fields_.back();
 }
 
+std::vector<const MethodInfo*> TypeInfo::methods() const {
+    std::vector<const MethodInfo*> out;
+    auto chain = Chain(nullptr);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& m : it->first->methods_) out.push_back(&m);
+    return out;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (auto& [t, self] : Chain(nullptr))
+        for (auto& m : t->methods_)
+            if (m.name() == name) return &m;
+    return nullptr;
+}
+
+std::vector<MethodView> TypeInfo::MethodsOf(void* self) const {
+    std::vector<MethodView> out;
+    auto chain = Chain(self);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& m : it->first->methods_) out.push_back(MethodView{&m, it->second});
+    return out;
+}
+
+std::optional<MethodView> TypeInfo::MethodOf(void* self, std::string_view name) const {
+    for (auto& [t, part] : Chain(self))
+        for (auto& m : t->methods_)
+            if (m.name() == name) return MethodView{&m, part};
+    return std::nullopt;
+}
+
+void* TypeInfo::Upcast(void* self, const TypeInfo& other) const {
+    for (auto& [t, part] : Chain(self))
+        if (t == &other) return part;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (auto& [t, part] : Chain(nullptr))
+        if (t == &other) return true;
+    return false;
+}
+
+MethodInfo& TypeInfo::AddMethod(MethodInfo method) {
+    for (auto& m : methods_)
+        if (m.name() == method.name())
+            throw std::logic_error("reflect: type '" + name_ + "' lists the method '" +
+                                   method.name() + "' twice");
+    methods_.push_back(std::move(method));
+    return methods_.back();
+}
+
 void TypeInfo::SetBase(std::type_index base, void* (*toBase)(void*)) {
     baseType_ = base;
     toBase_ = toBase;

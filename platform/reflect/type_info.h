@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/reflect/field_info.h"
+#include "platform/reflect/method_info.h"
 
 namespace eng {
 class Component;
@@ -57,8 +58,21 @@ class TypeInfo {
     std::vector<FieldView> FieldsOf(void* self) const;
     std::optional<FieldView> FieldOf(void* self, std::string_view name) const;
 
+    // Methods, by name; a derived type's method hides a base method of the same name.
+    // Base methods first, each in registration order.
+    std::vector<const MethodInfo*> methods() const;
+    const MethodInfo* FindMethod(std::string_view name) const;
+    std::vector<MethodView> MethodsOf(void* self) const;
+    std::optional<MethodView> MethodOf(void* self, std::string_view name) const;
+
+    // `self` (pointing at this type) as its part of the registered type `other`, when
+    // `other` is this type or one of its declared bases; else null.
+    void* Upcast(void* self, const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const;
+
     // Building (TypeBuilder).
     FieldInfo& AddField(FieldInfo field);
+    MethodInfo& AddMethod(MethodInfo method);
     void SetBase(std::type_index base, void* (*toBase)(void*));
 
   private:
@@ -73,6 +87,18 @@ class TypeInfo {
     std::type_index baseType_ = typeid(void);
     void* (*toBase_)(void*) = nullptr;
     std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+};
+
+// An object together with its registered type: `self` points at `type`'s part of it.
+struct Instance {
+    const TypeInfo* type = nullptr;
+    void* self = nullptr;
+
+    explicit operator bool() const { return type && self; }
+    // This object as the registered type `other` (its own type or one of its declared
+    // bases); null when it is not one.
+    void* As(const TypeInfo& other) const { return *this ? type->Upcast(self, other) : nullptr; }
 };
 
 }  // namespace eng::reflect
