@@ -2,18 +2,20 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "platform/core/core.h"
 #include "platform/routine/routines.h"
+#include "platform/runtime/fixed_step_runner.h"
 #include "platform/runtime/runtime.h"
 #include "platform/task/tasks.h"
 #include "platform/tween/tween.h"
-
-#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -237,5 +239,31 @@ void BM_TweenTransformFrame(benchmark::State& state) {
 BENCHMARK(BM_TweenTransformFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ===== Fixed-step runs ====================================================================
+
+class Mover : public eng::Behaviour {
+  public:
+    void FixedUpdate() override { velocity -= 9.8f * eng::Runtime::Current()->time().deltaTime(); }
+    void Update() override { height += velocity * 0.001f; }
+    void LateUpdate() override { seen = height; }
+    float velocity = 0, height = 0, seen = 0;
+};
+
+// 10,000 frames at 60 Hz of a scene of 1,000 behaviours (FixedUpdate at 50 Hz, Update,
+// LateUpdate), on the manual clock; prints the time per frame segment.
+void BM_FixedStepRun(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::Runtime runtime(BenchOptions());
+        for (int i = 0; i < 1000; ++i) eng::GameObject::Create("mover")->AddComponent<Mover>();
+        eng::FixedStepRunner runner(runtime, 1.0f / 60);
+        eng::RunReport report = runner.Run(10000);
+        state.counters["us_per_frame"] = report.profile.total() * 1e6 / 10000;
+        std::printf("fixed-step run: 10000 frames x 1000 behaviours, %lld fixed steps\n%s",
+                    static_cast<long long>(runtime.time().fixedStepCount()),
+                    report.profile.Table().c_str());
+    }
+}
+BENCHMARK(BM_FixedStepRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

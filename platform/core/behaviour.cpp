@@ -9,7 +9,7 @@ Behaviour::Behaviour(const Behaviour& other)
     : Component(other), enabled_(other.enabled_), frameCallbacks_(other.frameCallbacks_) {}
 
 Behaviour::~Behaviour() {
-    if ((startSlot_ >= 0 || updateSlot_ >= 0 || lateSlot_ >= 0) && gameObject())
+    if ((startSlot_ >= 0 || updateSlot_ >= 0 || lateSlot_ >= 0 || fixedSlot_ >= 0) && gameObject())
         gameObject()->world().ForgetBehaviour(*this);
 }
 

@@ -7,6 +7,9 @@
 //  Start        once, before its first Update, in the frame's Start phase. A behaviour
 //               enabled during Update or later in a frame starts in the next frame.
 //  Update, LateUpdate  every frame while enabled and active, after Start.
+//  FixedUpdate  once per fixed step (the Runtime runs k of them in a frame whose scaled
+//               time holds k steps of Time::fixedDeltaTime, before Update and before each
+//               physics step), while enabled and active, from the frame after Start.
 //  OnDestroy    when destroyed, if Awake ran.
 //  OnApplicationPause/Focus/Quit  application events, to enabled and active behaviours.
 // Updates run from a dense list kept by the World (registered on enable, removed on
@@ -33,13 +36,14 @@ class Behaviour : public Component {
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
-    enum Callbacks : std::uint8_t { kUpdate = 1, kLateUpdate = 2 };
+    enum Callbacks : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
     // Which per-frame call-backs the type overrides (set by AddComponent<T>).
     void SetFrameCallbacks(std::uint8_t mask) { frameCallbacks_ = mask; }
     std::uint8_t frameCallbacks() const { return frameCallbacks_; }
@@ -63,14 +67,16 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
-    std::uint8_t frameCallbacks_ = kUpdate | kLateUpdate;
+    std::uint8_t frameCallbacks_ = kUpdate | kLateUpdate | kFixedUpdate;
     int startSlot_ = -1;
     int updateSlot_ = -1;
     int lateSlot_ = -1;
+    int fixedSlot_ = -1;
 };
 
 namespace detail {
-// Whether T overrides Update / LateUpdate; a member we cannot see counts as overridden.
+// Whether T overrides Update / LateUpdate / FixedUpdate; a member we cannot see counts as
+// overridden.
 template <class T>
 constexpr std::uint8_t FrameCallbacksOf() {
     std::uint8_t mask = 0;
@@ -85,6 +91,12 @@ constexpr std::uint8_t FrameCallbacksOf() {
             mask |= Behaviour::kLateUpdate;
     } else {
         mask |= Behaviour::kLateUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            mask |= Behaviour::kFixedUpdate;
+    } else {
+        mask |= Behaviour::kFixedUpdate;
     }
     return mask;
 }

@@ -197,7 +197,8 @@ void World::Clear() {
     startList_.clear();
     updateList_.clear();
     lateList_.clear();
-    startHoles_ = updateHoles_ = lateHoles_ = 0;
+    fixedList_.clear();
+    startHoles_ = updateHoles_ = lateHoles_ = fixedHoles_ = 0;
 }
 
 // ---- life-cycle -----------------------------------------------------------------------
@@ -219,6 +220,10 @@ void World::RegisterFrame(Behaviour& b) {
     if ((b.frameCallbacks_ & Behaviour::kLateUpdate) && b.lateSlot_ < 0) {
         b.lateSlot_ = static_cast<int>(lateList_.size());
         lateList_.push_back(&b);
+    }
+    if ((b.frameCallbacks_ & Behaviour::kFixedUpdate) && b.fixedSlot_ < 0) {
+        b.fixedSlot_ = static_cast<int>(fixedList_.size());
+        fixedList_.push_back(&b);
     }
 }
 
@@ -249,6 +254,11 @@ void World::ForgetBehaviour(Behaviour& b) {
         lateList_[b.lateSlot_] = nullptr;
         b.lateSlot_ = -1;
         ++lateHoles_;
+    }
+    if (b.fixedSlot_ >= 0) {
+        fixedList_[b.fixedSlot_] = nullptr;
+        b.fixedSlot_ = -1;
+        ++fixedHoles_;
     }
 }
 
@@ -365,6 +375,10 @@ void World::RunLateUpdate() {
     RunFrameList(lateList_, iteratingLate_, &Behaviour::LateUpdate, "LateUpdate");
 }
 
+void World::RunFixedUpdate() {
+    RunFrameList(fixedList_, iteratingFixed_, &Behaviour::FixedUpdate, "FixedUpdate");
+}
+
 // Calls `fn` on every behaviour listed when the walk begins (those added during it run next
 // frame); a failing call-back is logged and the walk goes on with the next one.
 void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
@@ -404,9 +418,10 @@ void CompactList(std::vector<Behaviour*>& list, size_t& holes, int Behaviour::*s
 }  // namespace
 
 void World::CompactLists() {
-    if (iteratingUpdate_ || iteratingLate_) return;
+    if (iteratingUpdate_ || iteratingLate_ || iteratingFixed_) return;
     CompactList(updateList_, updateHoles_, &Behaviour::updateSlot_);
     CompactList(lateList_, lateHoles_, &Behaviour::lateSlot_);
+    CompactList(fixedList_, fixedHoles_, &Behaviour::fixedSlot_);
 }
 
 size_t World::updateCount() const {

@@ -45,6 +45,8 @@ class World {
     void RunStart();
     void RunUpdate();
     void RunLateUpdate();
+    // One fixed step's FixedUpdate calls (the Runtime calls it per step, before Update).
+    void RunFixedUpdate();
     // Destroys what Destroy() queued and is due by time() (this frame's
     // requests with no delay are due at once).
     void RunDestroyQueue();
@@ -110,8 +112,10 @@ class World {
     std::vector<Behaviour*> startList_;
     std::vector<Behaviour*> updateList_;
     std::vector<Behaviour*> lateList_;
-    size_t startHoles_ = 0, updateHoles_ = 0, lateHoles_ = 0;
+    std::vector<Behaviour*> fixedList_;
+    size_t startHoles_ = 0, updateHoles_ = 0, lateHoles_ = 0, fixedHoles_ = 0;
     bool iteratingUpdate_ = false, iteratingLate_ = false, iteratingStart_ = false;
+    bool iteratingFixed_ = false;
 
     struct PendingDestroy {
         Ref<Object> obj;

@@ -63,6 +63,8 @@ struct PhysicsWorld2D::Impl {
     std::set<Key> ignoredPairs;
 
     double accumulator = 0;
+    long long stepFrame = -1;
+    int stepsThisFrame = 0;
     long long steps = 0;
     bool stepping = false;
 
@@ -144,22 +146,20 @@ struct PhysicsWorld2D::Impl {
 
     // ---- stepping ----------------------------------------------------------------
 
-    void OnFrame() {
+    // One of the Runtime's fixed steps (after every FixedUpdate of that step).
+    void OnFixedStep() {
         if (!autoSimulation || stepping) return;
         const Time& t = runtime->time();
         float fixed = t.fixedDeltaTime();
         if (!(fixed > 0) || !std::isfinite(fixed)) return;
-        accumulator += t.deltaTime();
-        // A step that is due up to rounding counts as due.
-        const double due = fixed * (1.0 - 1e-5);
-        int n = 0;
-        while (accumulator >= due && n < maxStepsPerFrame) {
-            Step(fixed);
-            accumulator -= fixed;
-            ++n;
+        const auto frame = static_cast<long long>(t.frameCount());
+        if (frame != stepFrame) {
+            stepFrame = frame;
+            stepsThisFrame = 0;
         }
-        if (accumulator >= fixed) accumulator = std::fmod(accumulator, static_cast<double>(fixed));
-        if (accumulator < 0) accumulator = 0;
+        if (stepsThisFrame >= maxStepsPerFrame) return;
+        ++stepsThisFrame;
+        Step(fixed);
     }
 
     void Build() {
@@ -628,7 +628,7 @@ struct PhysicsWorld2D::Impl {
 
 PhysicsWorld2D::PhysicsWorld2D(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {
     // Before Start and Update, as the engine steps physics ahead of the frame's scripts.
-    impl_->hook = runtime.AddFrameHook(FramePhase::SceneLoad, [this] { impl_->OnFrame(); });
+    impl_->hook = runtime.AddFrameHook(FramePhase::FixedStep, [this] { impl_->OnFixedStep(); });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {

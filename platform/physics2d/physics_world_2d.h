@@ -1,8 +1,8 @@
 #pragma once
 // PhysicsWorld2D: the 2D simulation of one run (a Runtime service). Contract:
-//  - Fixed steps: each frame, before Start and Update, the scaled frame time is added to
-//    an accumulator and the world steps with Time::fixedDeltaTime while a whole step is
-//    due, at most maxStepsPerFrame times (the excess is dropped, so a long frame cannot
+//  - Fixed steps: the world steps with Time::fixedDeltaTime in each of the Runtime's fixed
+//    steps (before Start and Update, after that step's FixedUpdate calls), at most
+//    maxStepsPerFrame times a frame (the excess is dropped, so a long frame cannot
 //    snowball). Time scale 0 stops it. Simulate(dt) steps by hand (also with
 //    autoSimulation off).
 //  - A step: dynamic bodies take gravity x gravityScale, forces and drag; bodies move by

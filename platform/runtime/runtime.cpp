@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -36,10 +37,15 @@ std::shared_ptr<Clock> ClockOf(const RuntimeOptions& options) {
     return options.clock ? options.clock : std::make_shared<RealClock>();
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 const char* PhaseName(int phase) {
     static const char* const kNames[kFramePhaseCount] = {
         "Input hook",  "SceneLoad hook",  "Routines hook", "Tasks hook",
-        "Tweens hook", "EndOfFrame hook", "Render hook"};
+        "Tweens hook", "EndOfFrame hook", "Render hook",   "FixedStep hook"};
     return kNames[phase];
 }
 
@@ -110,22 +116,68 @@ void Runtime::Tick(float dt) {
         ~Leave() { flag = false; }
     } leave{inFrame_};
 
+    if (profile_) markTime_ = SteadySeconds();
     if (manualClock_) manualClock_->Advance(dt);
     time_.BeginFrame(dt);
     world_->SetTime(time_.timeAsDouble());
+    if (profile_) Mark(FrameSegment::Time);
 
     RunPhase(FramePhase::Input);
+    if (profile_) Mark(FrameSegment::Input);
     RunPhase(FramePhase::SceneLoad);
+    if (profile_) Mark(FrameSegment::SceneLoad);
+    RunFixedSteps();
+    if (profile_) Mark(FrameSegment::FixedSteps);
     world_->RunStart();
+    if (profile_) Mark(FrameSegment::Start);
     world_->RunUpdate();
+    if (profile_) Mark(FrameSegment::Update);
     RunPhase(FramePhase::Routines);
+    if (profile_) Mark(FrameSegment::Routines);
     RunPhase(FramePhase::Tasks);
+    if (profile_) Mark(FrameSegment::Tasks);
     RunPosted();
+    if (profile_) Mark(FrameSegment::Posted);
     RunPhase(FramePhase::Tweens);
+    if (profile_) Mark(FrameSegment::Tweens);
     world_->RunLateUpdate();
+    if (profile_) Mark(FrameSegment::LateUpdate);
     RunPhase(FramePhase::EndOfFrame);
+    if (profile_) Mark(FrameSegment::EndOfFrame);
     world_->RunDestroyQueue();
+    if (profile_) Mark(FrameSegment::Destroy);
     RunPhase(FramePhase::Render);
+    if (profile_) {
+        Mark(FrameSegment::Render);
+        ++profile_->frames;
+    }
+}
+
+void Runtime::Mark(FrameSegment segment) {
+    const double now = SteadySeconds();
+    profile_->seconds[static_cast<int>(segment)] += now - markTime_;
+    markTime_ = now;
+}
+
+void Runtime::RunFixedSteps() {
+    const float fixed = time_.fixedDeltaTime();
+    const float dt = time_.deltaTime();
+    if (!(fixed > 0) || !std::isfinite(dt) || dt < 0) return;
+    fixedAccumulator_ += dt;
+    // A step that is due up to rounding counts as due.
+    const double due = fixed * (1.0 - 1e-5);
+    int n = 0;
+    while (fixedAccumulator_ >= due && n < options_.maxFixedStepsPerFrame) {
+        time_.inFixedStep_ = true;
+        ++time_.fixedStepCount_;
+        world_->RunFixedUpdate();
+        RunPhase(FramePhase::FixedStep);
+        time_.inFixedStep_ = false;
+        fixedAccumulator_ -= fixed;
+        ++n;
+    }
+    if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, double{fixed});
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
 void Runtime::Post(std::function<void()> work) {

@@ -2,8 +2,13 @@
 // Runtime: everything global of one run (clock, time, application facts, the object
 // World, per-run services). Runtime::Current() is the one alive Runtime of this thread.
 // Tick(dt) runs one frame in a fixed order:
-//   time, Input hooks, SceneLoad hooks, Start, Update, Routines hooks, Tasks hooks then
-//   posted work, Tweens hooks, LateUpdate, EndOfFrame hooks, the destroy queue, Render hooks.
+//   time, Input hooks, SceneLoad hooks, fixed steps, Start, Update, Routines hooks, Tasks
+//   hooks then posted work, Tweens hooks, LateUpdate, EndOfFrame hooks, the destroy queue,
+//   Render hooks.
+// Fixed steps: the frame's scaled time is added to an accumulator, and while a whole
+// Time::fixedDeltaTime is due (at most maxFixedStepsPerFrame times; the excess is dropped)
+// one step runs: every FixedUpdate, then the FixedStep hooks (the physics step). Time
+// scale 0 runs none.
 // Post() is the one thread-safe entry: the work runs in the first posted-work phase that
 // begins after Post returns (work posted from the posted-work phase waits for the next
 // frame). Hooks of a phase run in the order they were added; a hook added during its own
@@ -21,14 +26,15 @@
 #include "platform/core/world.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/frame_profile.h"
 #include "platform/runtime/post_queue.h"
 #include "platform/runtime/runtime_options.h"
 #include "platform/runtime/time.h"
 
 namespace eng {
 
-enum class FramePhase { Input, SceneLoad, Routines, Tasks, Tweens, EndOfFrame, Render };
-inline constexpr int kFramePhaseCount = 7;
+enum class FramePhase { Input, SceneLoad, Routines, Tasks, Tweens, EndOfFrame, Render, FixedStep };
+inline constexpr int kFramePhaseCount = 8;
 
 class ManualClock;
 
@@ -67,6 +73,14 @@ class Runtime {
     // True on the thread that made the Runtime.
     bool OnFrameThread() const { return std::this_thread::get_id() == frameThread_; }
     bool inFrame() const { return inFrame_; }
+    bool usesManualClock() const { return manualClock_ != nullptr; }
+
+    // Adds each frame's time per segment to `profile` (null stops); returns the previous one.
+    FrameProfile* SetProfile(FrameProfile* profile) {
+        FrameProfile* old = profile_;
+        profile_ = profile;
+        return old;
+    }
 
   private:
     struct Hook {
@@ -82,6 +96,8 @@ class Runtime {
 
     void RunPhase(FramePhase phase);
     void RunPosted();
+    void RunFixedSteps();
+    void Mark(FrameSegment segment);
     void* FindServiceRaw(std::type_index key) const;
     void AddServiceRaw(std::type_index key, void* object, void (*destroy)(void*));
 
@@ -89,6 +105,9 @@ class Runtime {
     std::shared_ptr<Clock> clock_;
     ManualClock* manualClock_ = nullptr;
     double startMonotonic_ = 0;
+    double fixedAccumulator_ = 0;
+    FrameProfile* profile_ = nullptr;
+    double markTime_ = 0;
     std::unique_ptr<World> world_;
     Time time_;
     std::unique_ptr<Application> application_;

@@ -21,6 +21,8 @@ struct RuntimeOptions {
     std::string productName = "app";
     std::string platform = "Linux";
     float fixedDeltaTime = 0.02f;
+    // Fixed steps a frame runs at most; the rest of a long frame is dropped.
+    int maxFixedStepsPerFrame = 8;
     float maximumDeltaTime = 1.0f / 3.0f;
 };
 

@@ -6,6 +6,9 @@
 //  unscaledTime       sum of unscaledDeltaTime
 //  realtimeSinceStartup  the clock's monotonic time since the Runtime was made
 //  frameCount         frames begun (1 during the first frame)
+//  fixedDeltaTime     the fixed step (settable; a value that is not positive and finite is
+//                     refused); during FixedUpdate and fixed-step hooks deltaTime reads it
+//  fixedStepCount     fixed steps run since start
 #include <algorithm>
 
 namespace eng {
@@ -14,7 +17,7 @@ class Runtime;
 
 class Time {
   public:
-    float deltaTime() const { return deltaTime_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }
@@ -27,7 +30,11 @@ class Time {
     double realtimeSinceStartupAsDouble() const;
     float timeSinceLevelLoad() const { return static_cast<float>(timeSinceLevelLoad_); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+    void SetFixedDeltaTime(float dt) {
+        if (dt > 0 && dt <= 1e6f) fixedDeltaTime_ = dt;
+    }
+    long long fixedStepCount() const { return fixedStepCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
     float maximumDeltaTime() const { return maximumDeltaTime_; }
     void SetMaximumDeltaTime(float dt) { maximumDeltaTime_ = dt; }
 
@@ -44,6 +51,8 @@ class Time {
     float fixedDeltaTime_ = 0.02f, maximumDeltaTime_ = 1.0f / 3.0f;
     int frameCount_ = 0;
     double time_ = 0, unscaledTime_ = 0, timeSinceLevelLoad_ = 0;
+    long long fixedStepCount_ = 0;
+    bool inFixedStep_ = false;
 };
 
 }  // namespace eng
