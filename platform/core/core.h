@@ -18,5 +18,6 @@
 #include "platform/core/rect_transform.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
+#include "platform/core/stable_hash.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
