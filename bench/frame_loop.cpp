@@ -11,6 +11,7 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/core/core.h"
+#include "platform/reflect/reflect.h"
 #include "platform/routine/routines.h"
 #include "platform/runtime/fixed_step_runner.h"
 #include "platform/runtime/runtime.h"
@@ -239,6 +240,66 @@ void BM_TweenTransformFrame(benchmark::State& state) {
 BENCHMARK(BM_TweenTransformFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ===== Cloning ============================================================================
+
+// A cell that holds a subscription (so it cannot be copied) and references its siblings.
+class CloneSource : public eng::Behaviour {
+  public:
+    static void Reflect(eng::reflect::TypeBuilder<CloneSource>& t) {
+        t.Field("value", &CloneSource::value);
+    }
+    eng::Event<int> changed;
+    int value = 0;
+};
+class CloneCell : public eng::Behaviour {
+  public:
+    static void Reflect(eng::reflect::TypeBuilder<CloneCell>& t) {
+        t.Field("source", &CloneCell::source)
+            .Field("label", &CloneCell::label)
+            .Field("next", &CloneCell::next);
+    }
+    void OnEnable() override {
+        if (auto* s = source.get()) connection = s->changed.Subscribe([this](int v) { seen = v; });
+    }
+    eng::Ref<CloneSource> source;
+    eng::GameObject* next = nullptr;
+    std::string label = "cell";
+    int seen = 0;
+    eng::Connection connection;
+};
+
+// A 200-object tree (a root and 199 children, each with two registered components)
+// cloned by reflection.
+void BM_Clone200Objects(benchmark::State& state) {
+    eng::reflect::Registry::Register<CloneSource>("BenchCloneSource");
+    eng::reflect::Registry::Register<CloneCell>("BenchCloneCell");
+    eng::Runtime runtime(BenchOptions());
+    auto* root = eng::GameObject::Create("list");
+    root->SetActive(false);
+    eng::GameObject* previous = root;
+    for (int i = 0; i < 199; ++i) {
+        auto* go = eng::GameObject::Create("item", root->transform());
+        auto* src = go->AddComponent<CloneSource>();
+        auto* cell = go->AddComponent<CloneCell>();
+        cell->source = src;
+        cell->next = previous;
+        previous = go;
+    }
+    double total = 0;
+    long long clones = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        eng::GameObject* copy = eng::Object::Instantiate(root);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++clones;
+        state.PauseTiming();
+        eng::Object::DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+    std::printf("clone of a 200-object tree: %.1f us\n", total * 1e6 / static_cast<double>(clones));
+}
+BENCHMARK(BM_Clone200Objects)->Unit(benchmark::kMicrosecond);
 
 // ===== Fixed-step runs ====================================================================
 

@@ -5,6 +5,21 @@
 
 namespace eng {
 
+namespace detail {
+namespace {
+ReflectiveCloning& Cloning() {
+    static ReflectiveCloning cloning;
+    return cloning;
+}
+}  // namespace
+void SetReflectiveCloning(const ReflectiveCloning& cloning) {
+    Cloning() = cloning;
+}
+const ReflectiveCloning& GetReflectiveCloning() {
+    return Cloning();
+}
+}  // namespace detail
+
 Component::Component(const Component& other) : Object(other), cloner_(other.cloner_) {}
 
 Component::~Component() = default;

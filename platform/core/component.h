@@ -2,8 +2,12 @@
 // Component: a part attached to one GameObject, owned by it. Instantiate copies
 // components through Clone(): AddComponent<T> registers copy construction for copyable
 // types, so a component's serialised state is whatever its copy constructor copies.
-// Override Clone() for anything else, and OnAfterClone to re-point references that lead
-// into the cloned tree.
+// A component that cannot be copied is cloned as a template is instantiated when its type
+// is registered for reflection: a new one of its type, its registered fields copied (run-
+// time state such as subscriptions, routines and tweens starts fresh). Either way the
+// registered reference fields of every clone are re-pointed into the cloned tree. Override
+// Clone() to do it differently, and OnAfterClone to re-point references the tables do not
+// list. A type neither copyable nor registered cannot be cloned (a logic_error names it).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +44,21 @@ class CloneContext {
   private:
     std::unordered_map<const Object*, Object*> map_;
 };
+
+namespace detail {
+// How the reflection kit clones components (installed by it; core does not depend on it).
+struct ReflectiveCloning {
+    // A new, detached component of the original's registered type; null when its type is
+    // not registered or cannot be made by name.
+    std::unique_ptr<Component> (*make)(const Component& original) = nullptr;
+    // Copies the registered fields of `original` into `copy` (already on its object).
+    void (*copyFields)(const Component& original, Component& copy) = nullptr;
+    // Re-points the registered reference fields of a clone into the cloned tree.
+    void (*remap)(Component& clone, const CloneContext& context) = nullptr;
+};
+void SetReflectiveCloning(const ReflectiveCloning& cloning);
+const ReflectiveCloning& GetReflectiveCloning();
+}  // namespace detail
 
 class Component : public Object {
   public:

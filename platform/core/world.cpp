@@ -1,6 +1,9 @@
 #include "platform/core/world.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
@@ -31,6 +34,15 @@ void Guarded(const char* what, const Object* obj, Fn&& fn) {
     } catch (...) {
         LogFailure(what, obj, "unknown exception");
     }
+}
+
+std::string DemangledName(const Object& obj) {
+    const char* raw = typeid(obj).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : raw;
+    std::free(name);
+    return out;
 }
 }  // namespace
 
@@ -588,16 +600,29 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* 
     copy->layer_ = src.layer_;
     ctx.Add(&src, copy.get());
     ctx.Add(src.transform_, copy->transform_);
+    const detail::ReflectiveCloning& reflective = detail::GetReflectiveCloning();
     for (size_t i = 1; i < src.components_.size(); ++i) {
         const Component* original = src.components_[i].get();
         auto c = original->Clone();
+        bool byFields = false;
+        if (!c && reflective.make) {
+            c = reflective.make(*original);
+            byFields = c != nullptr;
+        }
         if (!c)
-            throw std::logic_error(std::string("cannot clone a component of type ") +
-                                   typeid(*original).name() + " on '" + src.name() +
-                                   "': it is not copyable and has no Clone()");
+            throw std::logic_error("cannot clone the component " + DemangledName(*original) +
+                                   " on '" + src.name() +
+                                   "': its type is neither copyable nor registered for "
+                                   "reflection, and it has no Clone()");
         c->gameObject_ = copy.get();
         ctx.Add(original, c.get());
+        Component* raw = c.get();
         copy->components_.push_back(std::move(c));
+        if (byFields) {
+            auto* from = dynamic_cast<const Behaviour*>(original);
+            if (auto* to = dynamic_cast<Behaviour*>(raw); from && to) to->enabled_ = from->enabled_;
+            reflective.copyFields(*original, *raw);
+        }
     }
     for (auto& child : src.children_) copy->children_.push_back(CloneTree(*child, copy.get(), ctx));
     return copy;
@@ -613,7 +638,11 @@ GameObject* World::Clone(const GameObject& original, Transform* parent, bool kee
     }
     struct Remap {
         static void Go(GameObject& g, const CloneContext& ctx) {
-            for (auto& c : g.components_) c->OnAfterClone(ctx);
+            const auto remap = detail::GetReflectiveCloning().remap;
+            for (auto& c : g.components_) {
+                if (remap) remap(*c, ctx);
+                c->OnAfterClone(ctx);
+            }
             for (auto& child : g.children_) Go(*child, ctx);
         }
     };

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/rect_transform.h"
+#include "platform/reflect/cloning.h"
 
 namespace eng::reflect {
 
@@ -18,6 +19,7 @@ struct Store {
     std::unordered_map<std::type_index, const TypeInfo*> byType;
 
     Store() {
+        detail::InstallCloning();
         Put(detail::MakeTypeInfo<Transform>("Transform"));
         Put(detail::MakeTypeInfo<RectTransform>("RectTransform"));
     }

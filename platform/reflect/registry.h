@@ -41,8 +41,17 @@ std::unique_ptr<TypeInfo> MakeTypeInfo(std::string name) {
         hooks.findOn = [](const GameObject& g) -> Component* { return g.GetComponent<T>(); };
         hooks.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         if constexpr (!std::is_base_of_v<Transform, T> && !std::is_abstract_v<T> &&
-                      std::is_default_constructible_v<T>)
+                      std::is_default_constructible_v<T>) {
             hooks.create = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
+            hooks.make = []() -> std::unique_ptr<Component> {
+                auto c = std::make_unique<T>();
+                if constexpr (std::is_copy_constructible_v<T>)
+                    c->SetCloner(&eng::detail::CloneAs<T>);
+                if constexpr (std::is_base_of_v<Behaviour, T>)
+                    c->SetFrameCallbacks(eng::detail::FrameCallbacksOf<T>());
+                return c;
+            };
+        }
     }
     return std::make_unique<TypeInfo>(std::move(name), typeid(T), component,
                                       std::is_base_of_v<Behaviour, T>, hooks);

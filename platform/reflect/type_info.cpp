@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/component.h"
 #include "platform/reflect/registry.h"
 
 namespace eng::reflect {
@@ -30,6 +31,10 @@ const TypeInfo* TypeInfo::base() const {
 
 Component* TypeInfo::Create(GameObject& go) const {
     return hooks_.create ? hooks_.create(go) : nullptr;
+}
+
+std::unique_ptr<Component> TypeInfo::Make() const {
+    return hooks_.make ? hooks_.make() : nullptr;
 }
 
 Component* TypeInfo::FindOn(const GameObject& go) const {

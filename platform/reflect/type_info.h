@@ -2,6 +2,7 @@
 // TypeInfo: what the registry knows of one type: its name, how to add it to an object
 // (component types with a default constructor), and its field table. A type may name a
 // registered base type; the base's fields then come first, as C++ lays them out.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class TypeInfo {
         Component* (*create)(GameObject&) = nullptr;        // AddComponent<T>
         Component* (*findOn)(const GameObject&) = nullptr;  // GetComponent<T>
         void* (*fromComponent)(Component*) = nullptr;       // dynamic_cast<T*>
+        std::unique_ptr<Component> (*make)() = nullptr;     // a detached new T (clones)
     };
 
     TypeInfo(std::string name, std::type_index type, bool isComponent, bool isBehaviour,
@@ -44,6 +46,8 @@ class TypeInfo {
     // Adds a new component of this type (Awake follows the object model's rules); null when
     // the type cannot be made by name.
     Component* Create(GameObject& go) const;
+    // A new T on no object yet, set up as AddComponent<T> would; null when not creatable.
+    std::unique_ptr<Component> Make() const;
     // First component on `go` that is of this type (or derived), null when none.
     Component* FindOn(const GameObject& go) const;
     // This type's part of `c`, or null when `c` is not of this type.
