@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/log/log.h"
+#include "platform/reflect/registry.h"
 
 namespace eng::anim {
 
@@ -30,6 +31,28 @@ bool AnimationEventTable::ReceiveAnimationEvent(const AnimationEvent& e) {
     return !matching.empty();
 }
 
+namespace {
+// The engine's "call the method of that name": the event's parameter that fits the
+// method's parameter (text, whole number, number; none for a method without one).
+bool CallByMessage(Component& c, const AnimationEvent& e) {
+    const reflect::TypeInfo* t = reflect::Registry::TypeOf(c);
+    if (!t) return false;
+    auto m = t->MethodOf(t->Cast(c), e.functionName);
+    if (!m) return false;
+    const reflect::FieldType* p = m->info->parameter();
+    if (!p) {
+        m->Invoke();
+    } else if (p->kind == reflect::FieldKind::Integer) {
+        m->Invoke(e.intParameter);
+    } else if (p->kind == reflect::FieldKind::Float) {
+        m->Invoke(e.floatParameter);
+    } else {
+        m->Invoke(e.stringParameter);  // texts, and enums by name
+    }
+    return true;
+}
+}  // namespace
+
 int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
     // Receivers may add, remove or destroy components while they run: walk a snapshot
     // of live handles.
@@ -42,8 +65,18 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
     for (auto& c : components) {
         Component* comp = c.get();
         if (!comp) continue;
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp))
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp)) {
             if (r->ReceiveAnimationEvent(e)) ++taken;
+            continue;
+        }
+        try {
+            if (CallByMessage(*comp, e)) ++taken;
+        } catch (const std::exception& ex) {
+            ++taken;
+            log::Get("Animation")
+                ->error("animation event '{}' on '{}' failed: {}", e.functionName,
+                        self ? self->name() : std::string("(destroyed)"), ex.what());
+        }
     }
     if (taken == 0)
         log::Get("Animation")

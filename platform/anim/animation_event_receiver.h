@@ -1,8 +1,11 @@
 #pragma once
 // Who takes animation events. An event names a function; it goes to every component of
 // the playing object that implements AnimationEventReceiver (the engine's "call the
-// method of that name"). A receiver says whether the name was one of its own; an event
-// nobody takes is logged as a warning. AnimationEventTable is a ready-made receiver for
+// method of that name"), and to every other component whose registered type has a method
+// of that name (reflection method tables, as messages are delivered): a method without a
+// parameter, or taking a whole number (intParameter), a number (floatParameter) or a text
+// or enum name (stringParameter). A receiver says whether the name was one of its own; an
+// event nobody takes is logged as a warning. AnimationEventTable is a ready-made receiver for
 // components that prefer registering handlers by name.
 #include <functional>
 #include <string>

@@ -14,6 +14,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
+#include "platform/core/message.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 
@@ -76,6 +77,26 @@ class GameObject final : public Object {
     T* GetComponentInParent(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+    // Messages by method name (message.h). True when some component took it.
+    bool SendMessage(std::string_view method,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    template <class V>
+    bool SendMessage(std::string_view method, V&& argument,
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        std::any a = detail::MessageArgument(std::forward<V>(argument));
+        return DeliverMessage(method, &a, options, false);
+    }
+    bool BroadcastMessage(std::string_view method,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    template <class V>
+    bool BroadcastMessage(std::string_view method, V&& argument,
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        std::any a = detail::MessageArgument(std::forward<V>(argument));
+        return DeliverMessage(method, &a, options, true);
+    }
+    bool DeliverMessage(std::string_view method, const std::any* argument,
+                        SendMessageOptions options, bool broadcast);
 
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const { return components_.at(index).get(); }

@@ -16,6 +16,7 @@ void CopyFields(const Component& from, Component& to);
 
 namespace detail {
 void InstallCloning();
+void InstallMessages();  // messages.cpp
 }
 
 }  // namespace eng::reflect

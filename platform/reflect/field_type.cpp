@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/reflect/registry.h"
 
@@ -328,4 +330,31 @@ void ThrowEnum(const std::string& reason) {
 }
 
 }  // namespace detail
+namespace detail {
+namespace {
+struct KnownTypes {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, const FieldType*> byType;
+};
+KnownTypes& Known() {
+    static KnownTypes k;
+    return k;
+}
+}  // namespace
+
+const FieldType& RememberFieldType(const FieldType& type) {
+    auto& k = Known();
+    std::lock_guard lock(k.mutex);
+    k.byType.emplace(type.type, &type);
+    return type;
+}
+
+const FieldType* KnownFieldType(std::type_index type) {
+    auto& k = Known();
+    std::lock_guard lock(k.mutex);
+    auto it = k.byType.find(type);
+    return it != k.byType.end() ? it->second : nullptr;
+}
+}  // namespace detail
+
 }  // namespace eng::reflect

@@ -476,10 +476,17 @@ FieldType MakeFieldType() {
 }
 }  // namespace detail
 
+namespace detail {
+// Field types in use, by C++ type (messages box values by their type).
+const FieldType& RememberFieldType(const FieldType& type);
+const FieldType* KnownFieldType(std::type_index type);
+}  // namespace detail
+
 template <class V>
 const FieldType& FieldTypeOf() {
     static const FieldType type = detail::MakeFieldType<V>();
-    return type;
+    static const FieldType& remembered = detail::RememberFieldType(type);
+    return remembered;
 }
 
 // One value from JSON, outside any field table.

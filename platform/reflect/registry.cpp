@@ -20,6 +20,7 @@ struct Store {
 
     Store() {
         detail::InstallCloning();
+        detail::InstallMessages();
         Put(detail::MakeTypeInfo<Transform>("Transform"));
         Put(detail::MakeTypeInfo<RectTransform>("RectTransform"));
     }
