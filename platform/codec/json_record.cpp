@@ -134,4 +134,12 @@ std::string DumpJsonText(const nlohmann::json& j, int indent) {
     }
 }
 
+std::string DumpJsonText(const nlohmann::ordered_json& j, int indent) {
+    try {
+        return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+    } catch (const nlohmann::ordered_json::type_error&) {
+        throw JsonError({}, "a string to write is not valid UTF-8");
+    }
+}
+
 }  // namespace eng::codec

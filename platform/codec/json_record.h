@@ -14,6 +14,7 @@
 // std::string, nlohmann::json, std::optional, std::vector, std::map / std::unordered_map
 // keyed by text or integers, and described records. Other types: specialise
 // eng::codec::JsonValue<V> with static Read(const json&, V&, Repr) and Write(const V&, Repr).
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -279,9 +280,56 @@ T ParseJson(std::string_view text) {
     return FromJson<T>(ParseJsonText(text));
 }
 
+namespace detail {
+template <class T>
+struct IsOrderedMap : std::false_type {};
+template <class K, class E, class C, class A>
+struct IsOrderedMap<std::map<K, E, C, A>> : std::true_type {};
+}  // namespace detail
+
+// Records in the order their members are declared (transfer objects and saves list their
+// keys in order); maps keep their key order (unordered maps are sorted by key). Values of
+// types with their own JsonValue come out as that writes them. Reading is order-free.
+template <class V>
+nlohmann::ordered_json ToOrderedJson(const V& v, Repr repr = Repr::Plain) {
+    if constexpr (detail::IsOptional<V>::value) {
+        if (!v) return nlohmann::ordered_json(nullptr);
+        return ToOrderedJson(*v, repr);
+    } else if constexpr (detail::IsVector<V>::value && !std::is_same_v<V, std::vector<bool>>) {
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        std::size_t i = 0;
+        for (const auto& item : v)
+            detail::WithJsonIndex(i++, [&] { items.push_back(ToOrderedJson(item, repr)); });
+        return items;
+    } else if constexpr (detail::IsMap<V>::value) {
+        std::vector<std::pair<std::string, const typename V::mapped_type*>> entries;
+        for (const auto& entry : v)
+            entries.emplace_back(detail::JsonMapKeyText(entry.first), &entry.second);
+        if constexpr (!detail::IsOrderedMap<V>::value)
+            std::sort(entries.begin(), entries.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        nlohmann::ordered_json items = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : entries)
+            detail::WithJsonMember(name, [&] { items[name] = ToOrderedJson(*value, repr); });
+        return items;
+    } else if constexpr (Described<V>) {
+        nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+        ForEachField<V>([&](const auto& f) {
+            detail::WithJsonMember(
+                f.name, [&] { obj[std::string(f.name)] = ToOrderedJson(v.*(f.member), f.repr); });
+        });
+        return obj;
+    } else {
+        return nlohmann::ordered_json(JsonValue<V>::Write(v, repr));
+    }
+}
+
+std::string DumpJsonText(const nlohmann::ordered_json& j, int indent = -1);
+
+// JSON text of a value, records' members in declared order.
 template <class T>
 std::string DumpJson(const T& value, int indent = -1) {
-    return DumpJsonText(ToJson(value), indent);
+    return DumpJsonText(ToOrderedJson(value), indent);
 }
 
 }  // namespace eng::codec

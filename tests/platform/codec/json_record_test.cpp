@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace codec_json_test {
@@ -250,3 +251,29 @@ TEST(CodecJson, PlainValuesUseTheSameRules) {
 }
 
 }  // namespace
+
+namespace {
+struct Transfer {
+    int zeta = 1;
+    std::string alpha = "a";
+    std::vector<Item> middle = {{2, "x"}};
+    std::optional<Item> beta;
+    std::unordered_map<std::string, int> counts = {{"b", 2}, {"a", 1}, {"c", 3}};
+};
+ENG_FIELDS(Transfer, zeta, alpha, middle, beta, counts);
+}  // namespace
+
+TEST(CodecJson, RecordsWriteTheirMembersInDeclaredOrder) {
+    Transfer t;
+    t.beta = Item{5, "e"};
+    const std::string text = eng::codec::DumpJson(t);
+    EXPECT_EQ(text,
+              R"({"zeta":1,"alpha":"a","middle":[{"id":2,"name":"x"}],"beta":{"id":5,"name":"e"},)"
+              R"("counts":{"a":1,"b":2,"c":3}})");
+    // Reading does not care about the order.
+    auto back = ParseJson<Transfer>(R"({"counts":{"z":9},"alpha":"q","zeta":4})");
+    EXPECT_EQ(back.zeta, 4);
+    EXPECT_EQ(back.alpha, "q");
+    EXPECT_EQ(back.counts.at("z"), 9);
+    EXPECT_EQ(eng::codec::ToJson(ParseJson<Transfer>(text)), eng::codec::ToJson(t));
+}
