@@ -1,6 +1,7 @@
 #include "platform/anim/animation_event_receiver.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -42,8 +43,21 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
     for (auto& c : components) {
         Component* comp = c.get();
         if (!comp) continue;
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp))
-            if (r->ReceiveAnimationEvent(e)) ++taken;
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp)) {
+            // A receiver that throws (a destroyed Ref dereferenced) counts as having
+            // taken it; the other receivers still get the event.
+            try {
+                if (r->ReceiveAnimationEvent(e)) ++taken;
+            } catch (const std::exception& ex) {
+                ++taken;
+                log::Get("Animation")->error("receiver of animation event '{}' threw: {}",
+                                             e.functionName, ex.what());
+            } catch (...) {
+                ++taken;
+                log::Get("Animation")->error("receiver of animation event '{}' threw",
+                                             e.functionName);
+            }
+        }
     }
     if (taken == 0)
         log::Get("Animation")

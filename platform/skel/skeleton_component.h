@@ -39,7 +39,8 @@ class SkeletonComponent {
     bool startingLoop() const { return startingLoop_; }
     void SetStartingLoop(bool loop) { startingLoop_ = loop; }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s; }
+    // Refused (kept, logged) when not finite or negative: time never runs backwards.
+    void SetTimeScale(float s);
     bool unscaledTime() const { return unscaledTime_; }
     void SetUnscaledTime(bool v) { unscaledTime_ = v; }
     UpdateTiming updateTiming() const { return updateTiming_; }
