@@ -61,6 +61,7 @@ void SkeletonComponent::Initialize(bool overwrite) {
                       startingAnimation_);
     }
     skeleton_->UpdateWorldTransform();
+    OnPosed();
     rebuild_.Invoke(*this);
 }
 
@@ -75,7 +76,10 @@ void SkeletonComponent::Update(float deltaTime) {
     state->Update(delta);
     if (!*alive || state != state_) return;
     state->Apply(*skeleton);
-    if (*alive && skeleton == skeleton_) skeleton->UpdateWorldTransform();
+    if (*alive && skeleton == skeleton_) {
+        skeleton->UpdateWorldTransform();
+        OnPosed();
+    }
 }
 
 void SkeletonComponent::FrameUpdate(float scaledDt, float unscaledDt) {

@@ -84,6 +84,8 @@ class SkeletonComponent {
     virtual std::string SkeletonOwnerName() const = 0;
     // The frame step for InUpdate: the derived component calls it from its Update().
     void FrameUpdate(float scaledDt, float unscaledDt);
+    // After every pose (a step that ran to its end, an Initialize): what draws it follows.
+    virtual void OnPosed() {}
 
   private:
     SkeletonDataAssetPtr asset_;
