@@ -1,8 +1,8 @@
 #include "platform/anim/animation.h"
 
 #include <algorithm>
-#include <exception>
 #include <cmath>
+#include <exception>
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/core/game_object.h"
@@ -261,8 +261,8 @@ void Animation::DispatchPending() {
             if (!self) return;  // destroyed at once by a receiver
             eventFired_.Invoke(e);
         } catch (const std::exception& ex) {
-            log::Get("Animation")->error("animation event '{}' threw: {}", e.functionName,
-                                         ex.what());
+            log::Get("Animation")
+                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
         } catch (...) {
             log::Get("Animation")->error("animation event '{}' threw", e.functionName);
         }

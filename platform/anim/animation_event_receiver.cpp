@@ -50,12 +50,13 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
                 if (r->ReceiveAnimationEvent(e)) ++taken;
             } catch (const std::exception& ex) {
                 ++taken;
-                log::Get("Animation")->error("receiver of animation event '{}' threw: {}",
-                                             e.functionName, ex.what());
+                log::Get("Animation")
+                    ->error("receiver of animation event '{}' threw: {}", e.functionName,
+                            ex.what());
             } catch (...) {
                 ++taken;
-                log::Get("Animation")->error("receiver of animation event '{}' threw",
-                                             e.functionName);
+                log::Get("Animation")
+                    ->error("receiver of animation event '{}' threw", e.functionName);
             }
         }
     }

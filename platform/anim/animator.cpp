@@ -1,8 +1,8 @@
 #include "platform/anim/animator.h"
 
 #include <algorithm>
-#include <exception>
 #include <cmath>
+#include <exception>
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/core/game_object.h"
@@ -474,8 +474,8 @@ void Animator::DispatchPending() {
             if (!self) return;  // destroyed at once by a receiver
             eventFired_.Invoke(e);
         } catch (const std::exception& ex) {
-            log::Get("Animation")->error("animation event '{}' threw: {}", e.functionName,
-                                         ex.what());
+            log::Get("Animation")
+                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
         } catch (...) {
             log::Get("Animation")->error("animation event '{}' threw", e.functionName);
         }

@@ -26,8 +26,7 @@ void SpriteRenderer::SetClipRect(Rect r) {
         return;
     auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     const float x0 = unit(std::min(r.x, r.x + r.width)), x1 = unit(std::max(r.x, r.x + r.width));
-    const float y0 = unit(std::min(r.y, r.y + r.height)),
-                y1 = unit(std::max(r.y, r.y + r.height));
+    const float y0 = unit(std::min(r.y, r.y + r.height)), y1 = unit(std::max(r.y, r.y + r.height));
     clip_ = {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -78,7 +78,7 @@ class TrackEntry {
   private:
     friend class AnimationState;
     void Reset();
-    bool Idle() const;  // no handlers left: fit for reuse
+    bool Idle() const;      // no handlers left: fit for reuse
     SkeletonDataPtr data_;  // keeps the animation alive
     const Animation* animation_ = nullptr;
     int trackIndex_ = 0;
@@ -161,8 +161,8 @@ class AnimationState : public std::enable_shared_from_this<AnimationState> {
     std::vector<TrackEntryPtr> tracks_;
     float timeScale_ = 1;
     std::vector<Queued> queue_;
-    std::vector<const Event*> fired_;  // scratch of Apply, kept to spare allocations
-    std::vector<TrackEntryPtr> spare_;   // ended entries, reused once nobody holds them
+    std::vector<const Event*> fired_;   // scratch of Apply, kept to spare allocations
+    std::vector<TrackEntryPtr> spare_;  // ended entries, reused once nobody holds them
     std::weak_ptr<const void> companion_;
     bool draining_ = false;
     bool drainDisabled_ = false;

@@ -26,8 +26,8 @@ void SkeletonComponent::SetTimeScale(float s) {
         timeScale_ = s;
         return;
     }
-    log::Get("Skeleton")->warn("'{}': time scale {} refused (kept {})", SkeletonOwnerName(), s,
-                               timeScale_);
+    log::Get("Skeleton")
+        ->warn("'{}': time scale {} refused (kept {})", SkeletonOwnerName(), s, timeScale_);
 }
 
 void SkeletonComponent::ClearState() {

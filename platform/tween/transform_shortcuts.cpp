@@ -16,12 +16,12 @@ template <class T, class Obj, class Get, class Set>
 std::shared_ptr<detail::ValueTweenCore<T>> MakeCore(Obj& target, Get get, Set set, T end,
                                                     float duration) {
     Ref<Obj> ref(&target);
-    return TweenManager::Current().New<detail::ValueTweenCore<T>>(
-        [ref, get] { return get(*ref); },
-        [ref, set](T v) {
-            if (Obj* o = ref.get()) set(*o, v);
-        },
-        end, duration);
+    return TweenManager::Current().New<detail::ValueTweenCore<T>>([ref, get] { return get(*ref); },
+                                                                  [ref, set](T v) {
+                                                                      if (Obj* o = ref.get())
+                                                                          set(*o, v);
+                                                                  },
+                                                                  end, duration);
 }
 
 Tweener Register(const std::shared_ptr<detail::TweenCore>& core, const Object& target) {
@@ -109,7 +109,7 @@ Tweener Keyframed(Transform& target, detail::Keyframes keys, float duration, int
         }
     };
     auto core = TweenManager::Current().New<detail::KeyframeTweenCore>(getter, setter,
-                                                                        std::move(keys), duration);
+                                                                       std::move(keys), duration);
     core->snapping = snapping;
     return Register(core, target);
 }

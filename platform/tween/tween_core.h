@@ -122,7 +122,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
             onComplete, onKill;
         // Added completion handlers: they run after onComplete, in the order added.
         std::vector<std::function<void()>, PoolAllocator<std::function<void()>>> moreOnComplete;
-        explicit Callbacks(std::shared_ptr<BlockPool> pool) : moreOnComplete(PoolAllocator<std::function<void()>>(std::move(pool))) {}
+        explicit Callbacks(std::shared_ptr<BlockPool> pool)
+            : moreOnComplete(PoolAllocator<std::function<void()>>(std::move(pool))) {}
     };
     using Slot = std::function<void()> Callbacks::*;
     Callbacks callbacks;

@@ -141,9 +141,9 @@ class InlineFunction<R(Args...), Size> {
 
   private:
     template <class D>
-    static constexpr bool Fits = sizeof(D) <= Size &&
-                                 alignof(D) <= alignof(std::max_align_t) &&
-                                 std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool Fits =
+        sizeof(D) <= Size &&
+        alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
     struct Ops {
         R (*call)(void*, Args&&...);
         void (*copy)(const InlineFunction&, InlineFunction&);

@@ -56,8 +56,8 @@ TEST_F(AudioHardeningTest, ScalesAreClampedToTheirRange) {
     struct Case {
         float in, volume, pitch, listener;
     };
-    for (const Case& c : {Case{kInf, 1, 3, 1}, Case{-kInf, 0, -3, 0}, Case{2, 1, 2, 1},
-                          Case{-2, 0, -2, 0}}) {
+    for (const Case& c :
+         {Case{kInf, 1, 3, 1}, Case{-kInf, 0, -3, 0}, Case{2, 1, 2, 1}, Case{-2, 0, -2, 0}}) {
         SCOPED_TRACE(c.in);
         source->SetVolume(c.in);
         source->SetPitch(c.in);

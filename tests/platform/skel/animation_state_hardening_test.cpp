@@ -26,10 +26,9 @@ TEST_F(SkelHardeningTest, AHandlerMayDestroyOrRebuildTheOwnerDuringTheGamesOwnCa
         bool rebuild;
         bool onEnd;
     };
-    for (const Case& c : {Case{"destroy on start", false, false},
-                          Case{"destroy on end", false, true},
-                          Case{"rebuild on start", true, false},
-                          Case{"rebuild on end", true, true}}) {
+    for (const Case& c :
+         {Case{"destroy on start", false, false}, Case{"destroy on end", false, true},
+          Case{"rebuild on start", true, false}, Case{"rebuild on end", true, true}}) {
         SCOPED_TRACE(c.name);
         auto* actor = Actor();
         Ref<GameObject> go(actor->gameObject());
@@ -104,7 +103,8 @@ TEST_F(SkelHardeningTest, AVeryLongStepIsCappedToTheLatestLoops) {
     log.lines.clear();
     actor->Update(1000.0f);  // 2,000 loops
     int completes = 0, events = 0;
-    for (const auto& l : log.lines) (l.find("complete") != std::string::npos ? completes : events)++;
+    for (const auto& l : log.lines)
+        (l.find("complete") != std::string::npos ? completes : events)++;
     EXPECT_EQ(completes, AnimationState::kMaxLoopsPerStep);
     EXPECT_EQ(events, AnimationState::kMaxLoopsPerStep);
 }

@@ -57,14 +57,29 @@ TEST_F(TweenHardeningTest, FromRunsTheShortcutsStartUpAndThenSwapsTheEnds) {
         float atStart, halfway, atEnd;
     };
     const Case cases[] = {
-        {"local axis add", [](Transform& x) { x.SetLocalRotation(Quaternion::Euler({0, 0, 30})); },
-         [](Transform& x) { return DOLocalRotate(x, {0, 0, 90}, 1, RotateMode::LocalAxisAdd); },
+        {"local axis add",
+         [](Transform& x) {
+             x.SetLocalRotation(Quaternion::Euler({0, 0, 30}));
+         },
+         [](Transform& x) {
+             return DOLocalRotate(x, {0, 0, 90}, 1, RotateMode::LocalAxisAdd);
+         },
          [](Transform& x) { return Wrapped(x.localEulerAngles().z); }, 120, 75, 30},
-        {"fast across 0", [](Transform& x) { x.SetLocalRotation(Quaternion::Euler({0, 0, 350})); },
-         [](Transform& x) { return DOLocalRotate(x, {0, 0, 10}, 1); },
+        {"fast across 0",
+         [](Transform& x) {
+             x.SetLocalRotation(Quaternion::Euler({0, 0, 350}));
+         },
+         [](Transform& x) {
+             return DOLocalRotate(x, {0, 0, 10}, 1);
+         },
          [](Transform& x) { return Wrapped(x.localEulerAngles().z); }, 10, 0, -10},
-        {"path", [](Transform& x) { x.SetPosition({0, 0, 0}); },
-         [](Transform& x) { return DOPath(x, {{4, 0, 0}}, 1); },
+        {"path",
+         [](Transform& x) {
+             x.SetPosition({0, 0, 0});
+         },
+         [](Transform& x) {
+             return DOPath(x, {{4, 0, 0}}, 1);
+         },
          [](Transform& x) { return x.position().x; }, 4, 2, 0},
     };
     for (const Case& c : cases) {
@@ -94,9 +109,9 @@ TEST_F(TweenHardeningTest, EaseParametersThatAreNotNumbersAreRefused) {
         float a, b;
     };
     log::TestSink sink;
-    for (const Case& c : {Case{Ease::OutBack, 1, kNaN, 0}, Case{Ease::InOutBack, 1, kInf, 0},
-                          Case{Ease::OutElastic, 2, kNaN, 0.3f},
-                          Case{Ease::InElastic, 2, 1, kInf}}) {
+    for (const Case& c :
+         {Case{Ease::OutBack, 1, kNaN, 0}, Case{Ease::InOutBack, 1, kInf, 0},
+          Case{Ease::OutElastic, 2, kNaN, 0.3f}, Case{Ease::InElastic, 2, 1, kInf}}) {
         float value = 0;
         auto tw = DOVirtual::Float(0, 10, 1, [&](float v) { value = v; });
         if (c.count == 1)
