@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/reflect/reflect.h"
 #include "platform/routine/routines.h"
@@ -238,6 +241,100 @@ void BM_TweenTransformFrame(benchmark::State& state) {
                                          static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_TweenTransformFrame)->Unit(benchmark::kMicrosecond);
+
+// ===== Tween and media reuse ==============================================================
+
+// Allocations of a start-and-kill cycle once warm (aim: 0).
+template <class Cycle>
+void CountCycleAllocations(benchmark::State& state, eng::Runtime& runtime, Cycle&& cycle) {
+    for (int i = 0; i < 8; ++i) cycle();  // warm-up
+    runtime.Tick(1.0f / 60);
+    const long long before = gAllocations.load();
+    long long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["allocs_per_cycle"] = static_cast<double>(gAllocations.load() - before) /
+                                         static_cast<double>(cycles ? cycles : 1);
+}
+
+// A projectile's move: started, one frame of flight, killed.
+void BM_TweenMoveStartAndKill(benchmark::State& state) {
+    eng::Runtime runtime(BenchOptions());
+    auto* t = eng::GameObject::Create("projectile")->transform();
+    CountCycleAllocations(state, runtime, [&] {
+        auto tw = eng::tween::DOMove(*t, {10, 5, 0}, 0.5f).SetEase(eng::tween::Ease::OutQuad);
+        runtime.Tick(1.0f / 60);
+        tw.Kill();
+    });
+}
+BENCHMARK(BM_TweenMoveStartAndKill)->Unit(benchmark::kMicrosecond);
+
+// A damage text: a sequence of three tweens played to its end.
+void BM_TweenSequenceOfThree(benchmark::State& state) {
+    eng::Runtime runtime(BenchOptions());
+    auto* t = eng::GameObject::Create("damage text")->transform();
+    int done = 0;
+    CountCycleAllocations(state, runtime, [&] {
+        eng::tween::DOTween::Sequence()
+            .Append(eng::tween::DOLocalMoveY(*t, 1, 0.1f))
+            .Join(eng::tween::DOScale(*t, 1.5f, 0.1f))
+            .Append(eng::tween::DOScale(*t, 1, 0.1f))
+            .OnComplete([&done] { ++done; });
+        for (int frame = 0; frame < 14; ++frame) runtime.Tick(1.0f / 60);
+    });
+    state.counters["completed"] = static_cast<double>(done);
+}
+BENCHMARK(BM_TweenSequenceOfThree)->Unit(benchmark::kMicrosecond);
+
+// Destroying N objects that each carry an audio source and an animator in one frame:
+// leaving the mixer and the animation step must stay linear in N. Second argument 1:
+// the objects are children of one root, so the world's own cost of detaching N roots
+// (a separate matter) stays out of the figure.
+void BM_DestroyAudioAnimatedObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool underOneRoot = state.range(1) != 0;
+    auto controller = eng::anim::AnimatorController::FromJson(nlohmann::json::parse(
+        R"({"states": [{"name": "idle", "clip": {"name": "idle", "length": 1, "loop": true}}]})"));
+    auto clip = eng::audio::AudioClip::Create("hum", 10.0f, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runtime = std::make_unique<eng::Runtime>(BenchOptions());
+        eng::GameObject* root = underOneRoot ? eng::GameObject::Create("field") : nullptr;
+        std::vector<eng::GameObject*> objects;
+        objects.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            auto* go = eng::GameObject::Create("unit");
+            if (root) go->transform()->SetParent(root->transform(), false);
+            auto* source = go->AddComponent<eng::audio::AudioSource>();
+            source->SetPlayOnAwake(false);
+            source->SetClip(clip);
+            go->AddComponent<eng::anim::Animator>()->SetRuntimeAnimatorController(controller);
+            objects.push_back(go);
+        }
+        runtime->Tick(1.0f / 60);
+        state.ResumeTiming();
+        if (root) {
+            eng::Object::Destroy(root);
+        } else {
+            // Every other one first, as deaths in a battle come in no particular order.
+            for (int i = 0; i < n; i += 2) eng::Object::Destroy(objects[static_cast<size_t>(i)]);
+            for (int i = 1; i < n; i += 2) eng::Object::Destroy(objects[static_cast<size_t>(i)]);
+        }
+        runtime->Tick(1.0f / 60);
+        state.PauseTiming();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyAudioAnimatedObjects)
+    ->ArgsProduct({{5000, 20000}, {0, 1}})
+    ->ArgNames({"objects", "under_one_root"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,11 +9,10 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "bench/alloc_counter.h"
 #include "platform/core/core.h"
 #include "platform/runtime/runtime.h"
 #include "platform/skel/skel.h"
-
-#include "bench/alloc_counter.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ eng::skel::SkeletonDataAssetPtr BenchSkeleton() {
          {{"walk",
            {{"duration", 0.8},
             {"events", {{{"time", 0.2}, {"name", "step"}}, {{"time", 0.6}, {"name", "step"}}}}}},
-          {"attack", {{"duration", 1.2}, {"events", {{{"time", 0.5}, {"name", "strike"}}}}}}}}};
+          {"attack", {{"duration", 1.2}, {"events", {{{"time", 0.5}, {"name", "strike"}}}}}},
+          {"idle", {{"duration", 1.0}}}}}};
     return eng::skel::SkeletonDataAsset::FromJson(j, "bench");
 }
 
@@ -119,6 +119,39 @@ void BM_SkeletonStepOnly(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SkeletonStepOnly)->Unit(benchmark::kMicrosecond);
+
+// What every attack costs: the attack animation with its idle queued behind it, played
+// from start to the idle taking over, on one actor listening to the state's events.
+void BM_SkeletonAttackCycle(benchmark::State& state) {
+    eng::Runtime runtime(BenchOptions());
+    auto* actor = eng::GameObject::Create("creature")->AddComponent<eng::skel::SkeletonAnimation>();
+    actor->SetSkeletonDataAsset(BenchSkeleton());
+    actor->Initialize(true);
+    actor->SetUpdateTiming(eng::skel::UpdateTiming::ManualUpdate);
+    long long strikes = 0;
+    actor->state()
+        ->onEvent()
+        .Subscribe([&strikes](eng::skel::TrackEntry&, const eng::skel::Event&) { ++strikes; })
+        .Release();
+    auto cycle = [actor] {
+        auto* s = actor->state();
+        s->SetAnimation(0, "attack", false);
+        s->AddAnimation(0, "idle", true, 0);
+        for (int frame = 0; frame < 80; ++frame) actor->Update(1.0f / 60);  // 1.33 s
+    };
+    for (int i = 0; i < 3; ++i) cycle();  // warm-up
+    const long long before = gAllocations.load();
+    long long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["allocs_per_cycle"] = static_cast<double>(gAllocations.load() - before) /
+                                         static_cast<double>(cycles ? cycles : 1);
+    state.counters["strikes_per_cycle"] =
+        static_cast<double>(strikes) / static_cast<double>(cycles + 3);
+}
+BENCHMARK(BM_SkeletonAttackCycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

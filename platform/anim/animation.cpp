@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/core/game_object.h"
@@ -201,7 +202,8 @@ void Animation::Step(AnimationState& s, double dt) {
     const bool loop = wrap == WrapMode::Loop || wrap == WrapMode::PingPong;
     const double len = s.clip_->length();
     const double from = s.time_;
-    const double delta = dt * s.speed_;
+    double delta = dt * s.speed_;
+    if (!std::isfinite(delta)) delta = 0;
     s.time_ += delta;
     if (delta != 0) {
         detail::ForEachCrossedEvent(s.clip_->events(), len, loop, from, s.time_, s.fresh_,
@@ -247,14 +249,23 @@ void Animation::Advance(float deltaTime) {
 }
 
 void Animation::DispatchPending() {
+    // Receivers may step this animator again: their events join this loop.
     if (dispatching_) return;
     dispatching_ = true;
     Ref<Animation> self(this);
     for (size_t i = 0; i < pending_.size(); ++i) {
         auto [clip, e] = pending_[i];
-        if (GameObject* go = gameObject()) SendAnimationEvent(*go, e);
-        if (!self) return;
-        eventFired_.Invoke(e);
+        // One that throws must not leave the flag set: events would stop for good.
+        try {
+            if (GameObject* go = gameObject()) SendAnimationEvent(*go, e);
+            if (!self) return;  // destroyed at once by a receiver
+            eventFired_.Invoke(e);
+        } catch (const std::exception& ex) {
+            log::Get("Animation")
+                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
+        } catch (...) {
+            log::Get("Animation")->error("animation event '{}' threw", e.functionName);
+        }
         if (!self) return;
     }
     pending_.clear();

@@ -59,7 +59,7 @@ namespace detail {
 // (from, to], backwards [to, from); `fromIncluded` also takes an event exactly at `from`
 // (a fresh start). Looping, the events repeat every `length`; otherwise they come once,
 // within [0, length]. At most `maxLoops` loops are walked per call, so a huge step
-// cannot stall the frame.
+// cannot stall the frame. Non-finite times cross nothing.
 template <class Fn>
 void ForEachCrossedEvent(const std::vector<AnimationEvent>& events, double length, bool loop,
                          double from, double to, bool fromIncluded, Fn&& fn, int maxLoops = 64);
@@ -82,6 +82,8 @@ template <class Fn>
 void ForEachCrossedEvent(const std::vector<AnimationEvent>& events, double length, bool loop,
                          double from, double to, bool fromIncluded, Fn&& fn, int maxLoops) {
     if (events.empty() || from == to) return;
+    // Never convert a non-finite value (floor(NaN) to an integer is undefined).
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(length)) return;
     const double len = length;
     auto crossed = [&](double t) {
         if (to > from) return (t > from || (fromIncluded && t == from)) && t <= to;
@@ -99,6 +101,8 @@ void ForEachCrossedEvent(const std::vector<AnimationEvent>& events, double lengt
     }
     // Loop k holds the events at k * len + e.time.
     const double lo = std::min(from, to), hi = std::max(from, to);
+    constexpr double kMaxLoopIndex = 1e15;  // well inside long long
+    if (std::fabs(lo / len) > kMaxLoopIndex || std::fabs(hi / len) > kMaxLoopIndex) return;
     long long first = static_cast<long long>(std::floor(lo / len));
     long long last = static_cast<long long>(std::floor(hi / len));
     if (last - first > maxLoops) {

@@ -1,6 +1,7 @@
 #include "platform/anim/animation_event_receiver.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -66,7 +67,20 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
         Component* comp = c.get();
         if (!comp) continue;
         if (auto* r = dynamic_cast<AnimationEventReceiver*>(comp)) {
-            if (r->ReceiveAnimationEvent(e)) ++taken;
+            // A receiver that throws (a destroyed Ref dereferenced) counts as having
+            // taken it; the other receivers still get the event.
+            try {
+                if (r->ReceiveAnimationEvent(e)) ++taken;
+            } catch (const std::exception& ex) {
+                ++taken;
+                log::Get("Animation")
+                    ->error("receiver of animation event '{}' threw: {}", e.functionName,
+                            ex.what());
+            } catch (...) {
+                ++taken;
+                log::Get("Animation")
+                    ->error("receiver of animation event '{}' threw", e.functionName);
+            }
             continue;
         }
         try {
@@ -76,6 +90,11 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
             log::Get("Animation")
                 ->error("animation event '{}' on '{}' failed: {}", e.functionName,
                         self ? self->name() : std::string("(destroyed)"), ex.what());
+        } catch (...) {
+            ++taken;
+            log::Get("Animation")
+                ->error("animation event '{}' on '{}' failed", e.functionName,
+                        self ? self->name() : std::string("(destroyed)"));
         }
     }
     if (taken == 0)

@@ -50,7 +50,8 @@ class AnimationEventTable : public AnimationEventReceiver {
 };
 
 // Sends `e` to the receivers among `target`'s components, in component order. Returns
-// how many took it; logs a warning naming the function and the object when none did.
+// how many took it; logs a warning naming the function and the object when none did. A
+// receiver that throws is logged and the others still get the event.
 int SendAnimationEvent(GameObject& target, const AnimationEvent& e);
 
 }  // namespace eng::anim

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/playable_core.h"
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace eng::anim {
@@ -47,13 +48,16 @@ AnimationSystem* AnimationSystem::Current() {
 void AnimationSystem::Add(detail::AnimTickable* t, bool early) {
     if (!t || t->system_) return;
     t->system_ = this;
-    (early ? early_ : normal_).items.push_back(t);
+    t->early_ = early;
+    List& list = early ? early_ : normal_;
+    t->slot_ = list.items.size();
+    list.items.push_back(t);
 }
 
 void AnimationSystem::Remove(detail::AnimTickable* t) {
     if (!t || t->system_ != this) return;
     t->system_ = nullptr;
-    if (!early_.Remove(t)) normal_.Remove(t);
+    (t->early_ ? early_ : normal_).Remove(t);
 }
 
 void AnimationSystem::AddGraph(std::shared_ptr<detail::GraphCore> graph) {
@@ -62,28 +66,51 @@ void AnimationSystem::AddGraph(std::shared_ptr<detail::GraphCore> graph) {
     graphs_.push_back(std::move(graph));
 }
 
-bool AnimationSystem::List::Remove(detail::AnimTickable* t) {
-    auto it = std::find(items.begin(), items.end(), t);
-    if (it == items.end()) return false;
-    *it = nullptr;
+void AnimationSystem::List::Remove(detail::AnimTickable* t) {
+    if (t->slot_ >= items.size() || items[t->slot_] != t) return;
+    items[t->slot_] = nullptr;
     ++holes;
-    if (!iterating) Compact();
-    return true;
+    // Compacting once half the list is holes keeps each removal constant time.
+    if (!iterating && holes * 2 > items.size()) Compact();
 }
 
 void AnimationSystem::List::Compact() {
     if (holes == 0) return;
-    std::erase(items, nullptr);
+    size_t w = 0;
+    for (detail::AnimTickable* t : items) {
+        if (!t) continue;
+        t->slot_ = w;
+        items[w++] = t;
+    }
+    items.resize(w);
     holes = 0;
 }
 
+namespace {
+
+template <class Fn>
+void Guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::Get("Animation")->error("{} threw: {}", what, e.what());
+    } catch (...) {
+        log::Get("Animation")->error("{} threw", what);
+    }
+}
+
+}  // namespace
+
 void AnimationSystem::List::Run(float scaledDt, float unscaledDt) {
+    const bool outer = !iterating;
     iterating = true;
     const size_t n = items.size();  // newcomers wait for the next frame
-    for (size_t i = 0; i < n; ++i)
-        if (detail::AnimTickable* t = items[i]) t->AnimTick(scaledDt, unscaledDt);
+    for (size_t i = 0; i < n && i < items.size(); ++i)
+        if (detail::AnimTickable* t = items[i])
+            Guarded("an animation step", [&] { t->AnimTick(scaledDt, unscaledDt); });
+    if (!outer) return;
     iterating = false;
-    Compact();
+    if (holes * 2 > items.size()) Compact();
 }
 
 void AnimationSystem::Step(float scaledDt, float unscaledDt) {
@@ -96,7 +123,9 @@ void AnimationSystem::Step(float scaledDt, float unscaledDt) {
         auto g = graphs_[i];  // a call-back may add graphs
         if (!g->valid || !g->playing) continue;
         if (g->mode == DirectorUpdateMode::Manual) continue;
-        g->Evaluate(g->mode == DirectorUpdateMode::UnscaledGameTime ? unscaledDt : scaledDt);
+        Guarded("a playable graph", [&] {
+            g->Evaluate(g->mode == DirectorUpdateMode::UnscaledGameTime ? unscaledDt : scaledDt);
+        });
     }
     steppingGraphs_ = false;
     std::erase_if(graphs_, [](const std::shared_ptr<detail::GraphCore>& g) {

@@ -4,7 +4,9 @@
 // directors, then every enabled Animator, Animation and ParticleSystem (in the order they
 // were enabled), then every playing PlayableGraph. Scaled or unscaled time per object.
 // Components register themselves on enable and leave on disable or destruction; adding
-// and removing during the step is safe (newcomers first run next frame).
+// and removing during the step is safe (newcomers first run next frame), and removing is
+// constant time. A call-back that throws (an event receiver, a graph's) is caught and
+// logged at its boundary; the other objects of the step go on.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -39,6 +41,8 @@ class AnimTickable {
   private:
     friend class eng::anim::AnimationSystem;
     AnimationSystem* system_ = nullptr;
+    size_t slot_ = 0;  // index in its list: leaving is constant time
+    bool early_ = false;
 };
 }  // namespace detail
 
@@ -70,7 +74,7 @@ class AnimationSystem {
         size_t holes = 0;
         bool iterating = false;
         void Run(float scaledDt, float unscaledDt);
-        bool Remove(detail::AnimTickable* t);
+        void Remove(detail::AnimTickable* t);
         void Compact();
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "platform/anim/animation_event_receiver.h"
 #include "platform/core/game_object.h"
@@ -181,11 +182,28 @@ int Animator::GetInteger(std::string_view name) const {
 int Animator::GetInteger(int id) const {
     return GetParam(ParamById(id, PT::Int, "GetInteger")).i;
 }
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log()->warn("SetSpeed on '{}': {} refused", name(), speed);
+        return;
+    }
+    speed_ = speed;
+}
+
+// A NaN bound to a state's speed would reach the event walk.
+static bool FiniteFloat(float value, std::string_view param, const std::string& owner) {
+    if (std::isfinite(value)) return true;
+    Log()->warn("SetFloat '{}' on '{}': {} refused", param, owner, value);
+    return false;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
+    if (!FiniteFloat(value, name, this->name())) return;
     int i = Param(name, PT::Float, "SetFloat");
     if (i >= 0) params_[static_cast<size_t>(i)].f = value;
 }
 void Animator::SetFloat(int id, float value) {
+    if (!FiniteFloat(value, std::to_string(id), name())) return;
     int i = ParamById(id, PT::Float, "SetFloat");
     if (i >= 0) params_[static_cast<size_t>(i)].f = value;
 }
@@ -312,7 +330,8 @@ double Animator::StateRate(const AnimatorState& s) const {
 }
 
 void Animator::Advance(const AnimatorState& s, double& time, bool& fresh, double dt) {
-    const double delta = dt * StateRate(s);
+    double delta = dt * StateRate(s);
+    if (!std::isfinite(delta)) delta = 0;
     const double from = time;
     time += delta;
     if (s.motion && delta != 0)
@@ -432,7 +451,8 @@ void Animator::StepLayer(size_t index, double dt) {
 
 void Animator::Update(float deltaTime) {
     if (!controller_) return;
-    const double dt = static_cast<double>(deltaTime) * speed_;
+    double dt = static_cast<double>(deltaTime) * speed_;
+    if (!std::isfinite(dt)) dt = 0;
     for (size_t i = 0; i < layers_.size(); ++i) StepLayer(i, dt);
     DispatchPending();
 }
@@ -448,9 +468,17 @@ void Animator::DispatchPending() {
     Ref<Animator> self(this);
     for (size_t i = 0; i < pending_.size(); ++i) {
         auto [clip, e] = pending_[i];
-        if (GameObject* go = gameObject()) SendAnimationEvent(*go, e);
-        if (!self) return;  // destroyed at once by a receiver
-        eventFired_.Invoke(e);
+        // One that throws must not leave the flag set: events would stop for good.
+        try {
+            if (GameObject* go = gameObject()) SendAnimationEvent(*go, e);
+            if (!self) return;  // destroyed at once by a receiver
+            eventFired_.Invoke(e);
+        } catch (const std::exception& ex) {
+            log::Get("Animation")
+                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
+        } catch (...) {
+            log::Get("Animation")->error("animation event '{}' threw", e.functionName);
+        }
         if (!self) return;
     }
     pending_.clear();

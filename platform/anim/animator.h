@@ -10,7 +10,8 @@
 // interrupts it. Disabling the animator (or its object) forgets its state and parameters
 // unless keepAnimatorStateOnDisable; swapping the controller starts afresh.
 // Parameters are set and read by name or by hash; an unknown name, or a value of another
-// type, is logged as a warning and changes nothing.
+// type, is logged as a warning and changes nothing; so is a float that is not finite.
+// A receiver or observer of events that throws is logged; the other events go on.
 #include <limits>
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ class Animator : public Behaviour, private detail::AnimTickable {
     bool isInitialized() const { return controller_ != nullptr; }
 
     float speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    // A speed that is not finite is refused (logged; the speed stays).
+    void SetSpeed(float speed);
     AnimatorUpdateMode updateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     bool keepAnimatorStateOnDisable() const { return keepStateOnDisable_; }

@@ -1,9 +1,11 @@
 #include "platform/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace eng::audio {
@@ -22,20 +24,33 @@ AudioMixer* AudioMixer::Current() {
     return rt ? &rt->Service<AudioMixer>() : nullptr;
 }
 
+bool AudioMixer::Holds(const AudioSource* source) const {
+    return source->mixerSlot_ < sources_.size() && sources_[source->mixerSlot_] == source;
+}
+
 void AudioMixer::Add(AudioSource* source) {
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
-        sources_.push_back(source);
+    if (!source || Holds(source)) return;
+    source->mixerSlot_ = sources_.size();
+    sources_.push_back(source);
 }
 
 void AudioMixer::Remove(AudioSource* source) {
-    auto it = std::find(sources_.begin(), sources_.end(), source);
-    if (it == sources_.end()) return;
-    *it = nullptr;
+    if (!source || !Holds(source)) return;
+    sources_[source->mixerSlot_] = nullptr;
     ++holes_;
-    if (!stepping_) {
-        std::erase(sources_, nullptr);
-        holes_ = 0;
+    // Compacting only once half the list is holes keeps each removal constant time.
+    if (!stepping_ && holes_ * 2 > sources_.size()) Compact();
+}
+
+void AudioMixer::Compact() {
+    size_t w = 0;
+    for (AudioSource* s : sources_) {
+        if (!s) continue;
+        s->mixerSlot_ = w;
+        sources_[w++] = s;
     }
+    sources_.resize(w);
+    holes_ = 0;
 }
 
 void AudioMixer::Step(float dt) {
@@ -48,10 +63,7 @@ void AudioMixer::Step(float dt) {
         s->Advance(dt);
     }
     stepping_ = false;
-    if (holes_) {
-        std::erase(sources_, nullptr);
-        holes_ = 0;
-    }
+    if (holes_) Compact();
 }
 
 int AudioMixer::CountPlays(std::string_view clipName) const {
@@ -67,6 +79,10 @@ std::vector<Voice> AudioMixer::ActiveVoices() const {
 }
 
 void AudioMixer::SetListenerVolume(float v) {
+    if (std::isnan(v)) {
+        log::Get("Audio")->warn("listener volume {} refused", v);
+        return;
+    }
     listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
 }
 

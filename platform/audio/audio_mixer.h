@@ -66,6 +66,7 @@ class AudioMixer {
     std::vector<Voice> ActiveVoices() const;
 
     float listenerVolume() const { return listenerVolume_; }
+    // Clamped to [0, 1]; NaN is refused (logged, the volume stays).
     void SetListenerVolume(float v);
     bool paused() const { return paused_; }
     void SetPaused(bool p) { paused_ = p; }
@@ -79,6 +80,9 @@ class AudioMixer {
     size_t sourceCount() const { return sources_.size() - holes_; }
 
   private:
+    bool Holds(const AudioSource* source) const;
+    void Compact();
+
     Runtime& runtime_;
     int hook_ = -1;
     std::vector<AudioSource*> sources_;

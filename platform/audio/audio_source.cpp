@@ -36,14 +36,30 @@ void AudioSource::SetClip(AudioClipPtr clip) {
     delay_ = 0;
 }
 
+namespace {
+
+// std::clamp lets NaN through: a NaN time never reaches the clip's end.
+bool Refused(float v, bool allowInfinite, const char* what, const std::string& source) {
+    if (std::isnan(v) || (!allowInfinite && std::isinf(v))) {
+        log::Get("Audio")->warn("{} on '{}': {} refused", what, source, v);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void AudioSource::SetVolume(float v) {
+    if (Refused(v, true, "SetVolume", name())) return;
     volume_ = std::clamp(v, 0.0f, 1.0f);
 }
 void AudioSource::SetPitch(float p) {
+    if (Refused(p, true, "SetPitch", name())) return;
     pitch_ = std::clamp(p, -3.0f, 3.0f);
 }
 
 void AudioSource::SetTime(float t) {
+    if (Refused(t, false, "SetTime", name())) return;
     const double len = clip_ ? clip_->length() : 0.0;
     time_ = std::clamp(static_cast<double>(t), 0.0, len);
 }
@@ -92,7 +108,7 @@ void AudioSource::PlayDelayed(float delay) {
     if (pitch_ < 0 && time_ == 0) time_ = clip_->length();
     playing_ = true;
     paused_ = false;
-    delay_ = std::max(0.0f, delay);
+    delay_ = std::isfinite(delay) ? std::max(0.0f, delay) : 0.0f;
     Record(clip_, 1, false, delay);
 }
 
@@ -101,7 +117,9 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
         log::Get("Audio")->warn("PlayOneShot on '{}' was called with no clip", name());
         return;
     }
+    if (Refused(volumeScale, true, "PlayOneShot volume scale", name())) return;
     if (!CanPlay("PlayOneShot")) return;
+    volumeScale = std::clamp(volumeScale, 0.0f, 1.0f);
     oneShots_.push_back({clip, 0, volumeScale});
     Record(clip, volumeScale, true, 0);
 }
@@ -137,6 +155,7 @@ AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr clip, Vector3 position, f
 
 void AudioSource::Advance(double dt) {
     if (paused_) return;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (playing_ && clip_) {
         double step = dt;
         if (delay_ > 0) {

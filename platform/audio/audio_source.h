@@ -1,7 +1,9 @@
 #pragma once
 // AudioSource: plays clips on its object. The main voice plays `clip` (looping or
-// once); PlayOneShot lays extra voices over it, each with its own volume scale. Volume is
-// clamped to [0, 1], pitch to [-3, 3] (negative plays backwards), time to the clip.
+// once); PlayOneShot lays extra voices over it, each with its own volume scale. Volume and
+// volume scale are clamped to [0, 1], pitch to [-3, 3] (negative plays backwards), time to
+// the clip; a value that is not a number (NaN, infinities for time) is refused with a
+// warning and the previous one stays (a one-shot with a NaN scale is not played).
 // isPlaying is true while the main voice plays or any one-shot sounds; a voice that does
 // not loop stops at its clip's end, and the main voice then rewinds. Muted voices play
 // on silently. Playing a disabled source (or one on an inactive object) is refused with
@@ -68,6 +70,7 @@ class AudioSource : public Behaviour {
     void CollectVoices(std::vector<Voice>& out, float listenerVolume) const;
 
   private:
+    friend class AudioMixer;
     struct OneShot {
         AudioClipPtr clip;
         double time = 0;
@@ -90,6 +93,7 @@ class AudioSource : public Behaviour {
     double delay_ = 0;
     std::vector<OneShot> oneShots_;
     AudioMixer* mixer_ = nullptr;
+    size_t mixerSlot_ = 0;  // where the mixer keeps it: removal is constant time
 };
 
 }  // namespace eng::audio

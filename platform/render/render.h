@@ -9,6 +9,7 @@
 //    distance (farther first), enable order. Its hook runs in FramePhase::Render and
 //    updates Renderer::isVisible; VisitFrame adds the UI kit's canvases on top.
 // Frame-loop only.
+#include "platform/render/collider_fit.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_manager.h"

@@ -4,9 +4,51 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/skel/skeleton.h"
 
 namespace eng::skel {
+
+namespace {
+
+// A scale that would stick (NaN) or run time backwards is refused.
+bool AcceptScale(float s, const char* what) {
+    if (std::isfinite(s) && s >= 0) return true;
+    log::Get("Skeleton")->warn("{} time scale {} refused (kept the previous one)", what, s);
+    return false;
+}
+
+}  // namespace
+
+void TrackEntry::SetTimeScale(float s) {
+    if (AcceptScale(s, "track entry")) timeScale_ = s;
+}
+
+void AnimationState::SetTimeScale(float s) {
+    if (AcceptScale(s, "animation state")) timeScale_ = s;
+}
+
+void TrackEntry::Reset() {
+    data_.reset();
+    animation_ = nullptr;
+    trackIndex_ = 0;
+    loop_ = false;
+    delay_ = 0;
+    trackTime_ = 0;
+    trackLast_ = nextTrackLast_ = -1;
+    trackEnd_ = std::numeric_limits<float>::max();
+    animationStart_ = animationEnd_ = 0;
+    animationLast_ = nextAnimationLast_ = -1;
+    timeScale_ = 1;
+    disposed_ = false;
+    next_.reset();
+}
+
+bool TrackEntry::Idle() const {
+    return start_.subscriberCount() == 0 && interrupt_.subscriberCount() == 0 &&
+           end_.subscriberCount() == 0 && dispose_.subscriberCount() == 0 &&
+           complete_.subscriberCount() == 0 && event_.subscriberCount() == 0;
+}
 
 float TrackEntry::AnimationTime() const {
     if (loop_) {
@@ -43,13 +85,28 @@ TrackEntryPtr AnimationState::GetCurrent(int trackIndex) const {
 }
 
 TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animation, bool loop) {
-    auto e = std::make_shared<TrackEntry>();
+    TrackEntryPtr e;
+    for (size_t i = 0; i < spare_.size(); ++i) {
+        // Only an entry nobody else holds: a holder must keep seeing the one it had.
+        if (spare_[i].use_count() != 1 || !spare_[i]->Idle()) continue;
+        e = std::move(spare_[i]);
+        spare_[i] = std::move(spare_.back());
+        spare_.pop_back();
+        e->Reset();
+        break;
+    }
+    if (!e) e = std::make_shared<TrackEntry>();
     e->data_ = data_;
     e->animation_ = &animation;
     e->trackIndex_ = trackIndex;
     e->loop_ = loop;
     e->animationEnd_ = animation.duration();
     return e;
+}
+
+void AnimationState::Retire(const TrackEntryPtr& entry) {
+    constexpr size_t kMaxSpare = 16;
+    if (spare_.size() < kMaxSpare) spare_.push_back(entry);
 }
 
 void AnimationState::Push(Note note, const TrackEntryPtr& entry, const Event* e) {
@@ -158,6 +215,7 @@ void AnimationState::ClearTracks() {
 }
 
 void AnimationState::Update(float delta) {
+    if (!std::isfinite(delta) || delta < 0) delta = 0;
     delta *= timeScale_;
     for (size_t i = 0; i < tracks_.size(); ++i) {
         TrackEntryPtr current = tracks_[i];
@@ -240,6 +298,42 @@ void AnimationState::QueueEvents(const TrackEntryPtr& entry, float animationTime
     }
 }
 
+void AnimationState::QueueLoopingEvents(const TrackEntryPtr& entry) {
+    // Track time does not wrap: loop k covers [k * duration, (k + 1) * duration).
+    const double start = entry->animationStart_, end = entry->animationEnd_;
+    const double duration = end - start;
+    const double now = entry->trackTime_, last = entry->trackLast_;
+    const auto nowLoop = static_cast<long long>(std::floor(now / duration));
+    const double nowIn = now - static_cast<double>(nowLoop) * duration;
+    long long lastLoop;
+    double lastIn;
+    if (last < 0) {
+        lastLoop = 0;
+        lastIn = -1;  // never applied: a key at 0 fires
+    } else if (now < last) {
+        lastLoop = nowLoop;  // moved back by hand: a seek fires nothing
+        lastIn = nowIn;
+    } else {
+        lastLoop = static_cast<long long>(std::floor(last / duration));
+        lastIn = last - static_cast<double>(lastLoop) * duration;
+    }
+    if (nowLoop - lastLoop > kMaxLoopsPerStep) {
+        lastLoop = nowLoop - kMaxLoopsPerStep;
+        lastIn = -1;
+    }
+    const auto& keys = entry->animation_->events();
+    for (long long k = lastLoop; k <= nowLoop; ++k) {
+        const double lower = k == lastLoop ? lastIn : -1;
+        const double upper = k == nowLoop ? nowIn : std::numeric_limits<double>::infinity();
+        for (const auto& key : keys) {
+            if (key.time < start || key.time > end) continue;
+            const double t = key.time - start;
+            if (t > lower && t <= upper) Push(Note::Event, entry, &key);
+        }
+        if (k < nowLoop) Push(Note::Complete, entry);
+    }
+}
+
 bool AnimationState::Apply(Skeleton& /*skeleton*/) {
     bool applied = false;
     std::vector<const Event*>& fired = fired_;
@@ -250,6 +344,12 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
         float animationLast = current->animationLast_;
         float animationTime = current->AnimationTime();
         const float duration = current->animationEnd_ - current->animationStart_;
+        if (current->loop_ && duration > 0) {
+            QueueLoopingEvents(current);
+            current->nextAnimationLast_ = animationTime;
+            current->nextTrackLast_ = current->trackTime_;
+            continue;
+        }
         float lastTime = animationLast, time = animationTime;
         if (current->loop_ && duration != 0) {
             time = std::fmod(time, duration);
@@ -267,6 +367,9 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
 
 void AnimationState::Drain() {
     if (draining_ || drainDisabled_) return;
+    // A handler may destroy the owner (state and skeleton): keep both to the end.
+    const std::shared_ptr<AnimationState> self = weak_from_this().lock();
+    const std::shared_ptr<const void> companion = companion_.lock();
     draining_ = true;
     // A handler that throws loses its own notification only; the state stays usable.
     struct Guard {
@@ -304,6 +407,7 @@ void AnimationState::Drain() {
                     e.disposed_ = true;
                     e.dispose_.Invoke(e);
                     dispose_.Invoke(e);
+                    Retire(q.entry);
                 }
                 break;
             case Note::Complete:

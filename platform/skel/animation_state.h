@@ -14,7 +14,17 @@
 //  - A non-looping entry holds its last frame until replaced or cleared.
 // Poses are not blended (mixes are instant): a replaced entry ends at once.
 // Handlers may set, add and clear animations: what they cause is delivered after them,
-// in order. Entries are shared (TrackEntryPtr) so a holder may keep one after it ends.
+// in order. A handler may also destroy the owner of the state (and its skeleton): a state
+// held by a shared_ptr keeps itself, and the companion set with KeepAliveWith, alive
+// until the delivery in progress is over. A handler that throws loses its own
+// notification only; the state stays usable.
+// A step that crosses several loops fires every loop's events in order and one completion
+// per loop, at most kMaxLoopsPerStep loops per step (the latest ones).
+// Time scales (entry, state) must be finite and not negative: anything else is refused
+// (the previous scale stays, with a warning), so time never runs backwards; 0 pauses.
+// Entries are shared (TrackEntryPtr) so a holder may keep one after it ends. An ended
+// entry that nobody holds and with no handlers left is reused by a later Set/AddAnimation,
+// so a steady loop of animations allocates nothing.
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -49,7 +59,8 @@ class TrackEntry {
     // The time within the animation (wrapped when looping, held at the end otherwise).
     float AnimationTime() const;
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s; }
+    // Refused (kept, logged) when not finite or negative.
+    void SetTimeScale(float s);
     // The entry queued after this one, or null.
     TrackEntry* next() const { return next_.get(); }
     // True once the animation has played through once.
@@ -66,6 +77,8 @@ class TrackEntry {
 
   private:
     friend class AnimationState;
+    void Reset();
+    bool Idle() const;      // no handlers left: fit for reuse
     SkeletonDataPtr data_;  // keeps the animation alive
     const Animation* animation_ = nullptr;
     int trackIndex_ = 0;
@@ -84,8 +97,10 @@ class TrackEntry {
 
 using TrackEntryPtr = std::shared_ptr<TrackEntry>;
 
-class AnimationState {
+class AnimationState : public std::enable_shared_from_this<AnimationState> {
   public:
+    static constexpr int kMaxLoopsPerStep = 64;
+
     explicit AnimationState(SkeletonDataPtr data);
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
@@ -109,7 +124,10 @@ class AnimationState {
     int trackCount() const { return static_cast<int>(tracks_.size()); }
 
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s; }
+    // Refused (kept, logged) when not finite or negative.
+    void SetTimeScale(float s);
+    // Something else a delivery keeps alive (the skeleton of the owner), held weakly.
+    void KeepAliveWith(std::weak_ptr<const void> companion) { companion_ = std::move(companion); }
 
     eng::Event<TrackEntry&>& onStart() { return start_; }
     eng::Event<TrackEntry&>& onInterrupt() { return interrupt_; }
@@ -132,8 +150,10 @@ class AnimationState {
     TrackEntryPtr NewEntry(int trackIndex, const Animation& animation, bool loop);
     void SetCurrent(int index, TrackEntryPtr entry, bool interrupt);
     void DisposeNext(TrackEntry& entry);
+    void QueueLoopingEvents(const TrackEntryPtr& entry);
     void QueueEvents(const TrackEntryPtr& entry, float animationTime,
                      const std::vector<const Event*>& fired);
+    void Retire(const TrackEntryPtr& entry);
     void Push(Note note, const TrackEntryPtr& entry, const Event* e = nullptr);
     void Drain();
 
@@ -141,7 +161,9 @@ class AnimationState {
     std::vector<TrackEntryPtr> tracks_;
     float timeScale_ = 1;
     std::vector<Queued> queue_;
-    std::vector<const Event*> fired_;  // scratch of Apply, kept to spare allocations
+    std::vector<const Event*> fired_;   // scratch of Apply, kept to spare allocations
+    std::vector<TrackEntryPtr> spare_;  // ended entries, reused once nobody holds them
+    std::weak_ptr<const void> companion_;
     bool draining_ = false;
     bool drainDisabled_ = false;
     eng::Event<TrackEntry&> start_, interrupt_, end_, dispose_, complete_;

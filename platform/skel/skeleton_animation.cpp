@@ -13,7 +13,18 @@ SkeletonAnimation* SkeletonAnimation::NewSkeletonAnimationGameObject(SkeletonDat
 }
 
 void SkeletonAnimation::Awake() {
+    GameObject* go = gameObject();
+    auto* r = go->GetComponent<render::MeshRenderer>();
+    renderer_ = Ref<render::MeshRenderer>(r ? r : go->AddComponent<render::MeshRenderer>());
     if (skeletonDataAsset()) Initialize(false);
+    OnPosed();
+}
+
+void SkeletonAnimation::OnPosed() {
+    render::MeshRenderer* r = renderer_.get();
+    if (!r) return;
+    const Rect b = skeleton() ? skeleton()->GetBounds() : Rect{};
+    r->SetLocalBounds(Bounds::FromMinMax({b.xMin(), b.yMin(), 0}, {b.xMax(), b.yMax(), 0}));
 }
 
 void SkeletonAnimation::Update() {

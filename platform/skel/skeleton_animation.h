@@ -3,8 +3,13 @@
 // asset, and advances in its own Update (scaled time unless unscaledTime; not at all
 // with ManualUpdate). Its colour is the skeleton's tint (fits the tween kit's colour
 // shortcuts). Copies (Instantiate) take the asset and settings and build their own
-// skeleton and state.
+// skeleton and state. It draws through a MeshRenderer on its object (added at Awake when
+// missing; set its sorting layer and order there), whose local bounds follow the
+// skeleton's bounds after every step, so render::FitBoxCollider2DToRenderer can size a
+// collider to the creature.
 #include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/skel/skeleton_component.h"
 
 namespace eng::skel {
@@ -24,6 +29,9 @@ class SkeletonAnimation : public Behaviour, public SkeletonComponent {
         if (skeleton()) skeleton()->SetColor(c);
     }
 
+    // The renderer that draws it (null before Awake or once removed).
+    render::MeshRenderer* meshRenderer() const { return renderer_.get(); }
+
     using SkeletonComponent::Update;
     void Awake() override;
     void Update() override;
@@ -31,6 +39,10 @@ class SkeletonAnimation : public Behaviour, public SkeletonComponent {
   protected:
     Transform* SkeletonTransform() const override { return transform(); }
     std::string SkeletonOwnerName() const override { return name(); }
+    void OnPosed() override;
+
+  private:
+    Ref<render::MeshRenderer> renderer_;
 };
 
 }  // namespace eng::skel

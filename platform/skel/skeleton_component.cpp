@@ -1,6 +1,7 @@
 #include "platform/skel/skeleton_component.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -20,6 +21,15 @@ SkeletonComponent::SkeletonComponent(const SkeletonComponent& other)
       unscaledTime_(other.unscaledTime_),
       updateTiming_(other.updateTiming_) {}
 
+void SkeletonComponent::SetTimeScale(float s) {
+    if (std::isfinite(s) && s >= 0) {
+        timeScale_ = s;
+        return;
+    }
+    log::Get("Skeleton")
+        ->warn("'{}': time scale {} refused (kept {})", SkeletonOwnerName(), s, timeScale_);
+}
+
 void SkeletonComponent::ClearState() {
     if (state_) state_->ClearTracks();
 }
@@ -33,6 +43,7 @@ void SkeletonComponent::Initialize(bool overwrite) {
     auto data = asset_->GetSkeletonData();
     skeleton_ = std::make_shared<Skeleton>(data);
     state_ = std::make_shared<AnimationState>(data);
+    state_->KeepAliveWith(skeleton_);
     auto log = log::Get("Skeleton");
     if (!initialSkin_.empty()) {
         if (data->FindSkin(initialSkin_))
@@ -50,11 +61,13 @@ void SkeletonComponent::Initialize(bool overwrite) {
                       startingAnimation_);
     }
     skeleton_->UpdateWorldTransform();
+    OnPosed();
     rebuild_.Invoke(*this);
 }
 
 void SkeletonComponent::Update(float deltaTime) {
     if (!valid()) return;
+    if (!std::isfinite(deltaTime) || deltaTime < 0) deltaTime = 0;
     const float delta = deltaTime * timeScale_;
     // Handlers may re-initialise or clear: hold this step's objects until it ends.
     auto state = state_;
@@ -63,7 +76,10 @@ void SkeletonComponent::Update(float deltaTime) {
     state->Update(delta);
     if (!*alive || state != state_) return;
     state->Apply(*skeleton);
-    if (*alive && skeleton == skeleton_) skeleton->UpdateWorldTransform();
+    if (*alive && skeleton == skeleton_) {
+        skeleton->UpdateWorldTransform();
+        OnPosed();
+    }
 }
 
 void SkeletonComponent::FrameUpdate(float scaledDt, float unscaledDt) {

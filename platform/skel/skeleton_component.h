@@ -39,7 +39,8 @@ class SkeletonComponent {
     bool startingLoop() const { return startingLoop_; }
     void SetStartingLoop(bool loop) { startingLoop_ = loop; }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s; }
+    // Refused (kept, logged) when not finite or negative: time never runs backwards.
+    void SetTimeScale(float s);
     bool unscaledTime() const { return unscaledTime_; }
     void SetUnscaledTime(bool v) { unscaledTime_ = v; }
     UpdateTiming updateTiming() const { return updateTiming_; }
@@ -83,6 +84,8 @@ class SkeletonComponent {
     virtual std::string SkeletonOwnerName() const = 0;
     // The frame step for InUpdate: the derived component calls it from its Update().
     void FrameUpdate(float scaledDt, float unscaledDt);
+    // After every pose (a step that ran to its end, an Initialize): what draws it follows.
+    virtual void OnPosed() {}
 
   private:
     SkeletonDataAssetPtr asset_;

@@ -93,11 +93,13 @@ struct Holder {
 template <class V, class T, class Get, class Set>
 Tweener Shortcut(T& target, Get get, Set set, V end, float duration) {
     Holder<T> h(target);
-    Tweener tw = TweenManager::Current().To<V>([h, get] { return static_cast<V>(get(*h)); },
-                                               [h, set](V v) {
-                                                   if (T* t = h.get()) set(*t, v);
-                                               },
-                                               end, duration);
+    TweenManager& m = TweenManager::Current();
+    // Straight into the core's in-place call-backs: a std::function would allocate.
+    Tweener tw(m.Adopt(m.New<ValueTweenCore<V>>([h, get] { return static_cast<V>(get(*h)); },
+                                                [h, set](V v) {
+                                                    if (T* t = h.get()) set(*t, v);
+                                                },
+                                                end, duration)));
     if constexpr (std::is_base_of_v<Object, T>) tw.SetTarget(target);
     return tw;
 }

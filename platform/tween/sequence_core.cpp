@@ -7,7 +7,8 @@
 
 namespace eng::tween::detail {
 
-SequenceCore::SequenceCore(TweenManager& m) : TweenCore(m, true) {
+SequenceCore::SequenceCore(TweenManager& m)
+    : TweenCore(m, true), items_(PoolAllocator<Item>(m.pool())) {
     ease = Ease::Linear;
 }
 
@@ -116,8 +117,10 @@ void SequenceCore::Shift(float by) {
 }
 
 bool SequenceCore::Startup() {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.start < b.start; });
+    // Stable insertion sort: few items, mostly in order already, and no buffer to allocate.
+    for (size_t i = 1; i < items_.size(); ++i)
+        for (size_t j = i; j > 0 && items_[j].start < items_[j - 1].start; --j)
+            std::swap(items_[j], items_[j - 1]);
     cycleFresh_ = true;
     return true;
 }

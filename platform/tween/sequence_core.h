@@ -44,7 +44,7 @@ class SequenceCore final : public TweenCore {
     void Shift(float by);
     void RenderChild(Item& item, float to, UpdateMode mode);
 
-    std::vector<Item> items_;
+    std::vector<Item, PoolAllocator<Item>> items_;
     float lastInsertTime_ = 0;
     bool cycleFresh_ = true;  // call-backs at time 0 still due in this cycle
 };

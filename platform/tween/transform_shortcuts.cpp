@@ -16,12 +16,12 @@ template <class T, class Obj, class Get, class Set>
 std::shared_ptr<detail::ValueTweenCore<T>> MakeCore(Obj& target, Get get, Set set, T end,
                                                     float duration) {
     Ref<Obj> ref(&target);
-    return std::make_shared<detail::ValueTweenCore<T>>(
-        TweenManager::Current(), [ref, get] { return get(*ref); },
-        [ref, set](T v) {
-            if (Obj* o = ref.get()) set(*o, v);
-        },
-        end, duration);
+    return TweenManager::Current().New<detail::ValueTweenCore<T>>([ref, get] { return get(*ref); },
+                                                                  [ref, set](T v) {
+                                                                      if (Obj* o = ref.get())
+                                                                          set(*o, v);
+                                                                  },
+                                                                  end, duration);
 }
 
 Tweener Register(const std::shared_ptr<detail::TweenCore>& core, const Object& target) {
@@ -108,8 +108,8 @@ Tweener Keyframed(Transform& target, detail::Keyframes keys, float duration, int
             t->SetLocalRotation(Quaternion::Euler(v));
         }
     };
-    auto core = std::make_shared<detail::KeyframeTweenCore>(TweenManager::Current(), getter, setter,
-                                                            std::move(keys), duration);
+    auto core = TweenManager::Current().New<detail::KeyframeTweenCore>(getter, setter,
+                                                                       std::move(keys), duration);
     core->snapping = snapping;
     return Register(core, target);
 }

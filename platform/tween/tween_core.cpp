@@ -22,7 +22,40 @@ struct DispatchScope {
 
 }  // namespace
 
-TweenCore::TweenCore(TweenManager& m, bool sequence) : manager(&m), isSequence(sequence) {}
+bool EaseParamsFinite(float a, float b) {
+    if (std::isfinite(a) && std::isfinite(b)) return true;
+    eng::log::Get("Tween")->warn("SetEase: ease parameters {} {} refused", a, b);
+    return false;
+}
+
+TweenCore::TweenCore(TweenManager& m, bool sequence)
+    : manager(&m), isSequence(sequence), callbacks(m.pool()) {}
+
+bool TweenCore::StillLive() {
+    if (!active) return false;
+    if (safeMode() && !TargetAlive()) {
+        DropQuietly("target destroyed");
+        return false;
+    }
+    return true;
+}
+
+void TweenCore::FireCompletion() {
+    Fire(&Callbacks::onComplete);
+    auto& more = callbacks.moreOnComplete;
+    for (size_t i = 0; i < more.size(); ++i) {
+        if (!StillLive()) return;
+        if (!more[i]) continue;
+        // By index: a handler may add handlers (and so move the list).
+        std::function<void()> fn = std::move(more[i]);
+        more[i] = nullptr;
+        {
+            DispatchScope scope(manager);
+            fn();
+        }
+        if (active && i < more.size() && !more[i]) more[i] = std::move(fn);
+    }
+}
 
 TweenCore::~TweenCore() = default;
 
@@ -81,12 +114,13 @@ void TweenCore::Move(float delta, bool forward, UpdateMode mode) {
 
 void TweenCore::MoveUnguarded(float delta, bool forward, UpdateMode mode) {
     if (!EnsureStartup()) return;
+    // In safe mode a target that dies in a call-back ends the tween's call-backs there.
     if (!started && mode == UpdateMode::Update) {
         started = true;
         Fire(&Callbacks::onStart);
-        if (!active) return;
+        if (!StillLive()) return;
         Fire(&Callbacks::onPlay);
-        if (!active) return;
+        if (!StillLive()) return;
     }
     moved = true;
 
@@ -194,21 +228,21 @@ void TweenCore::MoveUnguarded(float delta, bool forward, UpdateMode mode) {
 
     if (mode != UpdateMode::Silent) {
         Fire(&Callbacks::onUpdate);
-        if (!active) return;
+        if (!StillLive()) return;
     }
     if (mode == UpdateMode::Update) {
         for (int i = 0; i < steps; ++i) {
             Fire(&Callbacks::onStepComplete);
-            if (!active) return;
+            if (!StillLive()) return;
         }
     }
     if (completes) {
         playing = false;
         if (mode != UpdateMode::Silent) {
-            Fire(&Callbacks::onComplete);
-            if (!active) return;
+            FireCompletion();
+            if (!StillLive()) return;
         }
-        FinishAwaiters();
+        FinishAwaiters(true);
         if (autoKill && !parent && active) KillInternal(true);
     } else if (rewound && mode == UpdateMode::Update && !parent) {
         // A backwards play ends at the start.
@@ -355,7 +389,7 @@ void TweenCore::KillInternal(bool fireCallbacks) {
     manager->NoteDead();
     OnKilled(fireCallbacks);
     if (fireCallbacks) Fire(&Callbacks::onKill);
-    FinishAwaiters();
+    FinishAwaiters(false);
 }
 
 void TweenCore::DropQuietly(const char* why) {
@@ -366,23 +400,25 @@ void TweenCore::DropQuietly(const char* why) {
     KillInternal(false);
 }
 
-void TweenCore::FinishAwaiters() {
+void TweenCore::FinishAwaiters(bool completed) {
     if (!completion_) return;
     auto op = std::move(completion_);
     completion_.reset();
     DispatchScope scope(manager);
-    op->Finish();
+    op->Finish(completed);
 }
 
 std::shared_ptr<TweenCompletion> TweenCore::AwaitCompletion() {
-    if (!completion_) completion_ = std::make_shared<TweenCompletion>(weak_from_this());
+    if (!completion_)
+        completion_ = std::allocate_shared<TweenCompletion>(
+            PoolAllocator<TweenCompletion>(manager->pool()), weak_from_this());
     return completion_;
 }
 
 std::shared_ptr<AsyncOperation> AwaitCompletionOf(const std::shared_ptr<TweenCore>& core) {
     if (core && core->active && !core->complete) return core->AwaitCompletion();
     auto done = std::make_shared<TweenCompletion>(std::weak_ptr<TweenCore>{});
-    done->Finish();
+    done->Finish(core && core->complete);
     return done;
 }
 

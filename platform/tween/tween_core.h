@@ -1,14 +1,17 @@
 #pragma once
 // Internal: the play-head state machine shared by tweeners and sequences. Handles reach a
 // core through weak pointers; the manager owns top-level cores, a sequence its nested ones.
-// Cores are never reused: a killed core stays dead until its owner lets it go.
+// Cores are never reused: a killed core stays dead until its owner lets it go (their
+// memory is: the manager's pool hands it to the next tween).
 #include <functional>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/tween_pool.h"
 #include "platform/tween/tween_types.h"
 
 namespace eng {
@@ -28,6 +31,9 @@ enum class UpdateMode { Update, Goto, Silent };
 class SequenceCore;
 
 using TweenId = std::variant<std::monostate, int, std::string>;
+
+// False (with a warning) when an ease parameter is not finite.
+bool EaseParamsFinite(float a, float b = 0);
 
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
   public:
@@ -109,17 +115,19 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool complete = false;
     bool backwards = false;
 
-    // Made when the first call-back is set: most tweens have none, and the hot loop stays small.
+    // In place: a pooled core brings its call-back storage along, so setting one allocates
+    // nothing beyond what the call-back itself holds.
     struct Callbacks {
         std::function<void()> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete,
             onComplete, onKill;
+        // Added completion handlers: they run after onComplete, in the order added.
+        std::vector<std::function<void()>, PoolAllocator<std::function<void()>>> moreOnComplete;
+        explicit Callbacks(std::shared_ptr<BlockPool> pool)
+            : moreOnComplete(PoolAllocator<std::function<void()>>(std::move(pool))) {}
     };
     using Slot = std::function<void()> Callbacks::*;
-    std::unique_ptr<Callbacks> callbacks;
-    Callbacks& EnsureCallbacks() {
-        if (!callbacks) callbacks = std::make_unique<Callbacks>();
-        return *callbacks;
-    }
+    Callbacks callbacks;
+    Callbacks& EnsureCallbacks() { return callbacks; }
 
   protected:
     // Reads start values; false when the target is gone.
@@ -141,12 +149,15 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // Runs a call-back; the slot may be replaced or the tween killed from inside it.
     void Fire(std::function<void()>& slot);
     void Fire(Slot slot) {
-        if (callbacks && callbacks.get()->*slot) Fire(callbacks.get()->*slot);
+        if (callbacks.*slot) Fire(callbacks.*slot);
     }
+    void FireCompletion();
+    // Safe mode: false (and the tween dropped) once the target died in a call-back.
+    bool StillLive();
     void Move(float delta, bool forward, UpdateMode mode);
     bool EnsureStartup();
     void KillInternal(bool fireCallbacks);
-    void FinishAwaiters();
+    void FinishAwaiters(bool completed);
     bool safeMode() const;
 
     friend class SequenceCore;

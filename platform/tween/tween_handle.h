@@ -134,8 +134,10 @@ class TweenHandle {
         }
         return self();
     }
-    // Back with this overshoot.
+    // Back with this overshoot. A parameter that is not finite is refused (logged; the
+    // ease and its parameters stay): it would write NaN into the target.
     Self& SetEase(Ease ease, float overshoot) {
+        if (!EaseParamsFinite(overshoot)) return self();
         if (auto* c = Live()) {
             c->ease = ease;
             c->easeParams.overshoot = overshoot;
@@ -145,6 +147,7 @@ class TweenHandle {
     }
     // Elastic with this amplitude and period.
     Self& SetEase(Ease ease, float amplitude, float period) {
+        if (!EaseParamsFinite(amplitude, period)) return self();
         if (auto* c = Live()) {
             c->ease = ease;
             c->easeParams.amplitude = amplitude;
@@ -171,7 +174,8 @@ class TweenHandle {
         return self();
     }
 
-    // --- call-backs (each replaces the previous one of its kind)
+    // --- call-backs (each replaces the previous one of its kind; AddOnComplete adds one
+    // more completion handler, run after OnComplete's in the order added)
     Self& OnStart(std::function<void()> fn) {
         return Set(&TweenCore::Callbacks::onStart, std::move(fn));
     }
@@ -195,6 +199,10 @@ class TweenHandle {
     }
     Self& OnKill(std::function<void()> fn) {
         return Set(&TweenCore::Callbacks::onKill, std::move(fn));
+    }
+    Self& AddOnComplete(std::function<void()> fn) {
+        if (auto* c = Live(); c && fn) c->callbacks.moreOnComplete.push_back(std::move(fn));
+        return self();
     }
 
     // --- controls
@@ -235,7 +243,8 @@ class TweenHandle {
         Control([=](TweenCore& c) { c.Goto(seconds, andPlay); });
     }
 
-    // Done when the tween completes or dies; done at once for a dead handle.
+    // Done when the tween completes or dies; done at once for a dead handle. The
+    // operation is a TweenCompletion: completed() tells a completion from a kill.
     std::shared_ptr<AsyncOperation> AwaitCompletion() const;
 
     friend bool operator==(const TweenHandle& a, const TweenHandle& b) {

@@ -122,7 +122,7 @@ std::shared_ptr<detail::TweenCore> TweenManager::Adopt(std::shared_ptr<detail::T
 }
 
 Sequence TweenManager::CreateSequence() {
-    return Sequence(Adopt(std::make_shared<detail::SequenceCore>(*this)));
+    return Sequence(Adopt(New<detail::SequenceCore>()));
 }
 
 template <class Pred, class Fn>

@@ -51,9 +51,17 @@ class TweenManager {
     template <class T>
     Tweener To(std::type_identity_t<std::function<T()>> getter,
                std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-        return Tweener(Adopt(std::make_shared<detail::ValueTweenCore<T>>(
-            *this, std::move(getter), std::move(setter), endValue, duration)));
+        return Tweener(Adopt(New<detail::ValueTweenCore<T>>(std::move(getter), std::move(setter),
+                                                            endValue, duration)));
     }
+    // A core of the kit (or a shortcut's) in the manager's pool: steady start and kill
+    // loops reuse the memory of dead cores instead of allocating.
+    template <class Core, class... Args>
+    std::shared_ptr<Core> New(Args&&... args) {
+        return std::allocate_shared<Core>(detail::PoolAllocator<Core>(pool_), *this,
+                                          std::forward<Args>(args)...);
+    }
+    const std::shared_ptr<detail::BlockPool>& pool() const { return pool_; }
     // An empty sequence to fill with Append, Join, Insert...
     Sequence CreateSequence();
     // Registers a core built elsewhere (shortcuts with their own plug-ins).
@@ -92,6 +100,8 @@ class TweenManager {
     int ForEach(Pred&& match, Fn&& fn);
 
     TweenSettings settings_;
+    // First: cores freed by the members below still find it (allocators also hold it).
+    std::shared_ptr<detail::BlockPool> pool_ = std::make_shared<detail::BlockPool>();
     std::vector<std::shared_ptr<detail::TweenCore>> active_;
     std::vector<std::shared_ptr<detail::TweenCore>> graveyard_;
     std::mt19937 random_;

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the core of a value tween (getter, setter, start, end) for any value type with
 // +, − and * float, plus int (rounded). A startup hook lets shortcuts adjust the values
-// read at startup (shortest rotation, paths).
+// read at startup (shortest rotation, paths). From runs the same start-up as a forward
+// tween (relative end, hook), then swaps the ends.
 #include <cmath>
 #include <concepts>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "platform/core/math.h"
 #include "platform/tween/tween_core.h"
+#include "platform/tween/tween_pool.h"
 
 namespace eng::tween {
 
@@ -62,8 +64,8 @@ class TweenerCore : public TweenCore {
 template <class T>
 class ValueTweenCore final : public TweenerCore {
   public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(T)>;
+    using Getter = InlineFunction<T()>;
+    using Setter = InlineFunction<void(T)>;
 
     ValueTweenCore(TweenManager& manager, Getter g, Setter s, T end, float dur)
         : TweenerCore(manager), getter(std::move(g)), setter(std::move(s)), endValue(end) {
@@ -77,14 +79,16 @@ class ValueTweenCore final : public TweenerCore {
             return;
         }
         try {
-            T current = getter();
-            T from = isRelative ? static_cast<T>(current + endValue) : endValue;
-            startValue = from;
-            endValue = current;
+            relative = isRelative;
+            if (!startupDone) {
+                Startup();
+                startupDone = true;
+                if (duration <= 0 && loops < 0) loops = 1;
+            }
+            std::swap(startValue, endValue);
             changeValue = static_cast<T>(endValue - startValue);
             isFrom = true;
-            startupDone = true;
-            setter(snapping ? ValueOps<T>::Snap(from) : from);
+            if (setter) setter(snapping ? ValueOps<T>::Snap(startValue) : startValue);
         } catch (const std::exception&) {
             if (!safeMode()) throw;
             DropQuietly("error in From");
@@ -96,7 +100,7 @@ class ValueTweenCore final : public TweenerCore {
     T startValue{};
     T endValue{};
     T changeValue{};
-    std::function<void(ValueTweenCore&)> startupHook;
+    InlineFunction<void(ValueTweenCore&)> startupHook;
 
   protected:
     bool Startup() override {
