@@ -72,6 +72,11 @@ Vector2 Rotate(Vector2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// Sub-steps for a ratio of travel to allowance; huge ratios are capped before the cast.
+int Count(float ratio) {
+    return static_cast<int>(std::ceil(std::min(ratio, 1e6f)));
+}
+
 struct Pose {
     Vector2 position;
     float angle = 0;  // degrees
@@ -589,7 +594,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
                 speed += gravity.magnitude() * std::fabs(body->GetGravityScale()) * dt;
             float travel = speed * dt;
             if (!std::isfinite(travel)) continue;
-            n = std::max(n, static_cast<int>(std::ceil(travel / kMaxTravel)));
+            n = std::max(n, Count(travel / kMaxTravel));
             float thin = std::numeric_limits<float>::infinity();
             b2AABB swept;
             bool any = false;
@@ -608,8 +613,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             moved.lowerBound += d;
             moved.upperBound += d;
             swept.Combine(moved);
-            if (SweepMeetsTrigger(body, swept))
-                n = std::max(n, static_cast<int>(std::ceil(travel / (0.5f * thin))));
+            if (SweepMeetsTrigger(body, swept)) n = std::max(n, Count(travel / (0.5f * thin)));
         }
         return std::clamp(n, 1, maxSubSteps);
     }
