@@ -4,12 +4,13 @@
 //    angular velocity, forces and impulses) and colliders (BoxCollider2D,
 //    CircleCollider2D: offset, size or radius, isTrigger, material) take part while
 //    enabled and active; a collider belongs to the nearest body up its parents.
-//  - PhysicsWorld2D (a Runtime service) steps at Time::fixedDeltaTime from the frame
-//    loop, before Start and Update, at most maxStepsPerFrame times a frame; time scale 0
-//    stops it. Dynamic bodies fall, rest on, bounce off and rub along other colliders
-//    without tunnelling at ordinary speeds.
+//  - PhysicsWorld2D (a Runtime service, on Box2D) steps at Time::fixedDeltaTime from the
+//    frame loop, before Start and Update, at most maxStepsPerFrame times a frame; time
+//    scale 0 stops it. Dynamic bodies fall, rest on, bounce off and rub along other
+//    colliders without tunnelling. One world unit is one Box2D unit (no scaling).
 //  - Trigger and collision call-backs go to components implementing TriggerReceiver2D /
-//    CollisionReceiver2D on both sides: Enter and Exit exactly once per contact.
+//    CollisionReceiver2D on both sides: Enter and Exit exactly once per contact, after
+//    the step, in instance-id order.
 //  - Physics2D: settings, the layer collision matrix, OverlapPoint/Circle/Box, Raycast,
 //    Linecast. LayerMask names layers; Bounds is the shared box type.
 // Frame-loop only.

@@ -1,5 +1,7 @@
 #include "platform/physics2d/physics_world_2d.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,95 +29,172 @@ auto Log() {
     return log::Get("Physics2D");
 }
 
-float Dot(Vector2 a, Vector2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 using Key = std::pair<int, int>;
 
-Key KeyOf(const Collider2D& a, const Collider2D& b) {
-    int x = a.GetInstanceID(), y = b.GetInstanceID();
+Key KeyOf(int x, int y) {
     return x < y ? Key{x, y} : Key{y, x};
 }
 
-// Position-correction passes per sub-step: enough for a few stacked bodies.
-constexpr int kIterations = 4;
+Key KeyOf(const Collider2D& a, const Collider2D& b) {
+    return KeyOf(a.GetInstanceID(), b.GetInstanceID());
+}
 
 bool Gone(const Object* o) {
     return !o || o->isBeingDestroyed();
 }
 
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Box2D caps a body's travel per step at b2_maxTranslation (and slows it to that); a
+// faster body gets sub-steps short enough to stay under it.
+constexpr float kMaxTravel = 0.75f * b2_maxTranslation;
+// Box2D keeps a skin of this width around polygons: boxes are built that much smaller so
+// that their surface is where the collider says.
+constexpr float kSkin = b2_polygonRadius;
+constexpr float kMinCore = 0.5f * b2_linearSlop;
+
+b2Vec2 B(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 V(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+// Rotation about z in degrees, as the kit reads it from a transform.
+float AngleOf(const Quaternion& q) {
+    Vector3 r = q * Vector3::right();
+    return std::atan2(r.y, r.x) * Mathf::Rad2Deg;
+}
+
+Vector2 Rotate(Vector2 v, float degrees) {
+    float a = degrees * Mathf::Deg2Rad;
+    float c = std::cos(a), s = std::sin(a);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+// Sub-steps for a ratio of travel to allowance; huge ratios are capped before the cast.
+int Count(float ratio) {
+    return static_cast<int>(std::ceil(std::min(ratio, 1e6f)));
+}
+
+struct Pose {
+    Vector2 position;
+    float angle = 0;  // degrees
+    bool operator==(const Pose&) const = default;
+};
+
+Pose PoseOf(const Transform& t) {
+    Vector3 p = t.position();
+    return {{p.x, p.y}, AngleOf(t.rotation())};
+}
+
+// A collider's shape in the frame of the body it sits on, and its surface.
+struct LocalShape {
+    bool box = false;
+    Vector2 center;
+    Vector2 half;  // boxes
+    float radius = 0;
+    float angle = 0;  // boxes, degrees
+    bool trigger = false;
+    float friction = 0;
+    float bounciness = 0;
+    bool operator==(const LocalShape&) const = default;
+
+    float area() const { return box ? 4 * half.x * half.y : Mathf::PI * radius * radius; }
+    // Inertia per unit mass about the shape's own centre.
+    float unitInertia() const {
+        return box ? (4 * half.x * half.x + 4 * half.y * half.y) / 12.0f : 0.5f * radius * radius;
+    }
+    float thinness() const { return box ? std::min(half.x, half.y) : radius; }
+};
+
 }  // namespace
 
-struct PhysicsWorld2D::Impl {
+struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
+    struct ColliderEntry;
+
+    // A Box2D body: one per simulating Rigidbody2D, and one static holder per collider
+    // without a body.
+    struct BodyEntry {
+        Ref<Rigidbody2D> rb;
+        Rigidbody2D* owner = nullptr;  // null for a holder
+        b2Body* body = nullptr;
+        Pose synced;                // the transform's pose as last read or written
+        b2Vec2 lastPosition{0, 0};  // Box2D's pose then
+        float lastAngle = 0;
+        bool massDirty = true;
+        float appliedMass = -1, appliedInertia = -1;
+        Vector2 pulledVelocity;
+        float pulledAngular = 0;  // degrees per second
+        Vector2 preVelocity;      // at the start of the step
+        bool moved = false;
+        Vector2 keepVelocity;
+        float keepAngular = 0;
+    };
+
+    struct ColliderEntry {
+        Ref<Collider2D> ref;
+        Collider2D* c = nullptr;
+        int id = 0;
+        long long seq = 0;
+        int layer = 0;
+        b2Fixture* fixture = nullptr;
+        BodyEntry* on = nullptr;
+        std::unique_ptr<BodyEntry> holder;
+        LocalShape shape;
+        b2PolygonShape queryBox;  // exact outline, no skin, in body space
+        b2CircleShape queryCircle;
+        const b2Shape& query() const {
+            return shape.box ? static_cast<const b2Shape&>(queryBox) : queryCircle;
+        }
+    };
+
     Runtime* runtime = nullptr;
     int hook = 0;
+    b2World world{b2Vec2(0, -9.81f)};
 
     Vector2 gravity{0, -9.81f};
     bool autoSimulation = true;
     int maxStepsPerFrame = 8;
     int maxSubSteps = 32;
     float velocityThreshold = 1.0f;
-    float contactOffset = 0.01f;
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
     std::array<int, kLayerCount> layerMasks{};
     std::set<Key> ignoredPairs;
 
-    double accumulator = 0;
     long long stepFrame = -1;
     int stepsThisFrame = 0;
     long long steps = 0;
     bool stepping = false;
+    long long nextSeq = 0;
+    float subStep = 0;
 
-    std::vector<Ref<Collider2D>> colliders;  // in enable order
-    std::vector<Ref<Rigidbody2D>> bodies;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;  // in enable order
+    std::unordered_map<const Rigidbody2D*, BodyEntry*> bodyOf;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;  // in enable order
+    std::unordered_map<const Collider2D*, ColliderEntry*> colliderOf;
 
     // A live contact or trigger overlap; `a` has the lower instance id. Each side hears
     // Exit only if it heard Enter.
+    struct ContactData {
+        Vector2 normal{0, 1};  // from a towards b
+        std::vector<ContactPoint2D> points;
+    };
     struct Pair {
         Ref<Collider2D> a, b;
         bool enteredA = false, enteredB = false;
-        Separation2D separation;   // from a towards b, at the last step
-        Vector2 relativeVelocity;  // b's velocity minus a's when the contact was found
-    };
-    struct Touch {
-        Separation2D separation;
-        Vector2 relativeVelocity;
+        ContactData contact;       // at the last step
+        Vector2 relativeVelocity;  // b's velocity minus a's as they met
     };
     std::map<Key, Pair> triggers;
     std::map<Key, Pair> contacts;
 
-    // Per-step state.
-    struct Body {
-        Rigidbody2D* rb = nullptr;
-        bool dynamic = false;
-        bool moves = false;
-        float invMass = 0;
-        float invInertia = 0;
-        Vector2 pos;
-        float angle = 0;
-        float z = 0;
-        Vector2 vel;     // the body's velocity (dynamic: changes with contacts)
-        float w = 0;     // degrees per second
-        Vector2 motion;  // what it moves by this step (velocity or MovePosition)
-        float motionW = 0;
-        bool moved = false;  // by MovePosition or MoveRotation this step
-        float gravityLength = 0;
-        std::vector<int> entries;
-    };
-    struct Entry {
-        Collider2D* c = nullptr;
-        int body = -1;  // -1: static collider without a body
-        Shape2D shape;
-        int layer = 0;
-        bool trigger = false;
-        Vector2 lo, hi;
-    };
-    std::vector<Body> stepBodies;
-    std::vector<Entry> entries;
+    // Filled while stepping: pairs that began touching at some sub-step.
+    std::map<Key, std::pair<ColliderEntry*, ColliderEntry*>> begun;
+    bool collecting = false;
 
-    enum class Kind { Enter, Stay, Exit };
+    enum class Kind { Enter, Stay, Exit, EndNow };
     struct Event {
         Kind kind;
         bool trigger;
@@ -123,14 +202,61 @@ struct PhysicsWorld2D::Impl {
         Pair pair;  // exits: the pair as it was
     };
 
-    explicit Impl(Runtime& rt) : runtime(&rt) { layerMasks.fill(~0); }
-
-    // ---- bookkeeping -------------------------------------------------------------
-
-    template <class T>
-    static void Compact(std::vector<Ref<T>>& list) {
-        std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    explicit Impl(Runtime& rt) : runtime(&rt) {
+        layerMasks.fill(~0);
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        world.SetAutoClearForces(false);  // forces act over every sub-step of a step
     }
+
+    ~Impl() override {
+        // The world goes with its bodies; the components only need to forget them.
+        for (auto& e : colliders) e->c->registered_ = false;
+        for (auto& b : bodies)
+            if (b->rb) b->rb->registered_ = false;
+    }
+
+    // ---- filtering and contact capture --------------------------------------------
+
+    static ColliderEntry* EntryOf(const b2Fixture* f) {
+        return reinterpret_cast<ColliderEntry*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+
+    bool LayersCollide(int a, int b) const {
+        if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+        return (layerMasks[a] & LayerMask::Bit(b)) != 0;
+    }
+
+    bool Allowed(const ColliderEntry& a, const ColliderEntry& b) const {
+        if (&a == &b) return false;
+        if (!LayersCollide(a.layer, b.layer)) return false;
+        return !ignoredPairs.count(KeyOf(a.id, b.id));
+    }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        return Allowed(*EntryOf(fa), *EntryOf(fb));
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        if (!collecting) return;
+        ColliderEntry* a = EntryOf(contact->GetFixtureA());
+        ColliderEntry* b = EntryOf(contact->GetFixtureB());
+        begun.emplace(KeyOf(a->id, b->id), std::make_pair(a, b));
+    }
+
+    // Slower than the threshold, or than what gravity adds in two sub-steps, is resting:
+    // no bounce, at any unit scale.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        float threshold = velocityThreshold;
+        for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})
+            if (body->GetType() == b2_dynamicBody)
+                threshold =
+                    std::max(threshold, gravity.magnitude() * std::fabs(body->GetGravityScale()) *
+                                            subStep * 2);
+        contact->SetRestitutionThreshold(threshold);
+    }
+
+    // ---- keeping Box2D in step with the components ---------------------------------
 
     // Whether a collider takes part: enabled and active, on a simulating body if any.
     static bool Live(const Collider2D& c) {
@@ -139,9 +265,262 @@ struct PhysicsWorld2D::Impl {
         return !rb || rb->isSimulating();
     }
 
-    bool LayersCollide(int a, int b) const {
-        if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
-        return (layerMasks[a] & LayerMask::Bit(b)) != 0;
+    static b2BodyType TypeOf(RigidbodyType2D t) {
+        switch (t) {
+            case RigidbodyType2D::Dynamic:
+                return b2_dynamicBody;
+            case RigidbodyType2D::Kinematic:
+                return b2_kinematicBody;
+            case RigidbodyType2D::Static:
+                break;
+        }
+        return b2_staticBody;
+    }
+
+    void DropFixturesOf(BodyEntry& be) {
+        if (!be.body) return;
+        for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext()) {
+            ColliderEntry* e = EntryOf(f);
+            e->fixture = nullptr;
+            e->on = nullptr;
+        }
+    }
+
+    void DestroyBody(BodyEntry& be) {
+        if (!be.body) return;
+        DropFixturesOf(be);
+        world.DestroyBody(be.body);
+        be.body = nullptr;
+    }
+
+    // Wakes what touches a body that was moved by hand (Box2D does not).
+    static void WakeContacts(b2Body* body) {
+        for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next)
+            if (ce->other->GetType() != b2_staticBody) ce->other->SetAwake(true);
+    }
+
+    void Teleport(BodyEntry& be, const Pose& pose) {
+        be.body->SetTransform(B(pose.position), pose.angle * Mathf::Deg2Rad);
+        be.lastPosition = be.body->GetPosition();
+        be.lastAngle = be.body->GetAngle();
+        if (be.body->GetType() != b2_staticBody) be.body->SetAwake(true);
+        WakeContacts(be.body);
+        be.synced = pose;
+    }
+
+    void CreateBody(BodyEntry& be, const Transform& t, b2BodyType type) {
+        b2BodyDef def;
+        def.type = type;
+        be.synced = PoseOf(t);
+        def.position = B(be.synced.position);
+        def.angle = be.synced.angle * Mathf::Deg2Rad;
+        be.body = world.CreateBody(&def);
+        be.lastPosition = be.body->GetPosition();
+        be.lastAngle = be.body->GetAngle();
+        be.massDirty = true;
+        be.pulledVelocity = {};
+        be.pulledAngular = 0;
+    }
+
+    void SyncBody(BodyEntry& be) {
+        Rigidbody2D* rb = be.rb.get();
+        bool want = rb && rb->isSimulating() && !rb->isBeingDestroyed();
+        if (!want) {
+            DestroyBody(be);
+            return;
+        }
+        b2BodyType type = TypeOf(rb->bodyType_);
+        if (!be.body) {
+            CreateBody(be, *rb->transform(), type);
+        } else {
+            if (be.body->GetType() != type) {
+                be.body->SetType(type);
+                be.massDirty = true;
+            }
+            Pose now = PoseOf(*rb->transform());
+            if (!(now == be.synced)) Teleport(be, now);
+        }
+        b2Body* body = be.body;
+        if (body->IsFixedRotation() != rb->freezeRotation_) {
+            body->SetFixedRotation(rb->freezeRotation_);
+            be.massDirty = true;
+        }
+        if (body->GetGravityScale() != rb->gravityScale_) {
+            body->SetGravityScale(rb->gravityScale_);
+            body->SetAwake(true);
+        }
+        body->SetLinearDamping(rb->drag_);
+        body->SetAngularDamping(rb->angularDrag_);
+    }
+
+    // The collider's shape relative to `frame` (the object whose pose the body takes),
+    // from local values only, so that it does not change while the body moves.
+    static LocalShape ShapeIn(const Collider2D& c, const Transform& frame) {
+        LocalShape s;
+        const Transform* t = c.transform();
+        Vector2 p = c.offset();
+        float angle = 0;
+        for (const Transform* n = t; n && n != &frame; n = n->parent()) {
+            Vector3 ls = n->localScale();
+            float a = AngleOf(n->localRotation());
+            Vector2 scaled{p.x * ls.x, p.y * ls.y};
+            Vector3 lp = n->localPosition();
+            p = Vector2{lp.x, lp.y} + Rotate(scaled, a);
+            angle += a;
+        }
+        Vector3 fs = frame.lossyScale();
+        s.center = {p.x * fs.x, p.y * fs.y};
+        Shape2D world = c.WorldShape();
+        s.box = world.kind == Shape2D::Kind::Box;
+        if (s.box) {
+            s.half = world.halfSize;
+            s.angle = angle;
+        } else {
+            s.radius = world.radius;
+        }
+        s.trigger = c.isTrigger();
+        s.friction = std::max(c.friction(), 0.0f);
+        s.bounciness = std::max(c.bounciness(), 0.0f);
+        return s;
+    }
+
+    void DestroyFixture(ColliderEntry& e) {
+        if (e.fixture && e.on && e.on->body) {
+            e.on->body->DestroyFixture(e.fixture);
+            e.on->massDirty = true;
+        }
+        e.fixture = nullptr;
+        e.on = nullptr;
+    }
+
+    void DropCollider(ColliderEntry& e) {
+        DestroyFixture(e);
+        if (e.holder) DestroyBody(*e.holder);
+        e.holder.reset();
+    }
+
+    void CreateFixture(ColliderEntry& e, BodyEntry& be) {
+        const LocalShape& s = e.shape;
+        b2FixtureDef def;
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        b2Vec2 center = B(s.center);
+        float angle = s.angle * Mathf::Deg2Rad;
+        if (s.box) {
+            float hx = std::max(s.half.x - kSkin, kMinCore);
+            float hy = std::max(s.half.y - kSkin, kMinCore);
+            poly.SetAsBox(hx, hy, center, angle);
+            def.shape = &poly;
+            e.queryBox.SetAsBox(std::max(s.half.x, kMinCore), std::max(s.half.y, kMinCore), center,
+                                angle);
+            e.queryBox.m_radius = 0;
+        } else {
+            circle.m_p = center;
+            circle.m_radius = std::max(s.radius, kMinCore);
+            def.shape = &circle;
+            e.queryCircle = circle;
+        }
+        def.isSensor = s.trigger;
+        def.friction = s.friction;
+        def.restitution = s.bounciness;
+        def.restitutionThreshold = velocityThreshold;
+        def.density = 0;  // mass comes from the Rigidbody2D (ApplyMass)
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&e);
+        e.fixture = be.body->CreateFixture(&def);
+        e.on = &be;
+        be.massDirty = true;
+    }
+
+    void SyncCollider(ColliderEntry& e) {
+        Collider2D* c = e.ref.get();
+        if (!c || !Live(*c)) {
+            DropCollider(e);
+            return;
+        }
+        BodyEntry* target = nullptr;
+        const Transform* frame = nullptr;
+        if (Rigidbody2D* rb = c->attachedRigidbody()) {
+            auto it = bodyOf.find(rb);
+            if (it == bodyOf.end() || !it->second->body) {
+                DropCollider(e);  // its body is not in the world (yet)
+                return;
+            }
+            target = it->second;
+            frame = rb->transform();
+            if (e.holder) DropCollider(e);
+        } else {
+            frame = c->transform();
+            if (!e.holder) e.holder = std::make_unique<BodyEntry>();
+            if (!e.holder->body) {
+                e.fixture = nullptr;
+                CreateBody(*e.holder, *frame, b2_staticBody);
+            } else {
+                Pose now = PoseOf(*frame);
+                if (!(now == e.holder->synced)) Teleport(*e.holder, now);
+            }
+            target = e.holder.get();
+        }
+        LocalShape shape = ShapeIn(*c, *frame);
+        int layer = c->gameObject()->layer();
+        if (e.fixture && e.on == target && shape == e.shape) {
+            if (layer != e.layer) {
+                e.layer = layer;
+                e.fixture->Refilter();
+            }
+            return;
+        }
+        DestroyFixture(e);
+        e.shape = shape;
+        e.layer = layer;
+        CreateFixture(e, *target);
+    }
+
+    // Mass from the Rigidbody2D, spread over the attached shapes by area.
+    void ApplyMass(BodyEntry& be) {
+        Rigidbody2D* rb = be.owner;
+        if (!be.body || be.body->GetType() != b2_dynamicBody) return;
+        if (!be.massDirty && be.appliedMass == rb->mass_ && be.appliedInertia == rb->inertia_)
+            return;
+        float total = 0;
+        Vector2 centroid;
+        for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext()) {
+            const LocalShape& s = EntryOf(f)->shape;
+            total += s.area();
+            centroid += s.center * s.area();
+        }
+        b2MassData md;
+        md.mass = rb->mass_;
+        md.center.SetZero();
+        md.I = rb->mass_;  // no shapes: as Rigidbody2D::inertia() says
+        if (total > 0) {
+            centroid = centroid / total;
+            float inertia = 0;
+            for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext()) {
+                const LocalShape& s = EntryOf(f)->shape;
+                float m = rb->mass_ * s.area() / total;
+                inertia += m * (s.unitInertia() + (s.center - centroid).sqrMagnitude());
+            }
+            md.center = B(centroid);
+            if (inertia > 1e-9f) md.I = inertia;
+        }
+        if (rb->inertia_ > 0) md.I = rb->inertia_;
+        md.I += md.mass * b2Dot(md.center, md.center);  // Box2D takes it about the origin
+        be.body->SetMassData(&md);
+        be.massDirty = false;
+        be.appliedMass = rb->mass_;
+        be.appliedInertia = rb->inertia_;
+    }
+
+    void Sync() {
+        std::erase_if(bodies, [&](const std::unique_ptr<BodyEntry>& b) {
+            if (b->rb) return false;
+            DestroyBody(*b);
+            bodyOf.erase(b->owner);
+            return true;
+        });
+        for (auto& b : bodies) SyncBody(*b);
+        for (auto& e : colliders) SyncCollider(*e);
+        for (auto& b : bodies) ApplyMass(*b);
     }
 
     // ---- stepping ----------------------------------------------------------------
@@ -162,300 +541,281 @@ struct PhysicsWorld2D::Impl {
         Step(fixed);
     }
 
-    void Build() {
-        Compact(colliders);
-        Compact(bodies);
-        stepBodies.clear();
-        entries.clear();
-        std::unordered_map<const Rigidbody2D*, int> index;
-        for (auto& ref : bodies) {
-            Rigidbody2D* rb = ref.get();
-            if (!rb->isSimulating() || rb->isBeingDestroyed()) continue;
-            Body b;
-            b.rb = rb;
-            b.dynamic = rb->bodyType_ == RigidbodyType2D::Dynamic;
-            b.moves = rb->bodyType_ != RigidbodyType2D::Static;
-            Vector3 p = rb->transform()->position();
-            b.pos = {p.x, p.y};
-            b.z = p.z;
-            b.angle = rb->rotation();
-            b.vel = rb->velocity_;
-            b.w = rb->angularVelocity_;
-            index[rb] = static_cast<int>(stepBodies.size());
-            stepBodies.push_back(std::move(b));
-        }
-        for (auto& ref : colliders) {
-            Collider2D* c = ref.get();
-            if (!Live(*c)) continue;
-            Entry e;
-            e.c = c;
-            if (Rigidbody2D* rb = c->attachedRigidbody()) {
-                auto it = index.find(rb);
-                if (it == index.end()) continue;  // its body is not simulating
-                e.body = it->second;
-                stepBodies[e.body].entries.push_back(static_cast<int>(entries.size()));
+    // Hands the components' velocities, forces and moves to Box2D.
+    void Push(float dt) {
+        for (auto& bp : bodies) {
+            BodyEntry& be = *bp;
+            Rigidbody2D* rb = be.owner;
+            be.moved = false;
+            if (!be.body) continue;
+            b2Body* body = be.body;
+            if (body->GetType() != b2_staticBody) {
+                if (!(rb->velocity_ == be.pulledVelocity))
+                    body->SetLinearVelocity(B(rb->velocity_));
+                if (rb->angularVelocity_ != be.pulledAngular)
+                    body->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
+                if (rb->movePosition_ || rb->moveRotation_) {
+                    be.moved = true;
+                    be.keepVelocity = rb->velocity_;
+                    be.keepAngular = rb->angularVelocity_;
+                    if (rb->movePosition_)
+                        body->SetLinearVelocity(B((*rb->movePosition_ - be.synced.position) / dt));
+                    if (rb->moveRotation_)
+                        body->SetAngularVelocity((*rb->moveRotation_ - be.synced.angle) *
+                                                 Mathf::Deg2Rad / dt);
+                    body->SetAwake(true);
+                }
+                if (body->GetType() == b2_dynamicBody) {
+                    if (rb->force_.x != 0 || rb->force_.y != 0)
+                        body->ApplyForceToCenter(B(rb->force_), true);
+                    if (rb->torque_ != 0 && !rb->freezeRotation_)
+                        body->ApplyTorque(rb->torque_, true);
+                }
             }
-            e.layer = c->gameObject()->layer();
-            e.trigger = c->isTrigger();
-            Refresh(e);
-            entries.push_back(e);
-        }
-        // Inertia needs the shapes: only dynamic bodies that rotate ask for it.
-        for (auto& b : stepBodies) {
-            b.invMass = b.dynamic ? 1.0f / b.rb->mass_ : 0.0f;
-            if (b.dynamic && !b.rb->freezeRotation_) b.invInertia = 1.0f / b.rb->inertia();
+            be.preVelocity = V(body->GetLinearVelocity());
+            rb->force_ = {};
+            rb->torque_ = 0;
+            rb->movePosition_.reset();
+            rb->moveRotation_.reset();
         }
     }
 
-    Vector2 MotionOf(int body) const { return body >= 0 ? stepBodies[body].motion : Vector2{}; }
-
-    static void Refresh(Entry& e) {
-        e.shape = e.c->WorldShape();
-        e.lo = e.shape.Min();
-        e.hi = e.shape.Max();
-    }
-
-    void WriteBack(Body& b) {
-        Transform* t = b.rb->transform();
-        t->SetPosition({b.pos.x, b.pos.y, b.z});
-        if (b.motionW != 0 || b.moved) {
-            Vector3 e = t->eulerAngles();
-            t->SetEulerAngles({e.x, e.y, b.angle});
-        }
-        for (int i : b.entries) Refresh(entries[i]);
-    }
-
-    bool Moving(const Entry& e) const { return e.body >= 0 && stepBodies[e.body].moves; }
-    bool Dynamic(const Entry& e) const { return e.body >= 0 && stepBodies[e.body].dynamic; }
-
-    bool CanPair(const Entry& a, const Entry& b) const {
-        if (a.c == b.c) return false;
-        if (a.body >= 0 && a.body == b.body) return false;
-        if (!Moving(a) && !Moving(b)) return false;
-        if (!LayersCollide(a.layer, b.layer)) return false;
-        return !ignoredPairs.count(KeyOf(*a.c, *b.c));
-    }
-
-    // Candidate pairs by overlapping extents (grown by `margin`), sweeping along x. The
-    // list is made before `fn` runs, as resolving moves shapes.
-    template <class Accept, class Fn>
-    void ForEachCandidate(float margin, Accept&& accept, Fn&& fn) {
-        std::vector<int> order(entries.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        std::sort(order.begin(), order.end(),
-                  [&](int x, int y) { return entries[x].lo.x < entries[y].lo.x; });
-        std::vector<std::pair<int, int>> pairs;
-        for (size_t i = 0; i < order.size(); ++i) {
-            const Entry& a = entries[order[i]];
-            for (size_t j = i + 1; j < order.size(); ++j) {
-                const Entry& b = entries[order[j]];
-                if (b.lo.x > a.hi.x + margin) break;
-                if (b.lo.y > a.hi.y + margin || a.lo.y > b.hi.y + margin) continue;
-                if (!accept(a, b) || !CanPair(a, b)) continue;
-                pairs.emplace_back(order[i], order[j]);
+    // Sub-steps for this step: enough that no body outruns Box2D's travel cap, and that
+    // a body heading for a trigger moves at most half its own thickness at once (Box2D
+    // sweeps solid contacts, not sensors).
+    int SubSteps(float dt) {
+        int n = 1;
+        for (auto& bp : bodies) {
+            b2Body* body = bp->body;
+            if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+            float speed = body->GetLinearVelocity().Length();
+            if (body->GetType() == b2_dynamicBody)
+                speed += gravity.magnitude() * std::fabs(body->GetGravityScale()) * dt;
+            float travel = speed * dt;
+            if (!std::isfinite(travel)) continue;
+            n = std::max(n, Count(travel / kMaxTravel));
+            float thin = std::numeric_limits<float>::infinity();
+            b2AABB swept;
+            bool any = false;
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                thin = std::min(thin, EntryOf(f)->shape.thinness());
+                b2AABB box = f->GetAABB(0);
+                if (any)
+                    swept.Combine(box);
+                else
+                    swept = box;
+                any = true;
             }
+            if (!any || !(thin > 0) || travel <= 0.5f * thin) continue;
+            b2Vec2 d = dt * body->GetLinearVelocity();
+            b2AABB moved = swept;
+            moved.lowerBound += d;
+            moved.upperBound += d;
+            swept.Combine(moved);
+            if (SweepMeetsTrigger(body, swept)) n = std::max(n, Count(travel / (0.5f * thin)));
         }
-        for (auto [i, j] : pairs) fn(i, j);
+        return std::clamp(n, 1, maxSubSteps);
     }
 
-    // Pushes the pair apart and exchanges impulses. The normal points from i to j.
-    void Resolve(int i, int j, const Separation2D& s, bool applyImpulse) {
-        Entry& ea = entries[i];
-        Entry& eb = entries[j];
-        Body* a = ea.body >= 0 ? &stepBodies[ea.body] : nullptr;
-        Body* b = eb.body >= 0 ? &stepBodies[eb.body] : nullptr;
-        float invA = a ? a->invMass : 0, invB = b ? b->invMass : 0;
-        float invSum = invA + invB;
-        if (invSum <= 0) return;
-        Vector2 n = s.normal;
-        if (applyImpulse) {
-            Vector2 va = a ? a->motion : Vector2{}, vb = b ? b->motion : Vector2{};
-            Vector2 vr = vb - va;
-            float vn = Dot(vr, n);
-            if (vn < 0) {
-                // Slower than the threshold, or than what gravity adds in two steps,
-                // is resting: no bounce, at any unit scale.
-                float threshold = velocityThreshold;
-                if (a && a->dynamic) threshold = std::max(threshold, a->gravityLength);
-                if (b && b->dynamic) threshold = std::max(threshold, b->gravityLength);
-                float e = -vn > threshold ? std::max(ea.c->bounciness(), eb.c->bounciness()) : 0.0f;
-                float jn = -(1 + e) * vn / invSum;
-                ApplyImpulse(a, b, n * jn, invA, invB);
-                // Friction, bounded by the normal impulse.
-                va = a ? a->motion : Vector2{};
-                vb = b ? b->motion : Vector2{};
-                vr = vb - va;
-                Vector2 tangent = vr - n * Dot(vr, n);
-                float tl = tangent.magnitude();
-                if (tl > 1e-6f) {
-                    tangent = tangent / tl;
-                    float mu = std::sqrt(std::max(ea.c->friction(), 0.0f) *
-                                         std::max(eb.c->friction(), 0.0f));
-                    float jt = std::clamp(-Dot(vr, tangent) / invSum, -mu * jn, mu * jn);
-                    ApplyImpulse(a, b, tangent * jt, invA, invB);
+    bool SweepMeetsTrigger(b2Body* body, const b2AABB& area) {
+        struct Finder : b2QueryCallback {
+            b2Body* self = nullptr;
+            bool selfHasSensor = false;
+            bool found = false;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody() == self) return true;
+                if (selfHasSensor || f->IsSensor()) found = true;
+                return !found;
+            }
+        } finder;
+        finder.self = body;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            finder.selfHasSensor |= f->IsSensor();
+        world.QueryAABB(&finder, area);
+        return finder.found;
+    }
+
+    // Box2D pairs only shapes of which one is on a dynamic body; triggers also report
+    // kinematic bodies against static and kinematic ones.
+    template <class Fn>
+    void ForEachKinematicTrigger(Fn&& fn) {
+        struct Finder : b2QueryCallback {
+            b2Fixture* self = nullptr;
+            std::vector<b2Fixture*> found;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody() != self->GetBody() && f->GetBody()->GetType() != b2_dynamicBody &&
+                    (f->IsSensor() || self->IsSensor()))
+                    found.push_back(f);
+                return true;
+            }
+        } finder;
+        for (auto& bp : bodies) {
+            b2Body* body = bp->body;
+            if (!body || body->GetType() != b2_kinematicBody) continue;
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                finder.self = f;
+                finder.found.clear();
+                world.QueryAABB(&finder, f->GetAABB(0));
+                for (b2Fixture* g : finder.found) {
+                    ColliderEntry* a = EntryOf(f);
+                    ColliderEntry* b = EntryOf(g);
+                    if (!Allowed(*a, *b)) continue;
+                    if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                       g->GetBody()->GetTransform()))
+                        continue;
+                    fn(a, b);
                 }
             }
         }
-        float slop = contactOffset * 0.5f;
-        float pen = -s.distance - slop;
-        if (pen > 0) {
-            Vector2 corr = n * (pen / invSum);
-            if (a && invA > 0) {
-                a->pos -= corr * invA;
-                WriteBack(*a);
-            }
-            if (b && invB > 0) {
-                b->pos += corr * invB;
-                WriteBack(*b);
-            }
-        }
     }
 
-    static void ApplyImpulse(Body* a, Body* b, Vector2 impulse, float invA, float invB) {
-        if (a && invA > 0) {
-            a->vel -= impulse * invA;
-            a->motion -= impulse * invA;
-        }
-        if (b && invB > 0) {
-            b->vel += impulse * invB;
-            b->motion += impulse * invB;
+    // Writes Box2D's poses and velocities back to the components.
+    void Pull() {
+        for (auto& bp : bodies) {
+            BodyEntry& be = *bp;
+            b2Body* body = be.body;
+            if (!body || body->GetType() == b2_staticBody) continue;
+            Rigidbody2D* rb = be.owner;
+            if (be.moved) {
+                body->SetLinearVelocity(B(be.keepVelocity));
+                body->SetAngularVelocity(be.keepAngular * Mathf::Deg2Rad);
+            }
+            if (body->GetType() == b2_dynamicBody) {
+                rb->velocity_ = V(body->GetLinearVelocity());
+                rb->angularVelocity_ =
+                    rb->freezeRotation_ ? 0.0f : body->GetAngularVelocity() * Mathf::Rad2Deg;
+            }
+            be.pulledVelocity = rb->velocity_;
+            be.pulledAngular = rb->angularVelocity_;
+            b2Vec2 p = body->GetPosition();
+            float angle = body->GetAngle();
+            bool moved = !(p == be.lastPosition), turned = angle != be.lastAngle;
+            if (!moved && !turned) continue;
+            Transform* t = rb->transform();
+            if (moved) t->SetPosition({p.x, p.y, t->position().z});
+            if (turned) {
+                Vector3 e = t->eulerAngles();
+                t->SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+            }
+            // What the transform reads back, so that float noise is not taken for a move
+            // by hand at the next step.
+            be.synced = PoseOf(*t);
+            be.lastPosition = p;
+            be.lastAngle = angle;
         }
     }
 
     void Step(float dt) {
         stepping = true;
         ++steps;
-        Build();
-
-        for (auto& b : stepBodies) {
-            Rigidbody2D& rb = *b.rb;
-            if (b.dynamic) {
-                Vector2 g = gravity * rb.gravityScale_;
-                b.vel += (g + rb.force_ * b.invMass) * dt;
-                if (rb.drag_ > 0) b.vel *= 1.0f / (1.0f + rb.drag_ * dt);
-                if (!rb.freezeRotation_) {
-                    b.w += rb.torque_ * b.invInertia * Mathf::Rad2Deg * dt;
-                    if (rb.angularDrag_ > 0) b.w *= 1.0f / (1.0f + rb.angularDrag_ * dt);
-                } else {
-                    b.w = 0;
-                }
-                b.gravityLength = g.magnitude() * dt * 2;
-            }
-            rb.force_ = {};
-            rb.torque_ = 0;
-            b.motion = b.moves ? b.vel : Vector2{};
-            b.motionW = b.moves ? b.w : 0;
-            if (b.moves && rb.movePosition_) {
-                b.motion = (*rb.movePosition_ - b.pos) / dt;
-                b.moved = true;
-            }
-            if (b.moves && rb.moveRotation_) {
-                b.motionW = (*rb.moveRotation_ - b.angle) / dt;
-                b.moved = true;
-            }
-            rb.movePosition_.reset();
-            rb.moveRotation_.reset();
-        }
-
-        // Sub-steps: nothing moves more than half its thinnest shape at once.
-        int n = 1;
-        for (auto& b : stepBodies) {
-            if (!b.moves || b.entries.empty()) continue;
-            float thin = std::numeric_limits<float>::infinity();
-            for (int i : b.entries) thin = std::min(thin, entries[i].shape.MinHalfExtent());
-            float travel = b.motion.magnitude() * dt;
-            if (thin > 0 && std::isfinite(travel))
-                n = std::max(n, static_cast<int>(std::ceil(travel / (0.5f * thin))));
-        }
-        n = std::clamp(n, 1, maxSubSteps);
+        Sync();
+        Push(dt);
+        int n = SubSteps(dt);
         float h = dt / static_cast<float>(n);
-
-        std::map<Key, Touch> touching;
-        std::set<Key> overlapping;
-        auto solid = [](const Entry& a, const Entry& b) { return !a.trigger && !b.trigger; };
-        auto sensor = [](const Entry& a, const Entry& b) { return a.trigger || b.trigger; };
+        subStep = h;
+        world.SetGravity(B(gravity));
+        begun.clear();
+        collecting = true;
+        auto note = [&](ColliderEntry* a, ColliderEntry* b) {
+            begun.emplace(KeyOf(a->id, b->id), std::make_pair(a, b));
+        };
         for (int s = 0; s < n; ++s) {
-            for (auto& b : stepBodies) {
-                if (!b.moves) continue;
-                b.pos += b.motion * h;
-                b.angle += b.motionW * h;
-                WriteBack(b);
-            }
-            for (int iter = 0; iter < kIterations; ++iter) {
-                bool any = false;
-                ForEachCandidate(contactOffset, solid, [&](int i, int j) {
-                    const Entry& a = entries[i];
-                    const Entry& b = entries[j];
-                    if (!Dynamic(a) && !Dynamic(b)) return;
-                    // Keep the pair's order fixed (lower id first) so normals are stable.
-                    if (a.c->GetInstanceID() > b.c->GetInstanceID()) std::swap(i, j);
-                    Separation2D sep = Separate(entries[i].shape, entries[j].shape);
-                    if (sep.distance >= contactOffset) return;
-                    any = true;
-                    Key key = KeyOf(*entries[i].c, *entries[j].c);
-                    if (!touching.count(key))
-                        touching[key] = {sep,
-                                         MotionOf(entries[j].body) - MotionOf(entries[i].body)};
-                    else
-                        touching[key].separation = sep;
-                    Resolve(i, j, sep, iter == 0);
-                });
-                if (!any) break;
-            }
-            ForEachCandidate(0.0f, sensor, [&](int i, int j) {
-                if (Separate(entries[i].shape, entries[j].shape).distance < 0)
-                    overlapping.insert(KeyOf(*entries[i].c, *entries[j].c));
-            });
+            world.Step(h, kVelocityIterations, kPositionIterations);
+            ForEachKinematicTrigger(note);
         }
+        // A step of zero time brings the contacts up to the final poses.
+        world.Step(0, kVelocityIterations, kPositionIterations);
+        collecting = false;
+        world.ClearForces();
+        Pull();
 
-        for (auto& b : stepBodies) {
-            if (!b.dynamic) continue;
-            b.rb->velocity_ = b.vel;
-            b.rb->angularVelocity_ = b.rb->freezeRotation_ ? 0.0f : b.w;
+        // What touches now.
+        struct Now {
+            ColliderEntry* a;
+            ColliderEntry* b;
+            bool trigger;
+            ContactData contact;
+        };
+        std::map<Key, Now> now;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            ColliderEntry* a = EntryOf(fa);
+            ColliderEntry* b = EntryOf(fb);
+            bool trigger = fa->IsSensor() || fb->IsSensor();
+            Now entry{a, b, trigger, {}};
+            if (!trigger) {
+                b2WorldManifold wm;
+                c->GetWorldManifold(&wm);
+                ContactData& d = entry.contact;
+                d.normal = V(wm.normal);
+                for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+                    d.points.push_back({V(wm.points[i]), {}, wm.separations[i]});
+                if (a->id > b->id) {  // the pair runs from the lower id
+                    std::swap(entry.a, entry.b);
+                    d.normal = -d.normal;
+                }
+            } else if (a->id > b->id) {
+                std::swap(entry.a, entry.b);
+            }
+            now.emplace(KeyOf(a->id, b->id), std::move(entry));
         }
-        std::unordered_map<int, Collider2D*> byId;
-        for (auto& e : entries) byId[e.c->GetInstanceID()] = e.c;
-        stepBodies.clear();
-        entries.clear();
+        ForEachKinematicTrigger([&](ColliderEntry* a, ColliderEntry* b) {
+            if (a->id > b->id) std::swap(a, b);
+            now.emplace(KeyOf(a->id, b->id), Now{a, b, true, {}});
+        });
 
         std::vector<Event> events;
-        Diff(triggers, overlapping, byId, true, events);
-        std::set<Key> touchKeys;
-        for (auto& [k, touch] : touching) touchKeys.insert(k);
-        Diff(contacts, touchKeys, byId, false, events);
-        for (auto& [k, touch] : touching)
-            if (auto it = contacts.find(k); it != contacts.end()) {
-                it->second.separation = touch.separation;
-                it->second.relativeVelocity = touch.relativeVelocity;
+        for (bool trigger : {true, false}) {
+            auto& live = trigger ? triggers : contacts;
+            for (auto it = live.begin(); it != live.end();) {
+                auto n2 = now.find(it->first);
+                if (n2 != now.end() && n2->second.trigger == trigger) {
+                    it->second.contact = n2->second.contact;
+                    ++it;
+                    continue;
+                }
+                events.push_back({Kind::Exit, trigger, it->first, it->second});
+                it = live.erase(it);
             }
+            // Enter for new pairs and for pairs that began and ended within the step.
+            std::map<Key, Now> fresh;
+            for (auto& [k, v] : now)
+                if (v.trigger == trigger) fresh.emplace(k, v);
+            for (auto& [k, ab] : begun) {
+                bool t = ab.first->shape.trigger || ab.second->shape.trigger;
+                if (t != trigger || now.count(k) || live.count(k)) continue;
+                ColliderEntry* a = ab.first;
+                ColliderEntry* b = ab.second;
+                if (a->id > b->id) std::swap(a, b);
+                if (!a->ref || !b->ref) continue;
+                fresh.emplace(k, Now{a, b, trigger, {}});
+            }
+            for (auto& [k, v] : fresh) {
+                if (live.count(k)) {
+                    events.push_back({Kind::Stay, trigger, k, {}});
+                    continue;
+                }
+                Pair p;
+                p.a = v.a->c;
+                p.b = v.b->c;
+                p.contact = v.contact;
+                p.relativeVelocity = VelocityOf(v.b) - VelocityOf(v.a);
+                live.emplace(k, std::move(p));
+                events.push_back({Kind::Enter, trigger, k, {}});
+                if (!now.count(k)) events.push_back({Kind::EndNow, trigger, k, {}});
+            }
+        }
+        begun.clear();
         // No call-backs while the run shuts down: the game is no longer playing.
         if (!runtime->application().isPlaying()) events.clear();
         for (auto& e : events) Deliver(e);
         stepping = false;
     }
 
-    void Diff(std::map<Key, Pair>& live, const std::set<Key>& now,
-              const std::unordered_map<int, Collider2D*>& byId, bool trigger,
-              std::vector<Event>& events) {
-        for (auto it = live.begin(); it != live.end();) {
-            if (now.count(it->first)) {
-                ++it;
-                continue;
-            }
-            events.push_back({Kind::Exit, trigger, it->first, it->second});
-            it = live.erase(it);
-        }
-        for (const Key& k : now) {
-            if (live.count(k)) {
-                events.push_back({Kind::Stay, trigger, k, {}});
-                continue;
-            }
-            Pair p;
-            p.a = byId.at(k.first);
-            p.b = byId.at(k.second);
-            live.emplace(k, std::move(p));
-            events.push_back({Kind::Enter, trigger, k, {}});
-        }
+    static Vector2 VelocityOf(const ColliderEntry* e) {
+        return e->on && e->on->owner ? e->on->preVelocity : Vector2{};
     }
 
     // ---- call-backs ----------------------------------------------------------------
@@ -486,9 +846,9 @@ struct PhysicsWorld2D::Impl {
                                  : "OnCollisionExit2D";
     }
 
-    // Tells `self`'s side about `other`. `normal` points from self towards other.
+    // Tells `self`'s side about `other`. `normal` points from other towards self.
     static void Send(Kind kind, bool trigger, Collider2D& self, Collider2D& other,
-                     const Separation2D& sep, Vector2 normal, Vector2 relativeVelocity) {
+                     const ContactData& contact, Vector2 normal, Vector2 relativeVelocity) {
         Ref<Collider2D> selfRef(&self), otherRef(&other);
         if (trigger) {
             for (auto& r : ReceiversOf<TriggerReceiver2D>(self)) {
@@ -514,7 +874,9 @@ struct PhysicsWorld2D::Impl {
         col.rigidbody = other.attachedRigidbody();
         col.otherRigidbody = self.attachedRigidbody();
         col.relativeVelocity = relativeVelocity;
-        if (kind != Kind::Exit) col.contacts.push_back({sep.point, -normal, sep.distance});
+        if (kind != Kind::Exit)
+            for (const ContactPoint2D& p : contact.points)
+                col.contacts.push_back({p.point, normal, p.separation});
         for (auto& r : ReceiversOf<CollisionReceiver2D>(self)) {
             Component* c = r.get();
             if (!c || !selfRef || !otherRef) continue;
@@ -538,6 +900,14 @@ struct PhysicsWorld2D::Impl {
             SendExit(ev.trigger, ev.pair, true, true);
             return;
         }
+        if (ev.kind == Kind::EndNow) {
+            auto it = live.find(ev.key);
+            if (it == live.end()) return;
+            Pair p = it->second;
+            live.erase(it);
+            SendExit(ev.trigger, p, true, true);
+            return;
+        }
         // Each side, if the pair is still there (a receiver may have ended it).
         for (int side = 0; side < 2; ++side) {
             auto it = live.find(ev.key);
@@ -549,12 +919,12 @@ struct PhysicsWorld2D::Impl {
             bool& entered = side == 0 ? p.enteredA : p.enteredB;
             if (ev.kind == Kind::Stay && !entered) continue;
             entered = true;
-            Separation2D sep = p.separation;
+            ContactData contact = p.contact;
             Vector2 rel = p.relativeVelocity;
             if (side == 0)
-                Send(ev.kind, ev.trigger, *a, *b, sep, sep.normal, rel);
+                Send(ev.kind, ev.trigger, *a, *b, contact, -contact.normal, rel);
             else
-                Send(ev.kind, ev.trigger, *b, *a, sep, -sep.normal, -rel);
+                Send(ev.kind, ev.trigger, *b, *a, contact, contact.normal, -rel);
         }
     }
 
@@ -563,14 +933,12 @@ struct PhysicsWorld2D::Impl {
         Collider2D* b = p.b.get();
         if (!a || !b) return;
         if (toA && p.enteredA)
-            Send(Kind::Exit, trigger, *a, *b, p.separation, p.separation.normal,
-                 p.relativeVelocity);
+            Send(Kind::Exit, trigger, *a, *b, p.contact, -p.contact.normal, p.relativeVelocity);
         a = p.a.get();
         b = p.b.get();
         if (!a || !b) return;
         if (toB && p.enteredB)
-            Send(Kind::Exit, trigger, *b, *a, p.separation, -p.separation.normal,
-                 -p.relativeVelocity);
+            Send(Kind::Exit, trigger, *b, *a, p.contact, p.contact.normal, -p.relativeVelocity);
     }
 
     // A collider leaves: its pairs end now. Its own side hears Exit only while its object
@@ -599,30 +967,80 @@ struct PhysicsWorld2D::Impl {
         }
     }
 
+    void RemoveCollider(Collider2D& c, bool notify) {
+        c.registered_ = false;
+        auto it = colliderOf.find(&c);
+        if (it != colliderOf.end()) {
+            ColliderEntry* e = it->second;
+            colliderOf.erase(it);
+            DropCollider(*e);
+            std::erase_if(colliders,
+                          [&](const std::unique_ptr<ColliderEntry>& x) { return x.get() == e; });
+        }
+        EndPairsOf(c, notify);
+    }
+
     // ---- queries ---------------------------------------------------------------------
 
-    template <class Test>
-    std::vector<Collider2D*> Query(int mask, float minDepth, float maxDepth, Test&& test) const {
-        struct Hit {
-            Collider2D* c;
-            float z;
-        };
+    struct Hit {
+        ColliderEntry* e;
+        float z;
+    };
+
+    // Live fixtures whose boxes meet `area`, passing the mask, depth and trigger filters,
+    // in query order (z, then enable order).
+    std::vector<Hit> Candidates(const b2AABB& area, int mask, float minDepth,
+                                float maxDepth) const {
+        struct Finder : b2QueryCallback {
+            std::vector<ColliderEntry*> found;
+            bool ReportFixture(b2Fixture* f) override {
+                found.push_back(EntryOf(f));
+                return true;
+            }
+        } finder;
+        const_cast<b2World&>(world).QueryAABB(&finder, area);
         std::vector<Hit> hits;
-        for (auto& ref : colliders) {
-            Collider2D* c = ref.get();
-            if (!c || !Live(*c)) continue;
-            if (!LayerMask::Contains(mask, c->gameObject()->layer())) continue;
-            if (c->isTrigger() && !queriesHitTriggers) continue;
+        for (ColliderEntry* e : finder.found) {
+            Collider2D* c = e->ref.get();
+            if (!c) continue;
+            if (!LayerMask::Contains(mask, e->layer)) continue;
+            if (e->shape.trigger && !queriesHitTriggers) continue;
             float z = c->transform()->position().z;
             if (z < minDepth || z > maxDepth) continue;
-            if (test(*c)) hits.push_back({c, z});
+            hits.push_back({e, z});
         }
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const Hit& x, const Hit& y) { return x.z < y.z; });
+        std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+            return x.z != y.z ? x.z < y.z : x.e->seq < y.e->seq;
+        });
+        return hits;
+    }
+
+    std::vector<Collider2D*> Overlap(const b2Shape& probe, const b2Transform& xf, int mask,
+                                     float minDepth, float maxDepth) {
+        Sync();
+        b2AABB area;
+        probe.ComputeAABB(&area, xf, 0);
         std::vector<Collider2D*> out;
-        out.reserve(hits.size());
-        for (auto& h : hits) out.push_back(h.c);
+        for (const Hit& h : Candidates(area, mask, minDepth, maxDepth))
+            if (b2TestOverlap(&probe, 0, &h.e->query(), 0, xf, h.e->on->body->GetTransform()))
+                out.push_back(h.e->c);
         return out;
+    }
+
+    // The box around every fixture, for casting rays of unbounded length.
+    b2AABB WorldBox() const {
+        b2AABB box;
+        bool any = false;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (any)
+                    box.Combine(f->GetAABB(0));
+                else
+                    box = f->GetAABB(0);
+                any = true;
+            }
+        if (!any) box.lowerBound = box.upperBound = b2Vec2(0, 0);
+        return box;
     }
 };
 
@@ -650,14 +1068,16 @@ Vector2 PhysicsWorld2D::gravity() const {
     return impl_->gravity;
 }
 void PhysicsWorld2D::SetGravity(Vector2 g) {
-    if (std::isfinite(g.x) && std::isfinite(g.y)) impl_->gravity = g;
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || g == impl_->gravity) return;
+    impl_->gravity = g;
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
 }
 bool PhysicsWorld2D::autoSimulation() const {
     return impl_->autoSimulation;
 }
 void PhysicsWorld2D::SetAutoSimulation(bool v) {
     impl_->autoSimulation = v;
-    impl_->accumulator = 0;
 }
 int PhysicsWorld2D::maxStepsPerFrame() const {
     return impl_->maxStepsPerFrame;
@@ -678,10 +1098,7 @@ void PhysicsWorld2D::SetVelocityThreshold(float v) {
     if (std::isfinite(v)) impl_->velocityThreshold = std::max(v, 0.0f);
 }
 float PhysicsWorld2D::contactOffset() const {
-    return impl_->contactOffset;
-}
-void PhysicsWorld2D::SetContactOffset(float v) {
-    if (std::isfinite(v)) impl_->contactOffset = std::max(v, 0.0001f);
+    return 2 * b2_linearSlop;
 }
 bool PhysicsWorld2D::queriesHitTriggers() const {
     return impl_->queriesHitTriggers;
@@ -708,6 +1125,8 @@ void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
+    for (auto& e : impl_->colliders)
+        if (e->fixture && (e->layer == a || e->layer == b)) e->fixture->Refilter();
 }
 
 bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
@@ -732,6 +1151,10 @@ void PhysicsWorld2D::IgnoreCollision(const Collider2D& a, const Collider2D& b, b
         impl_->ignoredPairs.insert(k);
     else
         impl_->ignoredPairs.erase(k);
+    for (const Collider2D* c : {&a, &b})
+        if (auto it = impl_->colliderOf.find(c);
+            it != impl_->colliderOf.end() && it->second->fixture)
+            it->second->fixture->Refilter();
 }
 
 bool PhysicsWorld2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const {
@@ -750,25 +1173,35 @@ long long PhysicsWorld2D::stepCount() const {
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, int mask, float minDepth,
                                                          float maxDepth) const {
-    return impl_->Query(mask, minDepth, maxDepth,
-                        [&](const Collider2D& c) { return c.OverlapPoint(point); });
+    impl_->Sync();
+    b2AABB area;
+    area.lowerBound = area.upperBound = B(point);
+    std::vector<Collider2D*> out;
+    for (const Impl::Hit& h : impl_->Candidates(area, mask, minDepth, maxDepth))
+        if (h.e->query().TestPoint(h.e->on->body->GetTransform(), B(point))) out.push_back(h.e->c);
+    return out;
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, int mask,
                                                           float minDepth, float maxDepth) const {
-    Shape2D probe = Shape2D::Circle(center, radius);
-    return impl_->Query(mask, minDepth, maxDepth, [&](const Collider2D& c) {
-        return Separate(probe, c.WorldShape()).distance <= 0;
-    });
+    if (!(radius >= 0) || !std::isfinite(radius)) return {};
+    b2CircleShape probe;
+    probe.m_p.SetZero();
+    probe.m_radius = radius;
+    b2Transform xf(B(center), b2Rot(0));
+    return impl_->Overlap(probe, xf, mask, minDepth, maxDepth);
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle,
                                                        int mask, float minDepth,
                                                        float maxDepth) const {
-    Shape2D probe = Shape2D::Box(center, size, angle);
-    return impl_->Query(mask, minDepth, maxDepth, [&](const Collider2D& c) {
-        return Separate(probe, c.WorldShape()).distance <= 0;
-    });
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(angle)) return {};
+    b2PolygonShape probe;
+    probe.SetAsBox(std::max(std::fabs(size.x) / 2, kMinCore),
+                   std::max(std::fabs(size.y) / 2, kMinCore));
+    probe.m_radius = 0;
+    b2Transform xf(B(center), b2Rot(angle * Mathf::Deg2Rad));
+    return impl_->Overlap(probe, xf, mask, minDepth, maxDepth);
 }
 
 std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction,
@@ -776,28 +1209,55 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
                                                      float maxDepth) const {
     std::vector<RaycastHit2D> hits;
     Vector2 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0 || !(distance >= 0)) return hits;
-    std::vector<std::pair<RaycastHit2D, int>> found;
-    int order = 0;
-    for (Collider2D* c :
-         impl_->Query(mask, minDepth, maxDepth, [](const Collider2D&) { return true; })) {
-        Shape2D s = c->WorldShape();
-        if (!impl_->queriesStartInColliders && s.Contains(origin)) continue;
-        auto hit = CastRay(s, origin, dir, distance);
-        if (!hit) continue;
-        RaycastHit2D h;
-        h.collider = c;
-        h.point = hit->point;
-        h.normal = hit->normal;
-        h.distance = hit->distance;
-        h.fraction = std::isfinite(distance) && distance > 0 ? hit->distance / distance : 0.0f;
-        found.emplace_back(h, order++);
+    if (dir.sqrMagnitude() == 0 || !(distance >= 0) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y))
+        return hits;
+    impl_->Sync();
+    // An unbounded ray reaches just past the farthest collider.
+    float length = distance;
+    if (!std::isfinite(length)) {
+        b2AABB box = impl_->WorldBox();
+        float reach = 0;
+        for (b2Vec2 corner :
+             {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+              b2Vec2(box.upperBound.x, box.lowerBound.y)})
+            reach = std::max(reach, (corner - B(origin)).Length());
+        length = reach + 1;
     }
-    // Query order is by z: a stable sort by distance keeps z as the tie-break.
-    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
-        return x.first.distance < y.first.distance;
+    b2Vec2 p1 = B(origin), p2 = B(origin + dir * length);
+    b2AABB area;
+    area.lowerBound = b2Min(p1, p2);
+    area.upperBound = b2Max(p1, p2);
+    struct Found {
+        RaycastHit2D hit;
+    };
+    std::vector<Found> found;
+    for (const Impl::Hit& h : impl_->Candidates(area, mask, minDepth, maxDepth)) {
+        const b2Transform& xf = h.e->on->body->GetTransform();
+        const b2Shape& shape = h.e->query();
+        RaycastHit2D hit;
+        if (shape.TestPoint(xf, p1)) {
+            if (!impl_->queriesStartInColliders) continue;
+            hit.point = origin;
+            hit.normal = -dir;
+            hit.distance = 0;
+        } else {
+            b2RayCastInput in{p1, p2, 1.0f};
+            b2RayCastOutput out;
+            if (!shape.RayCast(&out, in, xf, 0)) continue;
+            hit.distance = out.fraction * length;
+            hit.point = origin + dir * hit.distance;
+            hit.normal = V(out.normal);
+        }
+        hit.collider = h.e->c;
+        hit.fraction = std::isfinite(distance) && distance > 0 ? hit.distance / distance : 0.0f;
+        found.push_back({hit});
+    }
+    // Candidates come in query order: a stable sort by distance keeps it as the tie-break.
+    std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        return x.hit.distance < y.hit.distance;
     });
-    for (auto& f : found) hits.push_back(f.first);
+    for (auto& f : found) hits.push_back(f.hit);
     return hits;
 }
 
@@ -808,45 +1268,57 @@ bool PhysicsWorld2D::IsTouching(const Collider2D& a, const Collider2D& b) const 
 
 size_t PhysicsWorld2D::colliderCount() const {
     size_t n = 0;
-    for (auto& r : impl_->colliders) n += r.get() != nullptr;
+    for (auto& e : impl_->colliders) n += e->ref.get() != nullptr;
     return n;
 }
 
 size_t PhysicsWorld2D::bodyCount() const {
     size_t n = 0;
-    for (auto& r : impl_->bodies) n += r.get() != nullptr;
+    for (auto& b : impl_->bodies) n += b->rb.get() != nullptr;
     return n;
 }
 
 void PhysicsWorld2D::Register(Collider2D& c) {
     if (c.registered_) return;
     c.registered_ = true;
-    impl_->colliders.emplace_back(&c);
+    auto e = std::make_unique<Impl::ColliderEntry>();
+    e->ref = &c;
+    e->c = &c;
+    e->id = c.GetInstanceID();
+    e->seq = impl_->nextSeq++;
+    impl_->colliderOf[&c] = e.get();
+    impl_->colliders.push_back(std::move(e));
 }
 
 void PhysicsWorld2D::Unregister(Collider2D& c) {
     if (!c.registered_) return;
-    c.registered_ = false;
-    std::erase_if(impl_->colliders, [&](const Ref<Collider2D>& r) { return r.get() == &c || !r; });
-    impl_->EndPairsOf(c, true);
+    impl_->RemoveCollider(c, true);
 }
 
 void PhysicsWorld2D::Forget(Collider2D& c) {
-    c.registered_ = false;
-    std::erase_if(impl_->colliders, [&](const Ref<Collider2D>& r) { return r.get() == &c || !r; });
-    impl_->EndPairsOf(c, false);
+    impl_->RemoveCollider(c, false);
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D& b) {
     if (b.registered_) return;
     b.registered_ = true;
-    impl_->bodies.emplace_back(&b);
+    auto e = std::make_unique<Impl::BodyEntry>();
+    e->rb = &b;
+    e->owner = &b;
+    impl_->bodyOf[&b] = e.get();
+    impl_->bodies.push_back(std::move(e));
 }
 
 void PhysicsWorld2D::Unregister(Rigidbody2D& b) {
     if (!b.registered_) return;
     b.registered_ = false;
-    std::erase_if(impl_->bodies, [&](const Ref<Rigidbody2D>& r) { return r.get() == &b || !r; });
+    auto it = impl_->bodyOf.find(&b);
+    if (it == impl_->bodyOf.end()) return;
+    Impl::BodyEntry* e = it->second;
+    impl_->bodyOf.erase(it);
+    impl_->DestroyBody(*e);
+    std::erase_if(impl_->bodies,
+                  [&](const std::unique_ptr<Impl::BodyEntry>& x) { return x.get() == e; });
 }
 
 }  // namespace eng::physics2d

@@ -1,21 +1,29 @@
 #pragma once
-// PhysicsWorld2D: the 2D simulation of one run (a Runtime service). Contract:
+// PhysicsWorld2D: the 2D simulation of one run (a Runtime service), on a Box2D world
+// kept out of sight here. Contract:
+//  - Units: one world unit is one Box2D unit (metre); speeds in units per second.
 //  - Fixed steps: the world steps with Time::fixedDeltaTime in each of the Runtime's fixed
 //    steps (before Start and Update, after that step's FixedUpdate calls), at most
 //    maxStepsPerFrame times a frame (the excess is dropped, so a long frame cannot
 //    snowball). Time scale 0 stops it. Simulate(dt) steps by hand (also with
 //    autoSimulation off).
-//  - A step: dynamic bodies take gravity x gravityScale, forces and drag; bodies move by
-//    their velocities in sub-steps short enough that nothing moves further than half
-//    its own thickness at once (so bodies do not pass through colliders at ordinary
-//    speeds); contacts of dynamic bodies push them out, bounce (bounciness, not below the
-//    velocity threshold) and rub (friction). Kinematic and static colliders do not yield.
-//  - After each step, trigger and collision call-backs go out in a fixed order (by the
-//    pair's instance ids): Enter exactly once per begun contact, Exit exactly once per
-//    ended one (also when a collider is disabled or destroyed), Stay in between.
+//  - Before each step the components are carried into the world: new, changed and gone
+//    colliders and bodies, settings, velocities, forces and moves; a transform that was
+//    moved by hand teleports its body. After it, positions, rotations and velocities are
+//    written back. Box2D resolves contacts (bounciness from the material, not below the
+//    velocity threshold; friction) and sweeps fast dynamic bodies against colliders that
+//    do not move with them, so they do not tunnel. A step is split into sub-steps (at most
+//    maxSubSteps) when a body would outrun Box2D's travel limit, or when a body heading
+//    for a trigger would move more than half its own thickness at once.
+//  - Contacts are collected during the step and delivered after it, in a fixed order
+//    (triggers, then collisions, each by the pair's instance ids), so a call-back may
+//    destroy, disable or move anything: Enter exactly once per begun contact (also for
+//    one that began and ended within a step), Exit exactly once per ended one (also when
+//    a collider is disabled or destroyed), Stay in between.
 //  - Layers: a symmetric collision matrix (all layers collide at first) and per-pair
 //    ignores filter both contacts and triggers. Queries take a layer mask and a z range;
 //    results are ordered by z, nearest the camera (lowest z) first.
+//  - The same scene stepped from the same start gives the same poses bit for bit.
 // Frame-loop only.
 #include <limits>
 #include <memory>
@@ -58,10 +66,8 @@ class PhysicsWorld2D {
     // Contacts approaching slower than this (world units per second) do not bounce.
     float velocityThreshold() const;
     void SetVelocityThreshold(float v);
-    // Shapes closer than this count as touching; penetration up to half of it is left
-    // alone so resting contacts stay steady.
+    // Resting contacts settle within this of touching (Box2D's slop, fixed).
     float contactOffset() const;
-    void SetContactOffset(float v);
     bool queriesHitTriggers() const;
     void SetQueriesHitTriggers(bool v);
     bool queriesStartInColliders() const;

@@ -29,7 +29,10 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       inertia_(other.inertia_),
       material_(other.material_) {}
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D() {
+    if (registered_)
+        if (auto* w = PhysicsWorld2D::Find()) w->Unregister(*this);
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     if (t == bodyType_) return;
@@ -67,13 +70,15 @@ void Rigidbody2D::SetInertia(float i) {
 
 float Rigidbody2D::inertia() const {
     if (inertia_ > 0) return inertia_;
-    // Mass spread over the attached shapes by area, about the body's origin.
+    // Mass spread over the attached shapes by area, about their centre of mass (as the
+    // simulation takes it).
     struct Part {
-        float area, unitInertia, dist2;
+        float area, unitInertia;
+        Vector2 center;
     };
     std::vector<Part> parts;
     float total = 0;
-    Vector2 origin = position();
+    Vector2 centroid;
     for (Collider2D* c : GetAttachedColliders()) {
         Shape2D s = c->WorldShape();
         Part p{};
@@ -85,15 +90,17 @@ float Rigidbody2D::inertia() const {
             p.area = w * h;
             p.unitInertia = (w * w + h * h) / 12.0f;
         }
-        p.dist2 = (s.center - origin).sqrMagnitude();
+        p.center = s.center;
         total += p.area;
+        centroid += s.center * p.area;
         parts.push_back(p);
     }
     if (!(total > 0)) return mass_;
+    centroid = centroid / total;
     float inertia = 0;
     for (auto& p : parts) {
         float m = mass_ * p.area / total;
-        inertia += m * (p.unitInertia + p.dist2);
+        inertia += m * (p.unitInertia + (p.center - centroid).sqrMagnitude());
     }
     return inertia > 1e-9f ? inertia : mass_;
 }

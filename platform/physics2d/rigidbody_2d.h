@@ -5,8 +5,10 @@
 //  Kinematic  moved by its velocity (or MovePosition) only; pushes dynamic bodies.
 //  Static     never moves.
 // The body owns its transform's world x and y and its rotation about z: each fixed step
-// writes them back (z and the other rotation axes are kept). Contacts push and rub but do
-// not spin bodies; torque and angular velocity do. Velocities are in world units per second,
+// writes them back (z and the other rotation axes are kept); moving the transform by hand
+// teleports the body. Contacts push, rub and spin bodies (freezeRotation keeps them
+// upright); the centre of mass is the area-weighted centre of the attached shapes.
+// Velocities are in world units per second,
 // angular velocity in degrees per second. Forces added with ForceMode2D::Force act over
 // the next step; impulses change the velocity at once by impulse / mass. A body that is
 // disabled or deactivated (a pooled object put away) comes back at rest.

@@ -18,9 +18,12 @@ TEST_F(PhysicsSimulationTest, FreeFallFollowsGravityTimesScale) {
         Steps(50);  // one second
         float g = 9.81f * scale;
         EXPECT_NEAR(rb->velocity().y, -g, g * 1e-4f);
-        // Semi-implicit Euler: the fall is g t^2 / 2 plus half a step's worth.
-        float expected = g * 0.02f * 0.02f * 50 * 51 / 2;
-        EXPECT_NEAR(go->transform()->position().y, -expected, expected * 1e-3f);
+        // Semi-implicit Euler: the fall is g t^2 / 2 plus up to half a step's worth (less
+        // when a fast body is sub-stepped).
+        float exact = g / 2, upTo = exact + g * 0.02f / 2;
+        float fall = -go->transform()->position().y;
+        EXPECT_GE(fall, exact * (1 - 1e-4f));
+        EXPECT_LE(fall, upTo * (1 + 1e-4f));
         EXPECT_FLOAT_EQ(go->transform()->position().z, 3);  // z is kept
         Object::DestroyImmediate(go);
     }
