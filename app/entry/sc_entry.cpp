@@ -12,6 +12,7 @@
 #include "data/local_database_file.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "net/local_notifier.h"
 #include "platform/core/game_object.h"
 #include "platform/docdb/database.h"
 #include "platform/docdb/database_error.h"
@@ -52,7 +53,7 @@ std::string Reason(const std::exception_ptr& error) {
     } catch (const eng::docdb::DatabaseError& e) {
         std::string reason = e.what();
         if (reason.find("not a database") != std::string::npos)
-            reason += " (a damaged file, or a docdb.password setting that does not match it)";
+            reason += "; the password is the setting docdb.password";
         return reason;
     } catch (const std::exception& e) {
         return e.what();
@@ -296,6 +297,18 @@ struct ScEntry::Boot {
                            (std::string(UserDataManager::kStoreName) + ".json");
                 },
                 [&] { self->InitManagers(); })) {
+            failed();
+            co_return;
+        }
+
+        if (!self->Run(
+                "notifications", [] { return fs::path(); },
+                [&] {
+                    const auto start = Clock::now();
+                    GameContext::LocalNotifier().CancelAll();
+                    self->Done("notifications", "every scheduled local notification cancelled",
+                               start);
+                })) {
             failed();
             co_return;
         }

@@ -8,7 +8,8 @@
 //      one frame; GameContext::OpenDatabases; then sqlite_ver and the update intervals
 //      are written to "core";
 //   4. GameContext::InitManagers, which reads the player's save through UserDataManager;
-//      a first run writes the new player's save.
+//      a first run writes the new player's save;
+//   5. every scheduled local notification is cancelled.
 // Each step logs one line (logger "boot"): what it opened and the milliseconds it took.
 // A failing step logs one line naming the file and the reason, the later steps do not
 // run, and the application quits with kFailureExitCode. Nothing read by a failed step is

@@ -112,7 +112,7 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
         EXPECT_TRUE(report.copiedLocalize);
         EXPECT_EQ(StepNames(report),
                   (std::vector<std::string>{"core store", "initialize", "data folder",
-                                            "open databases", "managers"}));
+                                            "open databases", "managers", "notifications"}));
         EXPECT_EQ(BootLines(sink, eng::log::Level::Info).size(), report.steps.size() + 1)
             << "one line per step and one for the whole";
         EXPECT_TRUE(BootLines(sink, eng::log::Level::Error).empty());
