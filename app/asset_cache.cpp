@@ -70,7 +70,6 @@ eng::Routine LoadAsyncRoutine(std::shared_ptr<AssetCache::State> state, std::typ
 
     if (auto hit = state->Find(type, path)) {
         if (onLoaded) onLoaded(std::move(*hit));
-        co_await eng::NextFrame();
         co_return;
     }
 
@@ -86,7 +85,7 @@ eng::Routine LoadAsyncRoutine(std::shared_ptr<AssetCache::State> state, std::typ
             if (onLoaded) onLoaded(std::move(asset));
         }
     }
-    co_await eng::NextFrame();
+    // Ends right after answering: an awaiting caller goes on in the same frame.
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //    while another async load of the path runs; a cached path answers from the cache (none
 //    when another type); else it loads asynchronously, and on success caches the asset and
 //    calls onLoaded; a load that gives none logs an error, caches nothing and does not call
-//    onLoaded. It ends one frame after answering. A routine stopped midway (its host died)
+//    onLoaded. It ends right after answering. A routine stopped midway (its host died)
 //    still frees the path for later loads.
 //  - Clear(): empties the cache; loads under way still store their result when they end.
 // The cache and the pending set are guarded by one lock, so Clear and the queries may come

@@ -1,4 +1,5 @@
-// The brevik executable: runs the game's frame loop on the real clock.
+// The brevik executable: boots the game (the entry scene's start-up) and runs its frame
+// loop on the real clock.
 //   brevik [--frames N] [--data-dir DIR] [--fast]
 #include <CLI/CLI.hpp>
 #include <atomic>
@@ -10,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "app/entry/sc_entry.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/camera/camera_types.h"
+#include "platform/core/ref.h"
 #include "platform/physics2d/physics2d_types.h"
 #include "platform/render/render_types.h"
 #include "platform/runtime/runtime.h"
@@ -42,8 +45,18 @@ void RegisterEngineTypes() {
     eng::render::RegisterTypes();
 }
 
-void RegisterScenes(eng::SceneManager& scenes) {
-    scenes.Register("Entry", [](eng::Scene) {});  // the start scene: empty for now
+using Brevik::Scene::ScEntry;
+
+void RegisterScenes(eng::SceneManager& scenes, eng::Ref<ScEntry>& entry) {
+    scenes.Register(ScEntry::kSceneName, [&entry](eng::Scene scene) {
+        entry = eng::Ref<ScEntry>(ScEntry::BuildScene(scene));
+    });
+}
+
+bool Booting(const eng::Ref<ScEntry>& entry) {
+    const ScEntry* e = entry.get();
+    return e == nullptr || e->status() == ScEntry::Status::NotStarted ||
+           e->status() == ScEntry::Status::Running;
 }
 
 int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
@@ -62,8 +75,9 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
         [](const std::string& url) { std::printf("brevik: open URL %s\n", url.c_str()); });
 
     auto& scenes = runtime.Service<eng::SceneManager>();
-    RegisterScenes(scenes);
-    scenes.LoadScene("Entry");
+    eng::Ref<ScEntry> entry;
+    RegisterScenes(scenes, entry);
+    scenes.LoadScene(ScEntry::kSceneName);
 
     using Clock = std::chrono::steady_clock;
     const auto step = std::chrono::duration_cast<Clock::duration>(
@@ -71,7 +85,10 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
     auto next = Clock::now();
     auto last = next;
     long long reported = 0;
-    for (long long n = 0; frames <= 0 || n < frames; ++n) {
+    // A short run still finishes the start-up (it takes a few frames), within bounds.
+    constexpr long long kBootFrameLimit = 600;
+    for (long long n = 0; frames <= 0 || n < frames || (Booting(entry) && n < kBootFrameLimit);
+         ++n) {
         if (app.isQuitting() || gInterrupted) break;
         float dt = static_cast<float>(1.0 / kFrameRate);
         if (!fast) {

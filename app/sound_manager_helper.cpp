@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "data/master_views/resource_paths.h"
@@ -53,15 +54,18 @@ struct SoundManagerHelper::Routines {
             co_return;  // already fading in
         AudioSource* bgm = self->bgm_.get();
         if (bgm != nullptr && bgm->clip() && bgm->clip()->name() == (*clip)->name()) {
-            if (bgm->isPlaying() && !self->incoming_) co_return;  // the current track
-            if (!bgm->isPlaying()) {
-                // Kept by a fading stop: play it again rather than stay silent.
+            const bool fadingOut = self->IsFadingOut();
+            if (bgm->isPlaying() && !self->incoming_ && !fadingOut) co_return;  // current
+            if (!bgm->isPlaying() || fadingOut) {
+                // Kept or being faded by a stop: the request wins, the track plays on.
                 self->StopMusicRoutines();
                 self->DropIncoming();
                 bgm->SetVolume(self->BgmVolume());
                 bgm->SetMute(self->Muted());
-                bgm->Play();
-                bgm->SetTime(std::clamp(request.startTime, 0.0f, (*clip)->length()));
+                if (!bgm->isPlaying()) {
+                    bgm->Play();
+                    bgm->SetTime(std::clamp(request.startTime, 0.0f, (*clip)->length()));
+                }
                 co_return;
             }
         }
@@ -141,6 +145,9 @@ struct SoundManagerHelper::Routines {
 
 SoundManagerHelper* SoundManagerHelper::GetInstance(IAssetLoader* primary, IAssetLoader* secondary,
                                                     SoundVolumeSettings* volume) {
+    // Every effect reads its volume from the settings: without them the player cannot work.
+    if (volume == nullptr && !(Exist() && inst()->isInitiated_))
+        throw std::invalid_argument("SoundManagerHelper needs the volume settings (none given)");
     if (Exist()) {
         SoundManagerHelper* existing = inst();
         if (!existing->isInitiated_) existing->Initialize(primary, secondary, volume);
@@ -245,7 +252,12 @@ void SoundManagerHelper::PlaySe(std::string name, int channel, bool loop, SoundS
     effectQueue_.emplace_back(std::move(name), channel, loop, source);
 }
 
+bool SoundManagerHelper::IsFadingOut() const {
+    return fadingOut_ && musicFade_.isRunning();
+}
+
 void SoundManagerHelper::StopMusicRoutines() {
+    fadingOut_ = false;
     if (musicFade_.isRunning()) StopCoroutine(musicFade_);
     musicFade_ = eng::Coroutine();
 }
@@ -291,6 +303,7 @@ void SoundManagerHelper::StopBgm(bool fade) {
     if (AudioSource* bgm = bgm_.get()) {
         if (fade && bgm->isPlaying()) {
             musicFade_ = StartCoroutine(Routines::FadeOut(bgm_, BgmVolume(), kStopFadeSeconds));
+            fadingOut_ = true;
         } else if (fade) {
             bgm->Stop();
         } else {

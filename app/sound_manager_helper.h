@@ -4,6 +4,7 @@
 //  - GetInstance(primary, secondary, volume): the first call replaces any object of that
 //    name with a new player and initialises it: a looping music source and two groups of
 //    AUDIO_SOURCE_NUM sources, effects and voices. Later calls return it unchanged.
+//    Without volume settings it refuses (std::invalid_argument) and makes nothing.
 //  - Requests are queued and started in the player's Update, at most one music and one
 //    effect per frame; an effect whose clip name is already queued is dropped.
 //  - Clip names are bare ("bgm_main", "se_click"); the player looks music up under
@@ -11,8 +12,9 @@
 //    of the request's source kind (external: the secondary loader when there is one).
 //    Effect clips are cached by name; music clips are not.
 //  - Music: the newest request wins (starting one cancels an older one still loading). A
-//    track already playing on the music source is not restarted; one stopped there (after
-//    a fading StopBgm) plays again; another track cross-fades over 0.25 s of game time.
+//    track already playing on the music source is not restarted; one being faded out or
+//    stopped there by a fading StopBgm plays on at full volume (the request wins over the
+//    fade); another track cross-fades over 0.25 s of game time.
 //    StopBgm(fade) fades over 0.5 s of game time and keeps the clip; StopBgm(false) stops
 //    at once and clears it. Music changes never cancel effects.
 //  - Effects: channel 500 and above plays on the first idle voice source at the voice
@@ -111,6 +113,7 @@ class SoundManagerHelper final : public Util::MonoSingleton<SoundManagerHelper> 
     void SwitchMusic(eng::audio::AudioClipPtr clip, float fadeSeconds, float startTime);
     void StopSource(eng::audio::AudioSource* source);
     void StopMusicRoutines();
+    bool IsFadingOut() const;
     void DropIncoming();
     void OnSettingsChanged(const void* sender);
     void ApplySettings();
@@ -132,6 +135,7 @@ class SoundManagerHelper final : public Util::MonoSingleton<SoundManagerHelper> 
     std::deque<NamedValueEntry> effectQueue_;
     eng::Coroutine musicLoad_;  // the newest music request, while its clip loads
     eng::Coroutine musicFade_;  // a cross-fade or a fade-out
+    bool fadingOut_ = false;    // musicFade_ is a stop's fade-out
 };
 
 }  // namespace Brevik::Core

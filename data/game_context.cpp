@@ -1,5 +1,6 @@
 #include "data/game_context.h"
 
+#include <future>
 #include <stdexcept>
 
 #include "app/ads_provider.h"
@@ -8,6 +9,9 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
+#include "foundation/resources/game_resource_manager.h"
+#include "foundation/sound/sound_player.h"
+#include "foundation/sound/sound_settings.h"
 #include "net/cloud_backend.h"
 #include "net/local_notifier.h"
 #include "platform/input/screen.h"
@@ -30,6 +34,9 @@ struct GameContextState {
     ::Brevik::MasterDatabase masterDatabase;
     ::Brevik::LocalizeManager localizeManager;
     Core::AssetCache assetLoader;
+    Core::SoundPlayer soundPlayer;
+    Core::SoundSettings soundSettings;
+    Core::GameResourceManager resourceManager;
     PrefsStore prefs;
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
@@ -62,6 +69,15 @@ std::shared_ptr<spdlog::logger>& GameContext::Log() {
 }
 Core::IAssetLoader& GameContext::AssetLoader() {
     return State().assetLoader;
+}
+Core::SoundPlayer& GameContext::SoundPlayer() {
+    return State().soundPlayer;
+}
+Core::SoundSettings& GameContext::SoundSettings() {
+    return State().soundSettings;
+}
+Core::GameResourceManager& GameContext::ResourceManager() {
+    return State().resourceManager;
 }
 IPrefsStore& GameContext::Prefs() {
     return State().prefs;
@@ -108,12 +124,19 @@ eng::Task<> GameContext::Initialize() {
     state.isInitialized = true;
     eng::input::Screen::Current().SetVSyncCount(0);
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
+    state.soundPlayer.Init(&state.assetLoader, nullptr, &state.soundSettings.volume());
     state.localNotifier.Init();
     co_await state.cloudBackend.Initialize();
 }
 
 void GameContext::OpenDatabases() {
     auto& state = State();
+    // The two key derivations are most of the cost of opening: run them side by side.
+    auto masterJob = state.masterDatabase.PrepareKeyDerivation();
+    auto localizeJob = state.localizeManager.PrepareKeyDerivation();
+    auto masterKey = std::async(std::launch::async, std::move(masterJob));
+    state.localizeManager.UsePreparedKey(localizeJob());
+    state.masterDatabase.UsePreparedKey(masterKey.get());
     state.masterDatabase.Open();
     state.localizeManager.Open();
 }

@@ -5,9 +5,11 @@
 // a fresh context. Making them opens no data file and touches no network.
 // Start-up, in this order (the boot scene):
 //   1. co_await Initialize(): engine options and the services needed before any data
-//      file is read; runs its body once per run (a second call logs a warning).
+//      file is read (the sound player among them); runs its body once per run (a second
+//      call logs a warning).
 //   2. prepare the data folder, then OpenDatabases(): master data, then texts; a failure
-//      of the first leaves the second unopened.
+//      of the first leaves the second unopened. The two files' key derivations run side
+//      by side first (one on a worker thread); the opens stay on the calling thread.
 //   3. InitManagers(): the managers that read master data or the device save.
 // Failures of any step reach the caller unchanged. std::logic_error without a Runtime.
 // Frame-loop only.
@@ -22,8 +24,11 @@ class logger;
 namespace Brevik {
 
 namespace Core {
+class GameResourceManager;
 class IAssetLoader;
-}
+class SoundPlayer;
+class SoundSettings;
+}  // namespace Core
 
 class AdsProvider;
 class CloudBackend;
@@ -48,6 +53,11 @@ class GameContext {
     static ::Brevik::LocalizeManager& LocalizeManager();
     // An AssetCache over the packed resources.
     static Core::IAssetLoader& AssetLoader();
+    // Ready once Initialize has run (it plays through AssetLoader at SoundSettings' volumes).
+    static Core::SoundPlayer& SoundPlayer();
+    static Core::SoundSettings& SoundSettings();
+    // Pooled battle objects; initialised at every battle start.
+    static Core::GameResourceManager& ResourceManager();
     static IPrefsStore& Prefs();
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();

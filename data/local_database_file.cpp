@@ -1,9 +1,12 @@
 #include "data/local_database_file.h"
 
+#include <cstdio>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "data/game_settings.h"
+#include "platform/crypto/pbkdf2.h"
 #include "platform/docdb/database_error.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -37,6 +40,22 @@ void CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
         std::filesystem::remove(temp, ignored);
         throw eng::storage::StorageError("cannot make the working copy", to, ec);
     }
+}
+
+// The document database's own derivation: 64,000 rounds of PBKDF2-HMAC-SHA1 over the
+// salt in the file's first 16 bytes, a 256-bit key.
+constexpr std::uint32_t kKeyRounds = 64000;
+constexpr std::size_t kKeyBytes = 32;
+
+std::optional<std::array<std::uint8_t, 16>> ReadSalt(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<std::uint8_t, 16> salt{};
+    if (!in.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
+    return salt;
+}
+
+bool IsRawKey(std::string_view password) {
+    return password.size() >= 2 && password.substr(0, 2) == "x'";
 }
 
 }  // namespace
@@ -89,7 +108,48 @@ void LocalDatabaseFile::CopyFromPackage(const std::filesystem::path& file) const
     Log()->debug("file created : {}", file.string());
 }
 
+LocalDatabaseFile::KeyJob LocalDatabaseFile::PrepareKeyDerivation() const {
+    std::filesystem::path file;
+    std::string password;
+    try {
+        file = FilePath();
+        password = Password();
+    } catch (const std::exception&) {
+        return [] { return std::optional<PreparedKey>(); };  // Open reports it
+    }
+    if (IsRawKey(password)) return [] { return std::optional<PreparedKey>(); };
+    return [file = std::move(file),
+            password = std::move(password)]() -> std::optional<PreparedKey> {
+        try {
+            auto salt = ReadSalt(file);
+            if (!salt) return std::nullopt;
+            const auto key = eng::crypto::Pbkdf2HmacSha1(password, *salt, kKeyRounds, kKeyBytes);
+            PreparedKey prepared;
+            prepared.salt = *salt;
+            prepared.rawKey.reserve(3 + 2 * key.size());
+            prepared.rawKey = "x'";
+            char hex[3];
+            for (std::uint8_t b : key) {
+                std::snprintf(hex, sizeof hex, "%02X", b);
+                prepared.rawKey += hex;
+            }
+            prepared.rawKey += '\'';
+            return prepared;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+}
+
 void LocalDatabaseFile::Open() {
+    Adopt(OpenFile());
+}
+
+void LocalDatabaseFile::Adopt(std::unique_ptr<eng::docdb::Database> database) {
+    database_ = std::move(database);
+}
+
+std::unique_ptr<eng::docdb::Database> LocalDatabaseFile::OpenFile() {
     const auto folder = DataFolder();
     const auto file = folder / fileName_;
     Log()->debug("check file : {}", file.string());
@@ -106,11 +166,18 @@ void LocalDatabaseFile::Open() {
     const auto workingCopy = WorkingCopyPath();
     CopyReplacing(file, workingCopy);
 
-    auto database = std::make_unique<eng::docdb::Database>(workingCopy, Password(),
-                                                           eng::docdb::OpenMode::ReadOnly);
+    std::optional<PreparedKey> prepared = std::move(preparedKey_);
+    preparedKey_.reset();
+    std::string key;
+    if (prepared && ReadSalt(workingCopy) == prepared->salt)
+        key = std::move(prepared->rawKey);
+    else
+        key = Password();
+    auto database =
+        std::make_unique<eng::docdb::Database>(workingCopy, key, eng::docdb::OpenMode::ReadOnly);
     // A damaged page deep in the file would otherwise fail some lookup much later.
     database->Verify();
-    database_ = std::move(database);
+    return database;
 }
 
 void LocalDatabaseFile::Close() {

@@ -9,7 +9,10 @@
 // failed read leaves no file and throws. Every failure of Open() is an exception
 // (DataFileError, eng::docdb::DatabaseError, eng::storage::StorageError); the handle then
 // keeps its previous value. The password is never logged or put in a message.
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +50,19 @@ class LocalDatabaseFile : public IDatabaseFile {
     // Needs a current eng::Runtime (for its data paths). A second Open closes the first
     // handle only after the new one is open.
     void Open() override;
+
+    // The file's key, derived ahead of Open (the derivation is most of an open's cost, so
+    // the boot derives both files' keys at once). Prepare on the frame loop; the job
+    // touches only the file and may run on any thread; hand its result back with
+    // UsePreparedKey. Open uses it once, and only for a working copy of the same salt;
+    // otherwise it opens with the password as usual. A job that fails gives nullopt.
+    struct PreparedKey {
+        std::array<std::uint8_t, 16> salt{};
+        std::string rawKey;  // "x'<64 hex digits>'": as secret as the password
+    };
+    using KeyJob = std::function<std::optional<PreparedKey>()>;
+    KeyJob PrepareKeyDerivation() const;
+    void UsePreparedKey(std::optional<PreparedKey> key) { preparedKey_ = std::move(key); }
     // Disposes the open database, if any. Harmless before any open and when repeated.
     void Close() override;
 
@@ -72,6 +88,13 @@ class LocalDatabaseFile : public IDatabaseFile {
     std::filesystem::path WorkingCopyPath() const;
     std::filesystem::path PackagePath() const;
 
+  protected:
+    // Open up to a handle on a fresh working copy, leaving the current handle as it is, so
+    // a subclass can read its tables before anything changes.
+    std::unique_ptr<eng::docdb::Database> OpenFile();
+    // Puts the handle in place of the current one.
+    void Adopt(std::unique_ptr<eng::docdb::Database> database);
+
   private:
     void CopyFromPackage(const std::filesystem::path& file) const;
     std::string Password() const;
@@ -79,6 +102,7 @@ class LocalDatabaseFile : public IDatabaseFile {
     std::string fileName_;
     std::unique_ptr<eng::docdb::Database> database_;
     std::optional<std::string> password_;
+    std::optional<PreparedKey> preparedKey_;
 };
 
 }  // namespace Brevik

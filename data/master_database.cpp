@@ -47,9 +47,12 @@ MasterDatabase::MasterDatabase() : LocalDatabaseFile(kFileName) {}
 MasterDatabase::~MasterDatabase() = default;
 
 void MasterDatabase::Open() {
-    LocalDatabaseFile::Open();
+    // The caches are filled from the new file before it replaces the open one: a file
+    // rejected halfway leaves the previous file and its caches in place together.
+    auto database = OpenFile();
     MasterTables fresh;
-    FillCaches(fresh);
+    FillCaches(fresh, *database);
+    Adopt(std::move(database));
     ClearCaches();
     static_cast<MasterTables&>(*this) = std::move(fresh);
     isLoaded_ = true;
@@ -59,55 +62,55 @@ void MasterDatabase::ClearCaches() {
     static_cast<MasterTables&>(*this) = MasterTables();
 }
 
-void MasterDatabase::FillCaches(MasterTables& t) const {
-    for (auto& row : detail::QueryAll<DB::MonsterMaster>(*this)) {
+void MasterDatabase::FillCaches(MasterTables& t, const eng::docdb::Database& db) const {
+    for (auto& row : detail::QueryAll<DB::MonsterMaster>(db)) {
         if (t.MonstersById.Contains(row.MonsterId)) continue;
         auto shared = Share(std::move(row));
         t.MonstersById.TryAdd(shared->MonsterId, shared);
         if (shared->MonsterIndex >= 1) t.IndexedMonsters.push_back(shared);
         t.MonstersByIndex.Set(shared->MonsterIndex, shared);
     }
-    for (auto& row : detail::QueryAll<DB::MissionMaster>(*this)) {
+    for (auto& row : detail::QueryAll<DB::MissionMaster>(db)) {
         const int id = row.MissionId;
         if (!t.MissionsById.Contains(id)) t.MissionsById.TryAdd(id, Share(std::move(row)));
     }
-    for (auto& row : detail::QueryAll<DB::MonsterPassive>(*this)) {
+    for (auto& row : detail::QueryAll<DB::MonsterPassive>(db)) {
         std::string key = row.Key;
         if (!t.PassivesByKey.Contains(key))
             t.PassivesByKey.TryAdd(std::move(key), Share(std::move(row)));
     }
-    t.Maps = ShareAll(detail::QueryAll<DB::MapMaster>(*this));
-    t.PvpServers = ShareAll(detail::QueryAll<DB::PVP_Server>(*this));
-    for (auto& row : detail::QueryAll<DB::MonTypeRef>(*this)) {
+    t.Maps = ShareAll(detail::QueryAll<DB::MapMaster>(db));
+    t.PvpServers = ShareAll(detail::QueryAll<DB::PVP_Server>(db));
+    for (auto& row : detail::QueryAll<DB::MonTypeRef>(db)) {
         std::string type = row.MonsterType;
         if (!t.MonTypeRefsByType.Contains(type))
             t.MonTypeRefsByType.TryAdd(std::move(type), Share(std::move(row)));
     }
-    for (auto& row : detail::QueryAll<DB::PVP_Difficulty>(*this)) {
+    for (auto& row : detail::QueryAll<DB::PVP_Difficulty>(db)) {
         auto state = std::make_shared<PvpDifficultyState>(std::move(row));
         const auto difficulty = state->GetDifficulty();
         if (!t.PvpDifficulties.TryAdd(difficulty, std::move(state)))
             throw MasterDataError("PVP_Difficulty: a second row for the difficulty " +
                                   GameDefine::EnumName(difficulty));
     }
-    for (auto& row : ShareAll(detail::QueryAll<DB::PVP_Reward>(*this))) {
+    for (auto& row : ShareAll(detail::QueryAll<DB::PVP_Reward>(db))) {
         (row->rank_type == "TOP" ? t.PvpTopRewards : t.PvpRatioRewards).push_back(std::move(row));
     }
-    Group(detail::QueryAll<DB::MonsterEvolution>(*this), t.EvolutionsByKey,
+    Group(detail::QueryAll<DB::MonsterEvolution>(db), t.EvolutionsByKey,
           [](const DB::MonsterEvolution& row) { return row.Key; });
-    t.StageClearRewards = ShareAll(detail::QueryAll<DB::StageClearRewardMaster>(*this));
-    Group(detail::QueryAll<DB::StageGroupMaster>(*this), t.StageGroupsById,
+    t.StageClearRewards = ShareAll(detail::QueryAll<DB::StageClearRewardMaster>(db));
+    Group(detail::QueryAll<DB::StageGroupMaster>(db), t.StageGroupsById,
           [](const DB::StageGroupMaster& row) { return row.GroupId; });
-    Group(detail::QueryAll<DB::CommonTable>(*this), t.CommonTablesByKey,
+    Group(detail::QueryAll<DB::CommonTable>(db), t.CommonTablesByKey,
           [](const DB::CommonTable& row) { return row.Key; });
-    for (auto& row : detail::QueryAll<DB::TreasureMaster>(*this)) {
+    for (auto& row : detail::QueryAll<DB::TreasureMaster>(db)) {
         const int mapId = row.MapId;
         if (!t.TreasuresByMap.TryAdd(mapId, Share(std::move(row))))
             throw MasterDataError("TreasureMaster: a second row for the map id " +
                                   std::to_string(mapId));
     }
-    t.Events = ShareAll(detail::QueryAll<DB::EventMaster>(*this));
-    t.Gifts = ShareAll(detail::QueryAll<DB::GiftMaster>(*this));
+    t.Events = ShareAll(detail::QueryAll<DB::EventMaster>(db));
+    t.Gifts = ShareAll(detail::QueryAll<DB::GiftMaster>(db));
 
     SortByRankMin(t.PvpTopRewards);
     SortByRankMin(t.PvpRatioRewards);

@@ -181,7 +181,7 @@ class MasterDatabase : public LocalDatabaseFile, public MasterTables {
 
   private:
     void ClearCaches();
-    void FillCaches(MasterTables& tables) const;
+    void FillCaches(MasterTables& tables, const eng::docdb::Database& database) const;
     std::optional<std::string> ReadCommonValue(std::string_view key) const;
 
     // Constants answered so far, by key name; never cleared.

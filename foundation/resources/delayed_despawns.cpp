@@ -70,6 +70,16 @@ void DelayedDespawns::Update() {
     std::erase_if(entries_, [](const Entry& e) { return e.done; });
 }
 
+void DelayedDespawns::Cancel(const eng::GameObject* instance) {
+    if (instance == nullptr) return;
+    // Marked, not erased: Update may be walking the list (a handler despawns).
+    for (Entry& e : entries_)
+        if (!e.done && e.instance.get() == instance) {
+            e.done = true;
+            e.instance.reset();
+        }
+}
+
 void DelayedDespawns::Clear() {
     entries_.clear();
 }

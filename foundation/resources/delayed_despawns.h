@@ -33,6 +33,8 @@ class DelayedDespawns final : public eng::Behaviour {
     void Add(eng::GameObject* instance, float seconds, bool realtime);
     // Drops every pending entry; their instances stay as they are.
     void Clear();
+    // Drops the pending entries of one instance (it was despawned or spawned again).
+    void Cancel(const eng::GameObject* instance);
     std::size_t pendingCount() const;
 
     void Update() override;

@@ -256,11 +256,19 @@ eng::GameObject* GameResourceManager::Spawn(std::string_view path, eng::Transfor
         if (!tmpl) return nullptr;
         it = templates_.emplace(std::string(path), std::move(tmpl)).first;
     }
-    return pool->Spawn(it->second, parent);
+    return Taken(pool->Spawn(it->second, parent));
+}
+
+eng::GameObject* GameResourceManager::Taken(eng::GameObject* instance) {
+    // A reused instance must not be taken back by a delay its earlier use set.
+    if (instance != nullptr)
+        if (DelayedDespawns* timers = Timers()) timers->Cancel(instance);
+    return instance;
 }
 
 void GameResourceManager::Despawn(eng::GameObject* instance, bool parkUnderHost) {
     if (instance == nullptr) return;
+    if (DelayedDespawns* timers = Timers()) timers->Cancel(instance);
     if (parkUnderHost)
         if (Util::RoutineHost* host = host_.get())
             instance->transform()->SetParent(host->transform());
@@ -320,8 +328,8 @@ eng::GameObject* GameResourceManager::SpawnPooled(std::string_view path) {
     SpawnPool* pool = pool_.get();
     if (pool == nullptr) return nullptr;
     TemplatePool* tp = pool->GetTemplatePool(path);
-    if (tp == nullptr) return pool->Spawn(path, nullptr);  // logs the miss
-    eng::GameObject* go = tp->Spawn(nullptr);
+    if (tp == nullptr) return Taken(pool->Spawn(path, nullptr));  // logs the miss
+    eng::GameObject* go = Taken(tp->Spawn(nullptr));
     if (go != nullptr) go->transform()->SetPosition(eng::Vector3{0, 0, 0});
     return go;
 }
@@ -335,12 +343,12 @@ eng::GameObject* GameResourceManager::SpawnPooled(std::string_view path, eng::Ve
 eng::GameObject* GameResourceManager::SpawnPooled(std::string_view path, eng::Vector3 position,
                                                   eng::Quaternion rotation) {
     SpawnPool* pool = pool_.get();
-    return pool != nullptr ? pool->Spawn(path, position, rotation) : nullptr;
+    return pool != nullptr ? Taken(pool->Spawn(path, position, rotation)) : nullptr;
 }
 
 eng::GameObject* GameResourceManager::SpawnPooled(std::string_view path, eng::Transform* parent) {
     SpawnPool* pool = pool_.get();
-    return pool != nullptr ? pool->Spawn(path, parent) : nullptr;
+    return pool != nullptr ? Taken(pool->Spawn(path, parent)) : nullptr;
 }
 
 namespace {

@@ -9,7 +9,8 @@
 //    takes an instance from the pool (a despawned one first). None for an empty path, a
 //    path that does not load, or without a pool.
 //  - Despawn now, DespawnAfter in scaled time (stops at time scale 0), DespawnAfterUnscaled
-//    in real time. A delayed despawn of an instance destroyed meanwhile does nothing.
+//    in real time. A delayed despawn of an instance destroyed meanwhile does nothing;
+//    one of an instance despawned or spawned again meanwhile is dropped.
 //  - RecreatePool: a new empty pool (earlier instances are destroyed, pending delayed
 //    despawns and routines on the host end, templates stay cached).
 //  - Release: destroys the pool, empties every cache and the preload sets, and lets the
@@ -134,6 +135,7 @@ class GameResourceManager {
     void CancelPreload();
     void RunNext();
     void OnDelayElapsed(eng::GameObject& instance, bool realtime);
+    eng::GameObject* Taken(eng::GameObject* instance);
     DelayedDespawns* Timers() const;
 
     eng::Ref<SpawnPool> pool_;

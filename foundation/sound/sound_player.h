@@ -43,6 +43,7 @@ class SoundPlayer {
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Loaders and settings must outlive the player; the secondary loader may be null.
+    // Without settings it throws std::invalid_argument and stays not ready.
     void Init(IAssetLoader* primary, IAssetLoader* secondary, SoundVolumeSettings* volume);
     bool IsReady() const;
 

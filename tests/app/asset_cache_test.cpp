@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,34 @@ TEST_F(AssetCacheTest, AnAsyncLoadOfACachedPathAnswersOnTheNextFrame) {
     ASSERT_EQ(wrong.size(), 1u) << "a cached entry of another type answers none";
     EXPECT_EQ(wrong[0], nullptr);
 }
+
+// A caller awaiting the load goes on in the frame of the answer, cached or loaded.
+class AsyncLoadEnd : public AssetCacheTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    static eng::Routine AwaitLoad(AssetCache* cache, eng::Runtime* runtime, int* answeredAt,
+                                  int* endedAt) {
+        std::function<void(std::shared_ptr<Sprite>)> done = [runtime, answeredAt](auto) {
+            *answeredAt = runtime->time().frameCount();
+        };
+        eng::Routine load = cache->LoadAsync<Sprite>("Sprites/icon", std::move(done));
+        co_await std::move(load);
+        *endedAt = runtime->time().frameCount();
+    }
+};
+
+TEST_P(AsyncLoadEnd, EndsRightAfterItsCallBack) {
+    if (GetParam()) {
+        ASSERT_NE(cache.Load<Sprite>("Sprites/icon"), nullptr);
+    }
+    int answeredAt = -1, endedAt = -1;
+    host->StartCoroutine(AwaitLoad(&cache, &runtime, &answeredAt, &endedAt));
+    for (int i = 0; i < 10 && endedAt < 0; ++i) Frames(1);
+    ASSERT_GE(answeredAt, 0);
+    EXPECT_EQ(endedAt, answeredAt) << "not a frame later";
+}
+
+INSTANTIATE_TEST_SUITE_P(CachedAndLoaded, AsyncLoadEnd, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Cached" : "Loaded"; });
 
 TEST_F(AssetCacheTest, TwoAsyncLoadsOfOnePathShareOneLoad) {
     std::vector<std::shared_ptr<Sprite>> a, b;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,36 @@ TEST_F(SoundManagerHelperTest, AFadingStopKeepsTheClipAndTheSameTrackPlaysAgain)
         << "a track stopped by a fade is played again, not left silent";
     EXPECT_TRUE(bgm->isPlaying());
     EXPECT_FLOAT_EQ(bgm->volume(), 0.3f);
+}
+
+TEST_F(SoundManagerHelperTest, TheSameTrackAskedForDuringAFadingStopWinsOverTheFade) {
+    SoundManagerHelper* p = Player();
+    p->PlayBgm("bgm_pvp", 0, SoundSourceKind::builtin);
+    ASSERT_TRUE(RunUntil([&] { return Plays("bgm_pvp") > 0; }));
+    AudioSource* bgm = p->GetBgmSource();
+    p->StopBgm(true);
+    Frames(4);  // partway through the 0.5 s fade
+    ASSERT_TRUE(bgm->isPlaying());
+    const float timeBefore = bgm->time();
+    p->PlayBgm("bgm_pvp", 0, SoundSourceKind::builtin);
+    Frames(40);  // well past the end of the fade
+    EXPECT_TRUE(bgm->isPlaying()) << "the fade must not stop the track asked for again";
+    EXPECT_FLOAT_EQ(bgm->volume(), 0.3f);
+    EXPECT_GT(bgm->time(), timeBefore) << "it plays on, not from the start";
+    EXPECT_EQ(Plays("bgm_pvp"), 1);
+}
+
+TEST_F(SoundManagerHelperTest, APlayerWithoutSettingsIsRefusedAndNothingIsMade) {
+    EXPECT_THROW(SoundManagerHelper::GetInstance(&cache, nullptr, nullptr), std::invalid_argument);
+    EXPECT_FALSE(SoundManagerHelper::Exist());
+    int objects = 0;
+    runtime.world().ForEachObject(true, [&](eng::GameObject& go) {
+        if (go.name() == SoundManagerHelper::kObjectName) ++objects;
+    });
+    EXPECT_EQ(objects, 0);
+    // Once made with settings, later calls may leave them out.
+    SoundManagerHelper* p = Player();
+    EXPECT_EQ(SoundManagerHelper::GetInstance(nullptr, nullptr, nullptr), p);
 }
 
 TEST_F(SoundManagerHelperTest, ANewTrackCrossFadesInGameTime) {

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "app/save_dictionary.h"
+#include "app/sound_manager_helper.h"
 #include "data/game_constants.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "data/master_database_fixture.h"
+#include "foundation/resources/game_resource_manager.h"
+#include "foundation/sound/sound_player.h"
+#include "foundation/sound/sound_settings.h"
 #include "platform/log/log.h"
 #include "platform/task/task.h"
 #include "player/game_event_list.h"
@@ -140,6 +144,19 @@ TEST(GameContext, ASecondInitializeOnlyWarnsAndClosesNothing) {
     EXPECT_EQ(sink.Count(eng::log::Level::Warn), 1u);
     EXPECT_TRUE(GameContext::MasterDatabase().IsOpen());
     EXPECT_TRUE(GameContext::LocalizeManager().IsOpen());
+}
+
+TEST(GameContext, InitializeReadiesTheSoundPlayerOverTheContextsLoaderAndVolumes) {
+    DataRun run;
+    EXPECT_FALSE(GameContext::SoundPlayer().IsReady());
+    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    auto& sound = GameContext::SoundPlayer();
+    ASSERT_TRUE(sound.IsReady());
+    EXPECT_EQ(sound.player()->Volume(), &GameContext::SoundSettings().volume());
+    // The resource manager is reachable; battles initialise it when they start.
+    EXPECT_FALSE(GameContext::ResourceManager().IsInitialized());
+    GameContext::ResourceManager().Init(&GameContext::AssetLoader(), nullptr);
+    EXPECT_NE(GameContext::ResourceManager().GetPool(), nullptr);
 }
 
 TEST(GameContext, TouchingItBeforeTheDataFilesExistOpensNothing) {

@@ -162,6 +162,38 @@ TEST(DatabaseFile, AWrongPasswordFailsWithoutNamingAnyPasswordAndKeepsTheOpenHan
     EXPECT_EQ(TagOf(file), "right");
 }
 
+// The key derived ahead of the open (as the boot does, side by side) opens the file; a key
+// derived for another file's salt, or for a wrong password, is never a reason to fail
+// where the password would open.
+TEST(DatabaseFile, AKeyDerivedAheadOpensTheFileAndAStaleOneFallsBackToThePassword) {
+    const std::string password = "Pq4Wn8Rt2Yx6Lk0M";
+    DataRun run;
+    GameSettings::Current().Use(eng::Settings(nlohmann::json{{"docdb", {{"password", password}}}}));
+    testing::WriteDatabase(run.dataFolder() / "masterdb.db", Rows("first"), password);
+    testing::WriteDatabase(run.dataFolder() / "localize.db", Rows("other"), password);
+    LocalDatabaseFile file("masterdb.db");
+    LocalDatabaseFile other("localize.db");
+
+    auto key = file.PrepareKeyDerivation()();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->rawKey.rfind("x'", 0), 0u);
+    EXPECT_EQ(key->rawKey.size(), 3u + 64u);
+    file.UsePreparedKey(key);
+    file.Open();
+    EXPECT_EQ(TagOf(file), "first");
+
+    // A new file (another salt) in place of the one the key was derived for.
+    testing::WriteDatabase(run.dataFolder() / "masterdb.db", Rows("second"), password);
+    file.UsePreparedKey(other.PrepareKeyDerivation()());
+    file.Open();
+    EXPECT_EQ(TagOf(file), "second");
+
+    // A raw key in the settings needs no derivation.
+    GameSettings::Current().Use(
+        eng::Settings(nlohmann::json{{"docdb", {{"password", kMasterTestPassword}}}}));
+    EXPECT_FALSE(file.PrepareKeyDerivation()());
+}
+
 TEST(DatabaseFile, ThePasswordComesFromTheRunsSettings) {
     DataRun run;
     run.WriteDataFile("masterdb.db", Rows("x"));

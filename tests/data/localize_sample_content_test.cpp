@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
@@ -39,13 +41,60 @@ class SampleContentTest : public ::testing::Test {
     static inline testing::DataRun* run_ = nullptr;
 };
 
-TEST_F(SampleContentTest, SystemTextsFollowTheLanguageChange) {
+// Texts of the title, the main menu, the battle result and the common dialogs are
+// translated; the rest of the sample keeps its English text in every column.
+struct LanguageCase {
+    Language language;
+    TextKey key;
+    const char* text;
+};
+
+class SampleLanguageChange : public SampleContentTest,
+                             public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SampleLanguageChange, TheCachedTextFollowsTheNewLanguage) {
+    const LanguageCase& c = GetParam();
     auto& texts = GameContext::LocalizeManager();
-    EXPECT_EQ(texts.GetCachedSystemText(TextKey::CLOSE), "Close");
-    EXPECT_EQ(texts.CurrentLanguage(), Language::Eng);
-    GameContext::UserDataManager().SetLanguage(Language::Jpn);
-    EXPECT_EQ(texts.CurrentLanguage(), Language::Jpn);
-    EXPECT_EQ(texts.GetCachedSystemText(TextKey::CLOSE), texts.GetSystemText(TextKey::CLOSE));
+    const std::string english = texts.GetCachedSystemText(c.key);
+    ASSERT_EQ(texts.CurrentLanguage(), Language::Eng);
+    GameContext::UserDataManager().SetLanguage(c.language);
+    EXPECT_EQ(texts.CurrentLanguage(), c.language);
+    EXPECT_EQ(texts.GetCachedSystemText(c.key), c.text);
+    EXPECT_EQ(texts.GetSystemText(c.key), c.text);
+    GameContext::UserDataManager().SetLanguage(Language::Eng);
+    EXPECT_EQ(texts.GetCachedSystemText(c.key), english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SampleLanguageChange,
+    ::testing::Values(LanguageCase{Language::Jpn, TextKey::CLOSE, "閉じる"},
+                      LanguageCase{Language::Kor, TextKey::CLOSE, "닫기"},
+                      LanguageCase{Language::De, TextKey::CLOSE, "Schließen"},
+                      LanguageCase{Language::Kor, TextKey::CLICK_TO_START, "터치하여 시작"},
+                      LanguageCase{Language::Jpn, TextKey::MENU_SHOP, "ショップ"},
+                      LanguageCase{Language::De, TextKey::BATTLE_WIN, "Sieg!"},
+                      LanguageCase{Language::Kor, TextKey::NETWORK_ERROR_TITLE, "네트워크 오류"},
+                      // Untranslated: the English text in every column.
+                      LanguageCase{Language::Fr, TextKey::CLOSE, "Close"},
+                      LanguageCase{Language::Kor, TextKey::ADS, "Ad"}),
+    [](const auto& info) {
+        return GameDefine::EnumName(info.param.language) + "_" +
+               GameDefine::EnumName(info.param.key);
+    });
+
+TEST_F(SampleContentTest, TranslatedTextsFillTheirPlaceholdersInEveryLanguage) {
+    auto& texts = GameContext::LocalizeManager();
+    const std::pair<Language, const char*> cases[] = {{Language::Eng, "3W 1L"},
+                                                      {Language::Kor, "3승 1패"},
+                                                      {Language::Jpn, "3勝 1敗"},
+                                                      {Language::De, "3 Siege, 1 Niederlagen"}};
+    for (const auto& [language, text] : cases) {
+        GameContext::UserDataManager().SetLanguage(language);
+        EXPECT_EQ(texts.FormatSystemText(TextKey::BATTLE_RESULT_FORMAT, 3, 1), text);
+    }
+}
+
+TEST_F(SampleContentTest, DurationsReadAsMinutesAndSeconds) {
     EXPECT_EQ(GameUtil::FormatSeconds(3725), "62:05");
     EXPECT_EQ(GameUtil::FormatSeconds(59), "0:59");
 }

@@ -134,7 +134,9 @@ TEST_F(MasterDatabaseTest, ListsKeepTableOrder) {
 }
 
 TEST_F(MasterDatabaseTest, UniqueTablesRejectASecondRowAndAFailedOpenKeepsTheEarlierCaches) {
-    Open({{"MonsterMaster", {Monster("A", 1, 1)}}, {"TreasureMaster", {{{"MapId", 1}}}}});
+    Open({{"MonsterMaster", {Monster("A", 1, 1)}},
+          {"TreasureMaster", {{{"MapId", 1}}}},
+          {"ConsumeItem", {{{"itemId", 7}, {"ItemValue", 70}}}}});
     const auto kept = db.MonstersById.at("A");
 
     struct Case {
@@ -145,11 +147,13 @@ TEST_F(MasterDatabaseTest, UniqueTablesRejectASecondRowAndAFailedOpenKeepsTheEar
     const Case cases[] = {
         {"treasure",
          {{"MonsterMaster", {Monster("B", 1, 1)}},
-          {"TreasureMaster", {{{"MapId", 3}}, {{"MapId", 3}}}}},
+          {"TreasureMaster", {{{"MapId", 3}}, {{"MapId", 3}}}},
+          {"ConsumeItem", {{{"itemId", 7}, {"ItemValue", 99}}}}},
          "TreasureMaster: a second row for the map id 3"},
         {"difficulty",
          {{"MonsterMaster", {Monster("B", 1, 1)}},
-          {"PVP_Difficulty", {{{"Difficulty", "HARD"}}, {{"Difficulty", "HARD"}}}}},
+          {"PVP_Difficulty", {{{"Difficulty", "HARD"}}, {{"Difficulty", "HARD"}}}},
+          {"ConsumeItem", {{{"itemId", 7}, {"ItemValue", 99}}}}},
          "PVP_Difficulty: a second row for the difficulty HARD"},
     };
     for (const auto& c : cases) {
@@ -165,6 +169,10 @@ TEST_F(MasterDatabaseTest, UniqueTablesRejectASecondRowAndAFailedOpenKeepsTheEar
         ASSERT_EQ(db.MonstersById.size(), 1u);
         EXPECT_EQ(db.MonstersById.at("A"), kept);
         EXPECT_TRUE(db.TreasuresByMap.Contains(1));
+        // Queries read the file the caches came from, not the rejected one.
+        const auto item = db.GetConsumeItem(7);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->ItemValue, 70);
     }
 }
 

@@ -175,6 +175,37 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.realtime ? "Real" : "Scaled") + std::to_string(info.index);
     });
 
+// An instance given back early and spawned again is its new user's: the delay its earlier
+// use set must not take it back.
+class EarlyDespawn : public GameResourceManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyDespawn, CancelsThePendingDelayOfThatInstance) {
+    const bool realtime = GetParam();
+    manager.Init(&cache, nullptr);
+    eng::GameObject* fx = manager.Spawn("Effect/fx_spawn");
+    eng::GameObject* other = manager.Spawn("Effect/fx_spawn");
+    Frames(1);
+    if (realtime) {
+        manager.DespawnAfterUnscaled(fx, 0.5f);
+        manager.DespawnAfterUnscaled(other, 0.5f);
+    } else {
+        manager.DespawnAfter(fx, 0.5f);
+        manager.DespawnAfter(other, 0.5f);
+    }
+    Frames(1);
+    manager.Despawn(fx);
+    Frames(1);
+    eng::GameObject* again = manager.Spawn("Effect/fx_spawn");
+    ASSERT_EQ(again, fx) << "the parked instance is reused";
+    Frames(10);  // past the old delay
+    EXPECT_TRUE(manager.IsSpawned(again)) << "the old delay took back the reused instance";
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_FALSE(manager.IsSpawned(other)) << "the delay of an untouched instance still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScaledAndRealTime, EarlyDespawn, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Realtime" : "Scaled"; });
+
 TEST_F(GameResourceManagerTest, AScaledDelayStandsStillWhileTheGameIsPaused) {
     manager.Init(&cache, nullptr);
     eng::GameObject* fx = manager.Spawn("Effect/fx_spawn");

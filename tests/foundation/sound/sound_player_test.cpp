@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/sound_manager_helper.h"
@@ -31,6 +32,16 @@ TEST_F(SoundPlayerTest, BeforeInitEveryRequestWarnsAndNothingPlays) {
     EXPECT_TRUE(sink.Contains("[Warning] Sound Class is not initiated."));
     EXPECT_FALSE(SoundManagerHelper::Exist()) << "nothing made a player";
     Frames(5);
+    EXPECT_TRUE(mixer().history().empty());
+}
+
+TEST_F(SoundPlayerTest, InitWithoutVolumeSettingsFailsAtOnceAndLeavesItNotReady) {
+    EXPECT_THROW(sound.Init(&cache, nullptr, nullptr), std::invalid_argument);
+    EXPECT_FALSE(sound.IsReady());
+    eng::log::TestSink sink;
+    sound.PlaySound(SoundEffectId::se_click);  // warned about, never a crash
+    Frames(3);
+    EXPECT_TRUE(sink.Contains("[Warning] Sound Class is not initiated."));
     EXPECT_TRUE(mixer().history().empty());
 }
 
