@@ -338,6 +338,23 @@ TEST_F(LoginBonusTest, ClaimsCountStampAndLogOnceMapsOnce) {
     EXPECT_EQ(allDone.GetDay(), 0);
 }
 
+TEST_F(LoginBonusTest, EqualPrioritiesKeepTableOrder) {
+    run.WriteDataFile("masterdb.db",
+                      {{"LoginBonusMap",
+                        {json{{"index", 7}, {"LoginId", 1}, {"Priority", 5}, {"Type", "Once"}},
+                         json{{"index", 3}, {"LoginId", 1}, {"Priority", 5}, {"Type", "Once"}},
+                         json{{"index", 9}, {"LoginId", 1}, {"Priority", 5}, {"Type", "Once"}},
+                         json{{"index", 1}, {"LoginId", 1}, {"Type", "Repeat"}}}}});
+    GameContext::MasterDatabase().Open();
+    LoginBonusState state;
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        state.SelectNextMap(db());
+        order.push_back(state.GetCurrentMap());
+    }
+    EXPECT_EQ(order, (std::vector<int>{7, 3, 9, 1}));
+}
+
 TEST_F(LoginBonusTest, TransferRecordsAndDamagedTimes) {
     const LoginBonusState restored(LoginBonusState::DTO{{3}, 2, 4, 0});
     EXPECT_EQ(restored.GetLastClaimTime(), Util::MinDateTime());
