@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "player/game_math.h"
+#include "player/monster_save_entry.h"
+#include "player/saved_item_records.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
 
@@ -18,8 +22,61 @@ int GameFormula::LerpByLevel(int level, int maxLevel, int from, int to) {
     return static_cast<int>(std::floor(from + (to - from) * p));
 }
 
+const MasterDatabase& GameFormula::Database() const {
+    return database_ ? *database_ : GameContext::MasterDatabase();
+}
+
+float GameFormula::GetPlayerUpgradeValue(GameDefine::PlayerUpgradeKind kind, int level) const {
+    const auto& database = Database();
+    const auto row = database.GetPlayerUpgrade(kind);
+    if (!row) return 0.0f;
+    const int i = std::max(level - 1, 0);
+    if (!row->CommonTable.empty()) {
+        if (const auto* list = database.CommonTablesByKey.Find(row->CommonTable);
+            list && !list->empty()) {
+            const auto at = std::min(static_cast<std::size_t>(i), list->size() - 1);
+            return static_cast<float>((*list)[at]->Value);
+        }
+    }
+    return row->StartValue + row->UpgradeValue * static_cast<float>(i);
+}
+
+float GameFormula::GetPlayerUpgradeValueIn(GameDefine::PlayerUpgradeKind kind,
+                                           const std::vector<ItemAmount>& upgrades) const {
+    return GetPlayerUpgradeValue(kind, GetUpgradeLevel(kind, upgrades));
+}
+
+int GameFormula::GetUpgradeLevel(GameDefine::PlayerUpgradeKind kind,
+                                 const std::vector<ItemAmount>& upgrades) {
+    for (const auto& upgrade : upgrades)
+        if (upgrade.IsKind(kind)) return upgrade.GetLevel();
+    return 1;
+}
+
+int GameFormula::GetTotalUpgradeLevel(
+    const std::vector<std::shared_ptr<MonsterSaveEntry>>& monsters) const {
+    const int cap =
+        Database().GetCommonInt(GameDefine::CommonValueKey::MAX_TOTAL_UPGRADE_LEVEL, 10000);
+    std::int64_t total = 0;
+    for (const auto& entry : monsters)
+        if (entry) total += entry->GetTotalLevel();
+    return static_cast<int>(std::clamp<std::int64_t>(total, 0, std::max(cap, 0)));
+}
+
+int GameFormula::GetUpgradeAttackBonus(int totalLevel) const {
+    const float factor =
+        Database().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_ATK_BONUS_FACTOR, 1.0f);
+    return RoundToInt(factor * static_cast<float>(totalLevel));
+}
+
+int GameFormula::GetUpgradeHpBonus(int totalLevel) const {
+    const float factor =
+        Database().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_HP_BONUS_FACTOR, 2.0f);
+    return RoundToInt(factor * static_cast<float>(totalLevel));
+}
+
 int GameFormula::GetStageGold(float rate, bool roundToTens) const {
-    const auto& database = GameContext::MasterDatabase();
+    const auto& database = Database();
     const auto& user = GameContext::UserDataManager().GetUserData();
     int mapNumber = user.GetLastMap();
     int stage = user.GetLastStage();

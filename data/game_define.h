@@ -284,6 +284,14 @@ enum class SummonKind : int {
     DEF_ALL = 4,
 };
 
+// How a monster entered the board; equipment rules select by it. Not stored by name.
+enum class SummonOrigin : int {
+    BoardStart = 0,
+    Hero = 1,
+    ManualBoard = 2,
+    None = 3,
+};
+
 // Effect of a player equipment (PlayerEquipMaster.SkillType).
 enum class EquipSkillKind : int {
     SPLASH_REDUCE = 0,
@@ -1389,6 +1397,8 @@ using ShopLimitType = ShopLimitKind;
 using ExchangeCurrency = SpecialShopKind;
 using TimeItemKind = ConsumeKind;
 using EquipSkillType = EquipSkillKind;
+using EquipCustomApply = SummonKind;
+using PassiveApplyType = PassiveScope;
 using MissionCounterKind = MissionKind;
 using LanguageKind = Language;
 using SystemTextKey = TextKey;

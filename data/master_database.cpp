@@ -87,7 +87,7 @@ void MasterDatabase::FillCaches(MasterTables& t, const eng::docdb::Database& db)
             t.MonTypeRefsByType.TryAdd(std::move(type), Share(std::move(row)));
     }
     for (auto& row : detail::QueryAll<DB::PVP_Difficulty>(db)) {
-        auto state = std::make_shared<PvpDifficultyState>(std::move(row));
+        auto state = std::make_shared<const PvpDifficultyState>(std::move(row));
         const auto difficulty = state->GetDifficulty();
         if (!t.PvpDifficulties.TryAdd(difficulty, std::move(state)))
             throw MasterDataError("PVP_Difficulty: a second row for the difficulty " +

@@ -63,7 +63,7 @@ std::string MasterDatabase::GetPvpServerRoot(int year, int week) const {
     return {};
 }
 
-std::shared_ptr<PvpDifficultyState> MasterDatabase::GetPvpDifficulty(
+std::shared_ptr<const PvpDifficultyState> MasterDatabase::GetPvpDifficulty(
     GameDefine::PvpDifficulty difficulty) const {
     if (const auto* state = PvpDifficulties.Find(difficulty)) return *state;
     DB::PVP_Difficulty row;

@@ -1,5 +1,6 @@
 #include "player/seeded_random.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -17,8 +18,13 @@ SeededRandom::SeededRandom(int seed) {
 }
 
 void SeededRandom::SeedFromClock() {
+    static std::atomic<std::uint32_t> seeds{0};
     const auto ticks = static_cast<std::uint64_t>(Util::ToTicks(Util::GameClock::UtcNow()));
-    Seed(static_cast<int>(static_cast<std::uint32_t>(ticks & 0xFFFF'FFFFu)));
+    const std::uint32_t count = seeds.fetch_add(1, std::memory_order_relaxed);
+    // An odd multiplier spreads consecutive counts over the whole word.
+    const std::uint32_t mixed =
+        static_cast<std::uint32_t>(ticks & 0xFFFF'FFFFu) ^ (count * 0x9E3779B9u);
+    Seed(static_cast<int>(mixed));
 }
 
 void SeededRandom::Seed(int seed) {

@@ -1,7 +1,9 @@
 #pragma once
 // The random source of the client-side draws (treasure grade, random boxes). A new one
-// seeds itself from the low 32 bits of the clock's tick count, so two made within one tick
-// give the same sequence. One instance per draw or series of draws; not thread-safe.
+// seeds itself from the low 32 bits of the clock's tick count mixed with a per-process
+// count of clock seeds, so two made within one tick (ten boxes opened in one frame) draw
+// different sequences. The seeded constructor is deterministic. One instance per draw or
+// series of draws; not thread-safe.
 #include <cstdint>
 #include <random>
 

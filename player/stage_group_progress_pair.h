@@ -5,6 +5,7 @@
 
 namespace Brevik {
 
+class IPrefsStore;
 class StageGroupProgress;
 
 class StageGroupProgressPair {
@@ -14,6 +15,11 @@ class StageGroupProgressPair {
     // Null until chosen.
     std::shared_ptr<StageGroupProgress> GetBoss() const { return boss_; }
     std::shared_ptr<StageGroupProgress> GetDefence() const { return defence_; }
+    // Keeps the choice and clears its map's new-boss mark (the stored int "boss_" + the
+    // map id becomes 0).
+    void SetBoss(std::shared_ptr<StageGroupProgress> progress, IPrefsStore& prefs);
+    // Over GameContext's stored preferences.
+    void SetBoss(std::shared_ptr<StageGroupProgress> progress);
     void SetDefence(std::shared_ptr<StageGroupProgress> progress) {
         defence_ = std::move(progress);
     }

@@ -1,6 +1,8 @@
 #include "foundation/util/game_util.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "data/game_context.h"
 #include "data/localize_manager.h"
@@ -15,6 +17,18 @@
 #include "platform/ui/text.h"
 
 namespace Brevik {
+
+int GameUtil::CalcLevelCurveTo(int level, int fullLevel, float min, float max, float power,
+                               float scale, bool clamp) {
+    const float t = static_cast<float>(level) / static_cast<float>(fullLevel);
+    float v = ((max - min) * std::pow(t, power) + min) * scale;
+    if (clamp && v > max) v = max;
+    const float rounded = std::nearbyint(v);  // the default rounding: halves to even
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (rounded < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
+}
 
 namespace {
 

@@ -52,6 +52,20 @@ class GameUtil {
     // An empty text stays empty; "//" becomes "/", then backslash-n becomes a line feed.
     static std::string FixText(std::string_view text);
 
+    // ---- level curves ----
+    // round(((max - min) * (level / fullLevel)^power + min) * scale), all in single
+    // precision (the division a float division); with clamp a value above max is max
+    // first. Rounds to the nearest integer, an exact half to the even one; never fails (a
+    // result outside int saturates, NaN gives 0).
+    static int CalcLevelCurveTo(int level, int fullLevel, float min, float max, float power,
+                                float scale, bool clamp);
+    // CalcLevelCurveTo with the full level 200.
+    static int CalcLevelCurve(int level, float min, float max, float power, float scale,
+                              bool clamp) {
+        return CalcLevelCurveTo(level, kLevelCurveFullLevel, min, max, power, scale, clamp);
+    }
+    static constexpr int kLevelCurveFullLevel = 200;
+
     // ---- time texts ----
     // SAVE_DATA_TIME_FORMAT with year, month, day, hour, minute.
     static std::string FormatSaveDataTime(DateTime time);

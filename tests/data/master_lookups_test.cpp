@@ -109,8 +109,9 @@ TEST_F(MasterLookupsTest, PvpDifficultyIsSharedAndADifficultyWithoutARowGetsAFre
     EXPECT_EQ(hard->GetLoseScore(), 30);
     EXPECT_TRUE(hard->IsSkillUse());
     EXPECT_EQ(hard->GetEvolCount(), 2);
-    hard->UseDungeonSummonSpeed();
-    EXPECT_FLOAT_EQ(hard->GetSummonSpeed(), 1.0f);  // -2 reads as 1
+    // The shared state is read-only; a dungeon battle takes a copy at the dungeon speed.
+    const auto dungeon = hard->ForDungeon();
+    EXPECT_FLOAT_EQ(dungeon.GetSummonSpeed(), 1.0f);  // -2 reads as 1
 
     auto legend = db.GetPvpDifficulty(GameDefine::PvpDifficulty::LEGEND);
     EXPECT_NE(legend, db.GetPvpDifficulty(GameDefine::PvpDifficulty::LEGEND));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -53,18 +54,23 @@ TEST(SeededRandom, RangeDoubleScalesTheGeneratorsNextDouble) {
     EXPECT_DOUBLE_EQ(SeededRandom::RangeDouble(g2, 10.0, 20.0), 10.0 + 10.0 * d);
 }
 
-TEST(SeededRandom, TwoMadeInTheSameClockTickShareTheirSequence) {
+TEST(SeededRandom, TwoMadeInTheSameClockTickDrawDifferentSequences) {
+    // Ten boxes opened in one frame: the clock stands still between them.
     auto clock = std::make_shared<eng::ManualClock>();
     eng::Runtime runtime(eng::RuntimeOptions{.clock = clock});
-    SeededRandom a, b;
-    EXPECT_EQ(Floats(a, 10), Floats(b, 10));
-    clock->Advance(0.001);
-    SeededRandom later;
-    SeededRandom again;
-    EXPECT_EQ(Floats(later, 10), Floats(again, 10));
-    SeededRandom fresh;
+    std::set<std::vector<float>> sequences;
+    for (int i = 0; i < 10; ++i) {
+        SeededRandom random;
+        sequences.insert(Floats(random, 10));
+    }
+    EXPECT_EQ(sequences.size(), 10u);
+    SeededRandom a;
+    const auto first = Floats(a, 10);
     a.SeedFromClock();
-    EXPECT_EQ(Floats(a, 10), Floats(fresh, 10));
+    EXPECT_NE(Floats(a, 10), first);
+    // The seeded constructor stays deterministic.
+    SeededRandom s1(77), s2(77);
+    EXPECT_EQ(Floats(s1, 10), Floats(s2, 10));
 }
 
 }  // namespace
