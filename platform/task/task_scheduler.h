@@ -5,6 +5,7 @@
 // destroyed (locals' destructors run) without being resumed, and Tasks still held read
 // Canceled. Reach it as Runtime::Service<TaskScheduler>(). Frame-loop only.
 #include <coroutine>
+#include <cstdint>
 #include <cstddef>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct TaskWaitNode {
     std::coroutine_handle<> handle;
     bool (*poll)(void* owner, const WaitClock& clock) noexcept = nullptr;
     void* owner = nullptr;
-    int frame = 0;
+    std::int64_t frame = 0;
     bool registered = false;
 };
 
