@@ -248,15 +248,15 @@ TEST(RxSubject, DisposingManySubscriptionsKeepsOrderAndReleasesAtOnce) {
     std::vector<Subscription> subs;
     auto token = std::make_shared<int>(0);
     for (int i = 0; i < 12; ++i)
-        subs.push_back(subject.Subscribe([&seen, i, token](int) { seen.push_back(i); }));
+        subs.push_back(subject.Subscribe([&seen, i](int) { seen.push_back(i); }));
+    for (int i : {0, 3, 4, 5, 7, 8, 10, 11}) subs[i].Dispose();
+    subs.push_back(subject.Subscribe([&seen, token](int) { seen.push_back(12); }));
     std::weak_ptr<int> watch = token;
     token.reset();
-    for (int i : {0, 3, 4, 5, 7, 8, 10, 11}) subs[i].Dispose();
-    subs.push_back(subject.Subscribe([&](int) { seen.push_back(12); }));
     subject.OnNext(0);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 6, 9, 12}));
     for (int i : {1, 2, 6, 9}) subs[i].Dispose();
-    EXPECT_FALSE(watch.expired()) << "one handler still holds the token";
+    EXPECT_FALSE(watch.expired()) << "the last handler still holds the token";
     subs[12].Dispose();
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(subject.HasObservers());

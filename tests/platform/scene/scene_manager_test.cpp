@@ -165,14 +165,15 @@ TEST_F(Scenes, TheLastLoadedSceneIsNeverUnloaded) {
     auto op = sm->LoadSceneAsync("Battle", LoadSceneMode::Additive);
     Frames(1);
     Scene battle = sm->GetSceneByName("Battle");
-    std::vector<std::string> unloaded;
-    auto sub = sm->sceneUnloaded().Subscribe([&](Scene s) { unloaded.push_back(s.name()); });
+    std::vector<Scene> unloaded;
+    auto sub = sm->sceneUnloaded().Subscribe([&](Scene s) { unloaded.push_back(s); });
     auto first = sm->UnloadSceneAsync(battle);
     auto second = sm->UnloadSceneAsync(main);  // allowed now, refused when its turn comes
     Frames(2);
     EXPECT_TRUE(first->isDone());
     EXPECT_TRUE(second->isDone());
-    EXPECT_EQ(unloaded, (std::vector<std::string>{"Battle"}));
+    ASSERT_EQ(unloaded.size(), 1u);
+    EXPECT_TRUE(unloaded[0] == battle);
     EXPECT_TRUE(main.isLoaded());
     EXPECT_EQ(GameObject::Create("late")->scene(), main);
     sub.Disconnect();
