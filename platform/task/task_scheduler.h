@@ -5,8 +5,8 @@
 // destroyed (locals' destructors run) without being resumed, and Tasks still held read
 // Canceled. Reach it as Runtime::Service<TaskScheduler>(). Frame-loop only.
 #include <coroutine>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/routine/wait_clock.h"
