@@ -104,12 +104,14 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
         auto second = static_cast<long long>(runtime.time().unscaledTimeAsDouble());
         if (second > reported) {
             reported = second;
-            std::fprintf(stderr, "brevik: frame %d, %.1f s\n", runtime.time().frameCount(),
+            std::fprintf(stderr, "brevik: frame %lld, %.1f s\n",
+                         static_cast<long long>(runtime.time().frameCount()),
                          runtime.time().unscaledTimeAsDouble());
         }
     }
     if (gInterrupted)
-        std::fprintf(stderr, "brevik: interrupted after %d frames\n", runtime.time().frameCount());
+        std::fprintf(stderr, "brevik: interrupted after %lld frames\n",
+                     static_cast<long long>(runtime.time().frameCount()));
     return app.exitCode();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/routine/routines.h"
 #include "platform/runtime/fixed_step_runner.h"
 #include "platform/runtime/runtime.h"
+#include "platform/rx/subject.h"
 #include "platform/task/tasks.h"
 #include "platform/tween/tween.h"
 
@@ -334,6 +335,55 @@ void BM_DestroyAudioAnimatedObjects(benchmark::State& state) {
 BENCHMARK(BM_DestroyAudioAnimatedObjects)
     ->ArgsProduct({{5000, 20000}, {0, 1}})
     ->ArgNames({"objects", "under_one_root"})
+    ->Unit(benchmark::kMillisecond);
+
+// ===== Teardown ===========================================================================
+
+// Destroying N roots in one frame (front first, as the destroy queue takes them) and
+// disposing N subscriptions of one subject one by one: the per-item cost must not grow
+// with N (run at N and 4N).
+void BM_DestroyRootsInOneFrame(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    eng::Runtime runtime(BenchOptions());
+    auto& world = runtime.world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i) eng::Object::Destroy(eng::GameObject::Create("doomed"));
+        state.ResumeTiming();
+        world.RunDestroyQueue();
+    }
+    state.counters["ns_per_root"] = benchmark::Counter(
+        static_cast<double>(n),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyRootsInOneFrame)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DisposeSubscriptionsOneByOne(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    eng::rx::Subject<int> subject;
+    std::vector<eng::rx::Subscription> subs;
+    subs.reserve(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < n; ++i) subs.push_back(subject.Subscribe([](int) {}));
+        state.ResumeTiming();
+        for (auto& sub : subs) sub.Dispose();
+        state.PauseTiming();
+        subs.clear();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_dispose"] = benchmark::Counter(
+        static_cast<double>(n),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DisposeSubscriptionsOneByOne)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

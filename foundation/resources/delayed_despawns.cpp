@@ -44,7 +44,7 @@ void DelayedDespawns::Update() {
     eng::Runtime* rt = eng::Runtime::Current();
     if (rt == nullptr) return;
     const eng::Time& time = rt->time();
-    const int frame = time.frameCount();
+    const std::int64_t frame = time.frameCount();
     // By index: a handler may add entries (they start next frame).
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];

@@ -5,6 +5,7 @@
 // start-up with their deadline; the frame an entry is added counts as its first step, as
 // a routine started then would. A flat list: waiting allocates nothing once it has grown.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -45,7 +46,7 @@ class DelayedDespawns final : public eng::Behaviour {
         float counter = 0;
         float seconds = 0;
         double deadline = 0;  // realtime entries
-        int addedFrame = 0;
+        std::int64_t addedFrame = 0;
         bool realtime = false;
         bool done = false;
     };

@@ -7,6 +7,7 @@
 // The listener's volume and pause (AudioListener) live here; while paused no source
 // moves except those that ignore the listener's pause.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ class AudioSource;
 class AudioListener;
 
 struct PlayRecord {
-    int frame = 0;
+    std::int64_t frame = 0;
     double time = 0;     // unscaled time of the run
     std::string source;  // the source's object name
     int sourceId = 0;    // the source's instance id

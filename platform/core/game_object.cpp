@@ -90,8 +90,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    Ref<Component> alive(raw);
     world_->OnComponentAdded(*raw);
-    return raw;
+    return alive.get();
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

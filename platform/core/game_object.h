@@ -5,6 +5,8 @@
 // OnEnable/OnDisable as that changes. Create objects with GameObject::Create (plain
 // Transform) or CreateUI (RectTransform); they go into the active scene of the current
 // World unless given a parent.
+// Hierarchies are at most kMaxDepth levels deep (a root is level 1), so every walk over
+// them stays within the stack: creating, cloning or parenting past it is refused.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,8 @@ class GameObject final : public Object {
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    static constexpr int kMaxDepth = 1000;
+
     ~GameObject() override;
 
     Transform* transform() const { return transform_; }
@@ -52,7 +56,7 @@ class GameObject final : public Object {
     World& world() const { return *world_; }
 
     // Adds a T built from `args`; Awake (and OnEnable) run at once when the object is
-    // active in the hierarchy.
+    // active in the hierarchy. Null when the component was destroyed during them.
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
     // Adds an already built component (factories by type name).
@@ -117,6 +121,7 @@ class GameObject final : public Object {
     World* world_;
     GameObject* parent_ = nullptr;
     int sceneHandle_ = 0;  // for roots
+    size_t rootSlot_ = 0;  // index in its scene's roots, for roots
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -143,9 +148,7 @@ T* GameObject::AddComponent(Args&&... args) {
     if constexpr (std::is_copy_constructible_v<T>) c->SetCloner(&detail::CloneAs<T>);
     if constexpr (std::is_base_of_v<Behaviour, T>)
         c->SetFrameCallbacks(detail::FrameCallbacksOf<T>());
-    T* raw = c.get();
-    AddComponent(std::unique_ptr<Component>(std::move(c)));
-    return raw;
+    return static_cast<T*>(AddComponent(std::unique_ptr<Component>(std::move(c))));
 }
 
 template <class T>

@@ -58,6 +58,8 @@ void Object::RunDestroyCallbacks() {
             fn();
         } catch (const std::exception& e) {
             log::Get("Core")->error("destroy call-back of '{}' failed: {}", name(), e.what());
+        } catch (...) {
+            log::Get("Core")->error("destroy call-back of '{}' failed: unknown exception", name());
         }
     }
 }

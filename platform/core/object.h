@@ -47,6 +47,7 @@ class Object {
     // the clone's matching component). Without a parent the clone is a root of the active
     // scene at the original's world position and rotation; with a parent it keeps the
     // original's local position, rotation and scale. The root clone is named "<name>(Clone)".
+    // Null when the clone was destroyed during its own activation (a singleton guard in Awake).
     template <class T>
     static T* Instantiate(const T* original, Transform* parent = nullptr);
     template <class T>

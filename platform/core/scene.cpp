@@ -25,13 +25,14 @@ int Scene::buildIndex() const {
 
 int Scene::rootCount() const {
     auto* d = world_ ? world_->FindSceneData(handle_) : nullptr;
-    return d ? static_cast<int>(d->roots.size()) : 0;
+    return d ? static_cast<int>(d->roots.size() - d->holes) : 0;
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     if (auto* d = world_ ? world_->FindSceneData(handle_) : nullptr)
-        for (auto& r : d->roots) out.push_back(r.get());
+        for (auto& r : d->roots)
+            if (r) out.push_back(r.get());
     return out;
 }
 

@@ -95,6 +95,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     if (go->isBeingDestroyed() || (target && target->isBeingDestroyed())) return;
+    if (target && !World::FitsUnder(target, *go)) {
+        log::Get("Core")->error(
+            "cannot parent '{}' under '{}': the hierarchy would be deeper than {} levels",
+            go->name(), target->name(), GameObject::kMaxDepth);
+        return;
+    }
 
     World& world = go->world();
     Vector3 pos = position();
@@ -170,6 +176,7 @@ std::vector<Transform*> Transform::children() const {
 std::vector<std::unique_ptr<GameObject>>* Transform::Siblings(GameObject& go) {
     if (GameObject* p = go.parent_) return &p->children_;
     auto* data = go.world().FindSceneData(go.scene().handle());
+    if (data) go.world().TidyRoots(*data);  // indexes count live roots only
     return data ? &data->roots : nullptr;
 }
 
@@ -192,6 +199,7 @@ void Transform::SetSiblingIndex(int index) {
     auto item = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(item));
+    if (!go->parent_) Siblings(*go);  // renumbers the root slots
 }
 
 void Transform::SetAsFirstSibling() {

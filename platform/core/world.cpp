@@ -44,7 +44,31 @@ std::string DemangledName(const Object& obj) {
     std::free(name);
     return out;
 }
+
+int DepthOf(const GameObject& go) {
+    int depth = 1;
+    for (const GameObject* g = go.parentObject(); g; g = g->parentObject()) ++depth;
+    return depth;
+}
+
+// Levels of the tree under and including `go`, without recursing.
+int HeightOf(const GameObject& go) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&go, 1}};
+    while (!stack.empty()) {
+        auto [g, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (int i = 0; i < g->childCount(); ++i)
+            stack.emplace_back(g->GetChildObject(i), level + 1);
+    }
+    return height;
+}
 }  // namespace
+
+bool World::FitsUnder(const GameObject* parent, const GameObject& go) {
+    return (parent ? DepthOf(*parent) : 0) + HeightOf(go) <= GameObject::kMaxDepth;
+}
 
 World::World() {
     previous_ = tCurrent;
@@ -80,20 +104,44 @@ World::SceneData* World::FindSceneData(int handle) const {
     return nullptr;
 }
 
-void World::UnloadScene(Scene scene) {
+bool World::CanUnload(const SceneData& d) const {
+    if (d.handle == persistentScene_) return false;
+    for (auto& s : scenes_)
+        if (s.get() != &d && s->handle != persistentScene_ && s->loaded) return true;
+    return false;
+}
+
+bool World::UnloadScene(Scene scene) {
     SceneData* data = FindSceneData(scene.handle());
+    if (!data) return false;
+    if (!CanUnload(*data)) {
+        Log()->error(
+            "cannot unload scene '{}': it is {}", data->name,
+            data->handle == persistentScene_ ? "the persistent scene" : "the only loaded scene");
+        return false;
+    }
+    // Unloading now would free roots whose call-backs are on the stack.
+    if (destroyDepth_ > 0) {
+        deferredUnloads_.push_back(data->handle);
+        return true;
+    }
+    UnloadNow(data->handle);
+    return true;
+}
+
+void World::UnloadNow(int handle) {
+    SceneData* data = FindSceneData(handle);
     if (!data) return;
     // Roots made by OnDestroy call-backs of this scene go too; give up after a few rounds.
     for (int round = 0; round < 8 && !data->roots.empty(); ++round) {
         while (!data->roots.empty()) {
             size_t before = data->roots.size();
             DestroyNow(data->roots.back().get());
-            data = FindSceneData(scene.handle());
+            data = FindSceneData(handle);
             if (!data) return;
             if (data->roots.size() >= before) break;  // refused: drop it below
         }
     }
-    int handle = data->handle;
     std::erase_if(scenes_, [&](auto& s) { return s->handle == handle; });
     if (activeScene_ == handle) {
         activeScene_ = 0;
@@ -138,11 +186,16 @@ void World::AddRoot(std::unique_ptr<GameObject> go, int sceneHandle) {
     GameObject* raw = go.get();
     raw->parent_ = nullptr;
     raw->sceneHandle_ = d->handle;
+    raw->rootSlot_ = d->roots.size();
     d->roots.push_back(std::move(go));
     if (raw->activeSelf_ && !raw->activeInHierarchy_) OnActivated(*raw);
 }
 
 void World::AddChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+    if (!FitsUnder(&parent, *child))
+        throw std::length_error("cannot add '" + child->name() + "' under '" + parent.name() +
+                                "': the hierarchy would be deeper than " +
+                                std::to_string(GameObject::kMaxDepth) + " levels");
     GameObject* raw = child.get();
     raw->parent_ = &parent;
     raw->sceneHandle_ = 0;
@@ -154,12 +207,36 @@ void World::AddChild(GameObject& parent, std::unique_ptr<GameObject> child) {
 std::unique_ptr<GameObject> World::DetachRoot(GameObject& go) {
     SceneData* d = FindSceneData(go.sceneHandle_);
     if (!d) return nullptr;
-    auto it =
-        std::find_if(d->roots.begin(), d->roots.end(), [&](auto& r) { return r.get() == &go; });
-    if (it == d->roots.end()) return nullptr;
-    auto owned = std::move(*it);
-    d->roots.erase(it);
+    auto& roots = d->roots;
+    size_t i = go.rootSlot_;
+    if (i >= roots.size() || roots[i].get() != &go) {
+        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &go; });
+        if (it == roots.end()) return nullptr;
+        i = static_cast<size_t>(it - roots.begin());
+    }
+    auto owned = std::move(roots[i]);
+    if (i + 1 == roots.size()) {
+        roots.pop_back();
+        while (!roots.empty() && !roots.back()) {
+            roots.pop_back();
+            --d->holes;
+        }
+    } else if (++d->holes * 2 > roots.size()) {
+        TidyRoots(*d);
+    }
     return owned;
+}
+
+void World::TidyRoots(SceneData& d) {
+    size_t out = 0;
+    for (auto& r : d.roots) {
+        if (!r) continue;
+        r->rootSlot_ = out;
+        if (&d.roots[out] != &r) d.roots[out] = std::move(r);
+        ++out;
+    }
+    d.roots.resize(out);
+    d.holes = 0;
 }
 
 void World::MoveGameObjectToScene(GameObject* go, Scene scene) {
@@ -169,6 +246,7 @@ void World::MoveGameObjectToScene(GameObject* go, Scene scene) {
     if (!owned) return;
     SceneData* d = FindSceneData(scene.handle());
     go->sceneHandle_ = d->handle;
+    go->rootSlot_ = d->roots.size();
     d->roots.push_back(std::move(owned));
 }
 
@@ -203,7 +281,10 @@ void World::Clear() {
         if (!any) break;
     }
     // Whatever call-backs kept making goes without call-backs.
-    for (auto& s : scenes_) s->roots.clear();
+    for (auto& s : scenes_) {
+        s->roots.clear();
+        s->holes = 0;
+    }
     destroyQueue_.clear();
     deferredImmediate_.clear();
     startList_.clear();
@@ -306,6 +387,20 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
     }
 }
 
+std::vector<Ref<Behaviour>> World::BehavioursOf(const GameObject& go) {
+    std::vector<Ref<Behaviour>> out;
+    for (auto& c : go.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+    return out;
+}
+
+std::vector<Ref<GameObject>> World::ChildrenOf(const GameObject& go) {
+    std::vector<Ref<GameObject>> out;
+    out.reserve(go.children_.size());
+    for (auto& c : go.children_) out.emplace_back(c.get());
+    return out;
+}
+
 void World::OnActivated(GameObject& go) {
     Activate(go);
 }
@@ -316,14 +411,16 @@ void World::OnDeactivated(GameObject& go) {
 // The object just became active in the hierarchy: Awake and OnEnable its behaviours,
 // then its active children. Call-backs may destroy, deactivate or add anything; the walk
 // re-checks after each one.
+// The walks take the components and children present at their start, so one that removes
+// itself (or another) does not make the next be skipped; each gets its call once, if alive
+// and still here. An object being destroyed is never activated again.
 void World::Activate(GameObject& go) {
-    if (go.activeInHierarchy_ || !go.activeSelf_) return;
+    if (go.activeInHierarchy_ || !go.activeSelf_ || go.beingDestroyed_) return;
     go.activeInHierarchy_ = true;
     Ref<GameObject> self(&go);
-    for (size_t i = 0; i < go.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
-        if (!b) continue;
-        Ref<Behaviour> alive(b);
+    for (const Ref<Behaviour>& alive : BehavioursOf(go)) {
+        Behaviour* b = alive.get();
+        if (!b || b->gameObject_ != &go) continue;
         if (!b->awoken_) Awaken(*b);
         if (!self || !go.activeInHierarchy_) return;
         if (alive && b->enabled_ && !b->live_) {
@@ -332,9 +429,9 @@ void World::Activate(GameObject& go) {
             if (!self || !go.activeInHierarchy_) return;
         }
     }
-    for (size_t i = 0; i < go.children_.size(); ++i) {
-        GameObject* child = go.children_[i].get();
-        if (child->activeSelf_) Activate(*child);
+    for (const Ref<GameObject>& ref : ChildrenOf(go)) {
+        GameObject* child = ref.get();
+        if (child && child->parent_ == &go && child->activeSelf_) Activate(*child);
         if (!self || !go.activeInHierarchy_) return;
     }
 }
@@ -343,10 +440,9 @@ void World::Deactivate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
     Ref<GameObject> self(&go);
-    for (size_t i = 0; i < go.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
-        if (!b) continue;
-        Ref<Behaviour> alive(b);
+    for (const Ref<Behaviour>& alive : BehavioursOf(go)) {
+        Behaviour* b = alive.get();
+        if (!b || b->gameObject_ != &go) continue;
         if (b->live_) {
             Unlive(*b);
             CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
@@ -355,8 +451,8 @@ void World::Deactivate(GameObject& go) {
         if (alive) CallSafely(*b, &Behaviour::OnHierarchyDeactivated, "OnHierarchyDeactivated");
         if (!self || go.activeInHierarchy_) return;
     }
-    for (size_t i = 0; i < go.children_.size(); ++i) {
-        Deactivate(*go.children_[i]);
+    for (const Ref<GameObject>& ref : ChildrenOf(go)) {
+        if (GameObject* child = ref.get(); child && child->parent_ == &go) Deactivate(*child);
         if (!self || go.activeInHierarchy_) return;
     }
 }
@@ -502,25 +598,52 @@ void World::DestroyNow(Object* obj) {
         deferredImmediate_.emplace_back(obj);
         return;
     }
-    ++destroyDepth_;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        DestroyTree(*go);
-    } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        if (dynamic_cast<Transform*>(c))
-            Log()->error("cannot destroy the Transform of '{}': destroy its GameObject instead",
-                         c->name());
-        else
-            DestroyComponent(*c);
+    {
+        // Restored on every path, or nothing would ever be destroyed again.
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(destroyDepth_);
+        Guarded("Destroy", obj, [&] {
+            if (auto* go = dynamic_cast<GameObject*>(obj)) {
+                DestroyTree(*go);
+            } else if (auto* c = dynamic_cast<Component*>(obj)) {
+                if (dynamic_cast<Transform*>(c))
+                    Log()->error(
+                        "cannot destroy the Transform of '{}': destroy its GameObject instead",
+                        c->name());
+                else
+                    DestroyComponent(*c);
+            }
+        });
     }
-    --destroyDepth_;
     if (destroyDepth_ == 0 && !draining_) {
         draining_ = true;
+        struct Drained {
+            bool& flag;
+            ~Drained() { flag = false; }
+        } drained{draining_};
         for (size_t i = 0; i < deferredImmediate_.size(); ++i) {
             Ref<Object> next = deferredImmediate_[i];
             if (Object* o = next.get()) DestroyNow(o);
         }
         deferredImmediate_.clear();
-        draining_ = false;
+        // Unloads asked for during the destruction; each may queue more of both.
+        for (size_t i = 0; i < deferredUnloads_.size(); ++i) {
+            SceneData* d = FindSceneData(deferredUnloads_[i]);
+            if (!d) continue;
+            if (CanUnload(*d))
+                UnloadNow(d->handle);
+            else
+                Log()->error("cannot unload scene '{}': it is the only loaded scene", d->name);
+            for (size_t j = 0; j < deferredImmediate_.size(); ++j) {
+                Ref<Object> next = deferredImmediate_[j];
+                if (Object* o = next.get()) DestroyNow(o);
+            }
+            deferredImmediate_.clear();
+        }
+        deferredUnloads_.clear();
     }
 }
 
@@ -628,7 +751,14 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* 
     return copy;
 }
 
-GameObject* World::Clone(const GameObject& original, Transform* parent, bool keepWorld) {
+GameObject* World::Clone(const GameObject& original, Transform* parent, bool keepWorld,
+                         const Component* pick, Component** picked) {
+    if (picked) *picked = nullptr;
+    GameObject* under = parent ? parent->gameObject() : nullptr;
+    if (under && !FitsUnder(under, original))
+        throw std::length_error("cannot clone '" + original.name() + "' under '" + under->name() +
+                                "': the hierarchy would be deeper than " +
+                                std::to_string(GameObject::kMaxDepth) + " levels");
     CloneContext ctx;
     auto copy = CloneTree(original, nullptr, ctx);
     copy->SetName(original.name() + "(Clone)");
@@ -647,12 +777,17 @@ GameObject* World::Clone(const GameObject& original, Transform* parent, bool kee
         }
     };
     Remap::Go(*copy, ctx);
-    GameObject* raw = copy.get();
-    if (parent && parent->gameObject())
-        AddChild(*parent->gameObject(), std::move(copy));
+    // Its Awake may destroy the clone (a singleton guard): hand back only what lives.
+    Ref<GameObject> alive(copy.get());
+    Ref<Component> pickedAlive;
+    if (pick) pickedAlive = Ref<Component>(dynamic_cast<Component*>(ctx.Map(pick)));
+    if (pick && pickedAlive.get() == pick) pickedAlive.reset();
+    if (under)
+        AddChild(*under, std::move(copy));
     else
         AddRoot(std::move(copy), activeScene_);
-    return raw;
+    if (picked) *picked = alive ? pickedAlive.get() : nullptr;
+    return alive.get();
 }
 
 }  // namespace eng

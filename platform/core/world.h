@@ -31,8 +31,11 @@ class World {
 
     // Scenes. The World starts with one empty active scene named "Untitled".
     Scene CreateScene(std::string name, int buildIndex = -1);
-    // Destroys every root of the scene (with OnDisable/OnDestroy) and removes it.
-    void UnloadScene(Scene scene);
+    // Destroys every root of the scene (with OnDisable/OnDestroy) and removes it. Called
+    // while a destruction runs, it happens right after that one completes. The only loaded
+    // scene cannot be unloaded (new objects would land in the persistent one): refused,
+    // logged, false.
+    bool UnloadScene(Scene scene);
     Scene activeScene() const;
     void SetActiveScene(Scene scene);  // ignored for a scene not loaded or the persistent one
     // The scene of objects kept across loads; not among loadedScenes().
@@ -70,7 +73,10 @@ class World {
     void QueueDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
     void DontDestroyOnLoad(Object* obj);
-    GameObject* Clone(const GameObject& original, Transform* parent, bool keepWorld);
+    // Null when the clone was destroyed during its own activation; `pick` (a component of
+    // `original`) gets its clone in `picked`, or null when that one is gone.
+    GameObject* Clone(const GameObject& original, Transform* parent, bool keepWorld,
+                      const Component* pick = nullptr, Component** picked = nullptr);
     void OnActivated(GameObject& go);    // activeInHierarchy just became true
     void OnDeactivated(GameObject& go);  // activeInHierarchy just became false
     void OnComponentAdded(Component& c);
@@ -80,6 +86,9 @@ class World {
     void AddChild(GameObject& parent, std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> DetachRoot(GameObject& go);
     struct SceneData;
+    void TidyRoots(SceneData& d);  // closes the holes DetachRoot leaves, renumbers the slots
+    // Whether `go`'s tree may hang under `parent` (null: as a root) within kMaxDepth.
+    static bool FitsUnder(const GameObject* parent, const GameObject& go);
     SceneData* FindSceneData(int handle) const;
     template <class Fn>
     void ForEachObject(bool includePersistent, Fn&& fn) const;
@@ -95,12 +104,16 @@ class World {
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void CallDestroyHooks(GameObject& go);
+    static std::vector<Ref<Behaviour>> BehavioursOf(const GameObject& go);
+    static std::vector<Ref<GameObject>> ChildrenOf(const GameObject& go);
     std::unique_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent,
                                           CloneContext& ctx);
     void CompactLists();
     void RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
                       const char* what);
     void CallSafely(Behaviour& b, void (Behaviour::*fn)(), const char* what);
+    bool CanUnload(const SceneData& d) const;
+    void UnloadNow(int handle);
 
     std::vector<std::unique_ptr<SceneData>> scenes_;  // loaded scenes, persistent first
     int activeScene_ = 0;
@@ -123,6 +136,7 @@ class World {
     };
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Ref<Object>> deferredImmediate_;
+    std::vector<int> deferredUnloads_;
     int destroyDepth_ = 0;
     bool draining_ = false;
     World* previous_ = nullptr;
@@ -133,7 +147,10 @@ struct World::SceneData {
     std::string name;
     int buildIndex = -1;
     bool loaded = true;
+    // Destroyed roots leave null holes (never last) until enough gather to close them:
+    // destroying N roots stays linear. Each root knows its slot.
     std::vector<std::unique_ptr<GameObject>> roots;
+    size_t holes = 0;
 };
 
 template <class Fn>
@@ -147,10 +164,12 @@ void World::ForEachObject(bool includePersistent, Fn&& fn) const {
     // Loaded scenes in load order, then the persistent one.
     for (auto& s : scenes_)
         if (s->handle != persistentScene_)
-            for (auto& r : s->roots) Walk::Go(*r, fn);
+            for (auto& r : s->roots)
+                if (r) Walk::Go(*r, fn);
     if (includePersistent)
         if (SceneData* p = FindSceneData(persistentScene_))
-            for (auto& r : p->roots) Walk::Go(*r, fn);
+            for (auto& r : p->roots)
+                if (r) Walk::Go(*r, fn);
 }
 
 // Object-wide templates that need the whole object model.
@@ -163,11 +182,9 @@ T* Object::Instantiate(const T* original, Transform* parent) {
         static_assert(std::is_base_of_v<Component, T>,
                       "Instantiate clones GameObjects and Components");
         const GameObject* src = original->gameObject();
-        int index = -1;
-        for (int i = 0; i < src->componentCount(); ++i)
-            if (src->GetComponentAt(i) == original) index = i;
-        GameObject* copy = src->world().Clone(*src, parent, parent == nullptr);
-        return copy ? dynamic_cast<T*>(copy->GetComponentAt(index)) : nullptr;
+        Component* picked = nullptr;
+        src->world().Clone(*src, parent, parent == nullptr, original, &picked);
+        return dynamic_cast<T*>(picked);
     }
 }
 

@@ -170,7 +170,7 @@ void ResourceSystem::Defer(std::function<void()> work) {
 }
 
 void ResourceSystem::RunDeferred() {
-    const int now = runtime_.time().frameCount();
+    const std::int64_t now = runtime_.time().frameCount();
     std::vector<Deferred> due;
     auto split = std::stable_partition(deferred_.begin(), deferred_.end(),
                                        [&](const Deferred& d) { return d.frame >= now; });

@@ -10,6 +10,7 @@
 //    frame, never the current one.
 //  - UnloadUnusedAssets: drops cached assets nobody else holds (assets held only through
 //    other dropped assets go too); the operation completes on the next frame.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,7 +76,7 @@ class ResourceSystem : public AssetProvider {
     std::map<Key, std::shared_ptr<void>> cache_;
     std::vector<Key> loading_;  // loads in progress, outermost first: cycle detection
     struct Deferred {
-        int frame;
+        std::int64_t frame;
         std::function<void()> work;
     };
     std::vector<Deferred> deferred_;

@@ -98,7 +98,7 @@ void RoutineScheduler::RunRoutinePhase() {
     if (inRoutinePhase_) return;
     inRoutinePhase_ = true;
     const WaitClock clock(*time_);
-    const int frame = time_->frameCount();
+    const std::int64_t frame = time_->frameCount();
     processing_.swap(waiting_);
     // Resumed routines that wait again go to waiting_, for a later frame.
     for (std::size_t i = 0; i < processing_.size(); ++i) {

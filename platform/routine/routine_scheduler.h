@@ -5,6 +5,7 @@
 // When the Runtime goes, every routine still alive is stopped (frames destroyed, locals'
 // destructors run), never resumed. Reach it as Runtime::Service<RoutineScheduler>().
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,7 @@ private:
         detail::RoutineState* state;
         PollFn poll;
         void* awaiter;
-        int frame;
+        std::int64_t frame;
     };
 
     void Push(std::vector<Entry>& list, detail::RoutineState* s, PollFn poll, void* awaiter);

@@ -2,6 +2,8 @@
 // WaitClock: what a wait reads to decide whether it is over. Scaled time and the frame
 // number come straight from Time; the real-time clock is read once, on first use, since
 // reading a clock may take a lock.
+#include <cstdint>
+
 #include "platform/runtime/time.h"
 
 namespace eng {
@@ -11,7 +13,7 @@ public:
     explicit WaitClock(const Time& time) : time_(&time) {}
 
     double time() const { return time_->timeAsDouble(); }
-    int frame() const { return time_->frameCount(); }
+    std::int64_t frame() const { return time_->frameCount(); }
     double realtime() const {
         if (!realtimeRead_) {
             realtime_ = time_->realtimeSinceStartupAsDouble();

@@ -11,6 +11,7 @@
 // Conditions (WaitUntil, WaitWhile, custom waits, operations) are checked at the
 // co_await too; time waits always last until a later frame.
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -70,7 +71,7 @@ public:
 
 private:
     int frames_;
-    int target_ = 0;
+    std::int64_t target_ = 0;
 };
 
 // Waits while the predicate gives `!until`: WaitUntil(p) ends when p() is true,

@@ -73,6 +73,7 @@ Runtime::Runtime(RuntimeOptions options)
                      "temporary cache");
     time_.SetFixedDeltaTime(options_.fixedDeltaTime);
     time_.SetMaximumDeltaTime(options_.maximumDeltaTime);
+    time_.frameCount_ = std::max<std::int64_t>(options_.framesBefore, 0);
     world_ = std::make_unique<World>();
     application_.reset(new Application(*world_, options_));
     previous_ = tCurrent;

@@ -1,5 +1,6 @@
 #pragma once
 // How to make a Runtime: the clock, the data folders and the application facts.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ struct RuntimeOptions {
     // Fixed steps a frame runs at most; the rest of a long frame is dropped.
     int maxFixedStepsPerFrame = 8;
     float maximumDeltaTime = 1.0f / 3.0f;
+    // Frames taken as already run: lets a test start a run deep into its frame numbers.
+    std::int64_t framesBefore = 0;
 };
 
 }  // namespace eng

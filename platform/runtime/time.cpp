@@ -1,5 +1,8 @@
 #include "platform/runtime/time.h"
 
+#include <cmath>
+
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace eng {
@@ -12,6 +15,19 @@ void Time::BeginFrame(float dt) {
     time_ += deltaTime_;
     unscaledTime_ += dt;
     timeSinceLevelLoad_ += deltaTime_;
+}
+
+void Time::SetTimeScale(float scale) {
+    // A NaN scale would stick (every sum and wait after it is NaN), so it never gets in.
+    if (!std::isfinite(scale) && !(scale < 0)) {
+        log::Get("Runtime")->error("time scale {} refused: keeping {}", scale, timeScale_);
+        return;
+    }
+    if (scale < 0) {
+        log::Get("Runtime")->warn("time scale {} is negative: using 0", scale);
+        scale = 0;
+    }
+    timeScale_ = scale;
 }
 
 double Time::realtimeSinceStartupAsDouble() const {

@@ -5,11 +5,14 @@
 //  time / timeSinceLevelLoad  sums of deltaTime (the latter reset on scene load)
 //  unscaledTime       sum of unscaledDeltaTime
 //  realtimeSinceStartup  the clock's monotonic time since the Runtime was made
-//  frameCount         frames begun (1 during the first frame)
+//  frameCount         frames begun (1 during the first frame); 64 bits, it never wraps
+//  timeScale          0 or more; a negative scale is taken as 0 and a NaN or infinite one
+//                     is refused (the previous one stays), both logged
 //  fixedDeltaTime     the fixed step (settable; a value that is not positive and finite is
 //                     refused); during FixedUpdate and fixed-step hooks deltaTime reads it
 //  fixedStepCount     fixed steps run since start
 #include <algorithm>
+#include <cstdint>
 
 namespace eng {
 
@@ -20,8 +23,8 @@ class Time {
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }
-    int frameCount() const { return frameCount_; }
+    void SetTimeScale(float scale);
+    std::int64_t frameCount() const { return frameCount_; }
     float time() const { return static_cast<float>(time_); }
     double timeAsDouble() const { return time_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
@@ -49,7 +52,7 @@ class Time {
     const Runtime* runtime_;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     float fixedDeltaTime_ = 0.02f, maximumDeltaTime_ = 1.0f / 3.0f;
-    int frameCount_ = 0;
+    std::int64_t frameCount_ = 0;
     double time_ = 0, unscaledTime_ = 0, timeSinceLevelLoad_ = 0;
     long long fixedStepCount_ = 0;
     bool inFixedStep_ = false;

@@ -10,7 +10,7 @@ namespace eng::rx {
 void FrameScheduler::Task::Stop() {
     if (!alive) return;
     alive = false;
-    if (auto list = list_.lock()) list->NodeKilled();
+    if (auto list = list_.lock()) list->NodeKilled(*this);
 }
 
 FrameScheduler::FrameScheduler(Runtime& runtime)
@@ -39,7 +39,7 @@ Subscription FrameScheduler::Add(std::shared_ptr<Task> task) {
 
 void FrameScheduler::RunFrame() {
     const Time& time = runtime_.time();
-    const int frame = time.frameCount();
+    const std::int64_t frame = time.frameCount();
     auto tasks = tasks_;
     tasks->ForEach([&](Task& task) {
         if (task.addedInFrame_ >= frame) return;

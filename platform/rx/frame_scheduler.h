@@ -24,6 +24,7 @@ class FrameScheduler {
         virtual void Step(const Time& time) = 0;
         void Dispose() final { Stop(); }
         bool alive = true;
+        std::size_t liveSlot = 0;
 
       protected:
         // Stops stepping; safe from inside Step.
@@ -32,7 +33,7 @@ class FrameScheduler {
       private:
         friend class FrameScheduler;
         std::weak_ptr<detail::LiveList<Task>> list_;
-        int addedInFrame_ = 0;
+        std::int64_t addedInFrame_ = 0;
     };
 
     explicit FrameScheduler(Runtime& runtime);

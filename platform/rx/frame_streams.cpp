@@ -14,12 +14,12 @@ constexpr double kTolerance = 1e-5;
 
 class EveryUpdateTask final : public FrameScheduler::Task {
   public:
-    explicit EveryUpdateTask(std::shared_ptr<Observer<int>> observer)
+    explicit EveryUpdateTask(std::shared_ptr<Observer<std::int64_t>> observer)
         : observer_(std::move(observer)) {}
     void Step(const Time& time) override { observer_->OnNext(time.frameCount()); }
 
   private:
-    std::shared_ptr<Observer<int>> observer_;
+    std::shared_ptr<Observer<std::int64_t>> observer_;
 };
 
 class TimerTask final : public FrameScheduler::Task {
@@ -68,10 +68,11 @@ Observable<std::int64_t> MakeTimer(double due, double period, TimeMode mode) {
 
 }  // namespace
 
-Observable<int> EveryUpdate() {
-    return Observable<int>::Create([](const std::shared_ptr<Observer<int>>& observer) {
-        return FrameScheduler::Current().Add(std::make_shared<EveryUpdateTask>(observer));
-    });
+Observable<std::int64_t> EveryUpdate() {
+    return Observable<std::int64_t>::Create(
+        [](const std::shared_ptr<Observer<std::int64_t>>& observer) {
+            return FrameScheduler::Current().Add(std::make_shared<EveryUpdateTask>(observer));
+        });
 }
 
 Observable<std::int64_t> Timer(Seconds due, TimeMode mode) {

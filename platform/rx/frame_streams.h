@@ -29,7 +29,7 @@ using Seconds = std::chrono::duration<double>;
 
 enum class TimeMode { Scaled, Unscaled };
 
-Observable<int> EveryUpdate();
+Observable<std::int64_t> EveryUpdate();
 Observable<std::int64_t> Timer(Seconds due, TimeMode mode = TimeMode::Scaled);
 Observable<std::int64_t> Timer(Seconds due, Seconds period, TimeMode mode = TimeMode::Scaled);
 Observable<std::int64_t> Interval(Seconds period, TimeMode mode = TimeMode::Scaled);

@@ -1,8 +1,10 @@
 #pragma once
 // A list of live nodes that can be walked while nodes are added or killed from inside
 // the walk. Killed nodes are skipped at once and erased when no walk is running, so a
-// node is never destroyed while one of its call-backs is on the stack. Node needs a
-// public `bool alive`.
+// node is never destroyed while one of its call-backs is on the stack. Outside a walk a
+// killed node goes at once but leaves a hole, closed once holes are half the list, so
+// killing N nodes one by one stays linear. Node needs a public `bool alive` and a
+// `std::size_t liveSlot` the list keeps.
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -17,7 +19,10 @@ class LiveList {
     LiveList(const LiveList&) = delete;
     LiveList& operator=(const LiveList&) = delete;
 
-    void Add(std::shared_ptr<Node> node) { nodes_.push_back(std::move(node)); }
+    void Add(std::shared_ptr<Node> node) {
+        node->liveSlot = nodes_.size();
+        nodes_.push_back(std::move(node));
+    }
 
     // Calls fn(Node&) for each node alive now and still alive when reached. Nodes added
     // during the walk are not visited by it.
@@ -26,8 +31,8 @@ class LiveList {
         Walk walk(*this);
         const std::size_t count = nodes_.size();
         for (std::size_t i = 0; i < count && i < nodes_.size(); ++i) {
-            Node& node = *nodes_[i];
-            if (node.alive) fn(node);
+            Node* node = nodes_[i].get();
+            if (node && node->alive) fn(*node);
         }
     }
 
@@ -39,23 +44,34 @@ class LiveList {
     }
 
     // Call after setting a node's `alive` to false.
-    void NodeKilled() {
+    void NodeKilled(Node& node) {
+        const std::size_t i = node.liveSlot;
+        if (depth_ > 0 || i >= nodes_.size() || nodes_[i].get() != &node) {
+            dirty_ = true;
+            if (depth_ == 0) Compact();
+            return;
+        }
+        // Out of the list first: its destructor may walk, kill or add to this list again.
+        std::shared_ptr<Node> dead = std::move(nodes_[i]);
+        ++holes_;
+        if (holes_ * 2 >= nodes_.size()) Compact();
+        dead.reset();
+    }
+
+    void KillAll() {
+        for (auto& node : nodes_)
+            if (node) node->alive = false;
         dirty_ = true;
         if (depth_ == 0) Compact();
     }
 
-    void KillAll() {
-        for (auto& node : nodes_) node->alive = false;
-        NodeKilled();
-    }
-
     bool AnyAlive() const {
         for (const auto& node : nodes_)
-            if (node->alive) return true;
+            if (node && node->alive) return true;
         return false;
     }
 
-    std::size_t size() const { return nodes_.size(); }
+    std::size_t size() const { return nodes_.size() - holes_; }
 
   private:
     struct Walk {
@@ -68,30 +84,35 @@ class LiveList {
         LiveList& list;
     };
 
-    // Erases one dead node at a time and destroys it only after the erase: its
-    // destructor may run code that walks, kills or adds to this list again.
+    // Closes the holes and takes out the dead nodes in one pass, and destroys those only
+    // once the list is whole again: their destructors may walk, kill or add to it.
     void Compact() {
-        if (compacting_) return;
-        compacting_ = true;
-        while (dirty_) {
-            dirty_ = false;
-            for (std::size_t i = 0; i < nodes_.size();) {
-                if (nodes_[i]->alive) {
-                    ++i;
-                    continue;
-                }
-                std::shared_ptr<Node> dead = std::move(nodes_[i]);
-                nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
-                dead.reset();
+        dirty_ = false;
+        std::vector<std::shared_ptr<Node>> dead;
+        dead.swap(spare_);  // keeps the capacity from last time
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!nodes_[i]) continue;
+            if (!nodes_[i]->alive) {
+                dead.push_back(std::move(nodes_[i]));
+                continue;
             }
+            nodes_[i]->liveSlot = out;
+            if (out != i) nodes_[out] = std::move(nodes_[i]);
+            ++out;
         }
-        compacting_ = false;
+        nodes_.resize(out);
+        holes_ = 0;
+        for (auto& node : dead) node.reset();
+        dead.clear();
+        if (dead.capacity() > spare_.capacity()) dead.swap(spare_);
     }
 
     std::vector<std::shared_ptr<Node>> nodes_;
+    std::size_t holes_ = 0;
+    std::vector<std::shared_ptr<Node>> spare_;
     int depth_ = 0;
     bool dirty_ = false;
-    bool compacting_ = false;
 };
 
 }  // namespace eng::rx::detail

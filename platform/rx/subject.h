@@ -25,11 +25,12 @@ class SubjectCore : public Source<T>, public std::enable_shared_from_this<Subjec
         void Dispose() override {
             if (!alive) return;
             alive = false;
-            if (auto c = core.lock()) c->links_.NodeKilled();
+            if (auto c = core.lock()) c->links_.NodeKilled(*this);
         }
         std::shared_ptr<Observer<T>> observer;
         std::weak_ptr<SubjectCore> core;
         bool alive = true;
+        std::size_t liveSlot = 0;
     };
 
     Subscription Subscribe(const std::shared_ptr<Observer<T>>& observer) override {
@@ -63,7 +64,7 @@ class SubjectCore : public Source<T>, public std::enable_shared_from_this<Subjec
         error_ = error;
         links_.ForEach([&](Link& link) {
             link.alive = false;
-            links_.NodeKilled();
+            links_.NodeKilled(link);
             link.observer->OnError(error);
         });
     }
@@ -73,7 +74,7 @@ class SubjectCore : public Source<T>, public std::enable_shared_from_this<Subjec
         state_ = State::Completed;
         links_.ForEach([&](Link& link) {
             link.alive = false;
-            links_.NodeKilled();
+            links_.NodeKilled(link);
             link.observer->OnCompleted();
         });
     }

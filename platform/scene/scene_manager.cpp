@@ -71,6 +71,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     if (!scene.isLoaded() || scene == runtime_.world().persistentScene())
         throw std::invalid_argument("cannot unload scene '" + scene.name() +
                                     "': it is not a loaded scene");
+    if (runtime_.world().loadedScenes().size() < 2)
+        throw std::invalid_argument("cannot unload scene '" + scene.name() +
+                                    "': it is the only loaded scene");
     auto request = std::make_unique<Request>();
     request->unload = scene;
     request->unloadOp = std::make_shared<UnloadOperation>();
@@ -87,10 +90,7 @@ void SceneManager::Step() {
         auto request = std::move(queue_.front());
         queue_.pop_front();
         Scene scene = request->unload;
-        if (scene.isLoaded()) {
-            runtime_.world().UnloadScene(scene);
-            sceneUnloaded_.Invoke(scene);
-        }
+        if (scene.isLoaded() && runtime_.world().UnloadScene(scene)) sceneUnloaded_.Invoke(scene);
         request->unloadOp->Done();
         return;
     }
@@ -116,8 +116,7 @@ void SceneManager::Activate(Request& request) {
     if (request.mode == LoadSceneMode::Single) {
         for (Scene old : world.loadedScenes()) {
             if (old == scene) continue;
-            world.UnloadScene(old);
-            sceneUnloaded_.Invoke(old);
+            if (world.UnloadScene(old)) sceneUnloaded_.Invoke(old);
         }
         runtime_.time().ResetLevelLoadTime();
     }

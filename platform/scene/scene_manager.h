@@ -44,7 +44,8 @@ class SceneManager {
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
                                                        LoadSceneMode mode = LoadSceneMode::Single);
-    // Unloads a loaded scene (not the persistent one) in the next scene-load phase.
+    // Unloads a loaded scene (not the persistent one, nor the only loaded one) in the next
+    // scene-load phase; refused then too if it has become the only one.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
 
     Scene GetActiveScene() const;

@@ -26,7 +26,7 @@ void Delivery::After(Latency latency, const Lifetime& owner, std::function<void(
 }
 
 void Delivery::RunDue() {
-    const int frame = runtime_->time().frameCount();
+    const std::int64_t frame = runtime_->time().frameCount();
     const double now = runtime_->time().realtimeSinceStartupAsDouble();
     std::vector<Item> due;
     auto keep = std::stable_partition(queue_.begin(), queue_.end(), [&](const Item& item) {

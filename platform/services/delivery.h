@@ -42,7 +42,7 @@ class Delivery {
 
   private:
     struct Item {
-        int dueFrame;
+        std::int64_t dueFrame;
         double dueSeconds;
         std::weak_ptr<const void> owner;
         std::function<void()> work;

@@ -87,7 +87,7 @@ void TaskScheduler::RunTaskPhase() {
     deferredProcessing_.clear();
 
     const WaitClock clock(*time_);
-    const int frame = time_->frameCount();
+    const std::int64_t frame = time_->frameCount();
     processing_.swap(waiting_);
     // Resumed tasks that wait again go to waiting_, for a later frame.
     for (std::size_t i = 0; i < processing_.size(); ++i) {

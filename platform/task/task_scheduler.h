@@ -6,6 +6,7 @@
 // Canceled. Reach it as Runtime::Service<TaskScheduler>(). Frame-loop only.
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/routine/wait_clock.h"
@@ -22,7 +23,7 @@ struct TaskWaitNode {
     std::coroutine_handle<> handle;
     bool (*poll)(void* owner, const WaitClock& clock) noexcept = nullptr;
     void* owner = nullptr;
-    int frame = 0;
+    std::int64_t frame = 0;
     bool registered = false;
 };
 

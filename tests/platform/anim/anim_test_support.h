@@ -33,7 +33,8 @@ class EventRecorder : public Behaviour, public AnimationEventReceiver {
     bool ReceiveAnimationEvent(const AnimationEvent& e) override {
         for (const auto& a : accept)
             if (a == e.functionName) {
-                fired.push_back({e.functionName, Runtime::Current()->time().frameCount(),
+                fired.push_back({e.functionName,
+                                 static_cast<int>(Runtime::Current()->time().frameCount()),
                                  e.stringParameter, e.intParameter});
                 return true;
             }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -589,6 +591,26 @@ TEST_F(RoutineTest, RoutinesStartedDuringTheRoutinePhaseRunAtOnceAndResumeNextFr
     EXPECT_EQ(j, (Journal{"step0", "step0", "started"}));
     Tick();
     EXPECT_EQ(j, (Journal{"step0", "step0", "started", "end", "end", "starter done"}));
+}
+
+// Frame numbers are 64 bits: a run past 2^31 frames keeps resuming frame waits.
+TEST_F(RoutineTest, FrameWaitsGoOnPastThirtyTwoBitFrameNumbers) {
+    runtime.reset();
+    const std::int64_t start = std::numeric_limits<std::int32_t>::max() - 2;
+    runtime = std::make_unique<Runtime>(eng::RuntimeOptions{.clock = clock, .framesBefore = start});
+    std::vector<std::int64_t> resumedAt;
+    auto loop = [](std::vector<std::int64_t>* out) -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            co_await eng::FramesWait(2);
+            out->push_back(Runtime::Current()->time().frameCount());
+            co_await eng::NextFrame();
+            out->push_back(Runtime::Current()->time().frameCount());
+        }
+    };
+    Coroutine c = MakeHost()->StartCoroutine(loop(&resumedAt));
+    Tick(10);
+    EXPECT_EQ(resumedAt, (std::vector<std::int64_t>{start + 2, start + 3, start + 5, start + 6,
+                                                    start + 8, start + 9}));
 }
 
 }  // namespace

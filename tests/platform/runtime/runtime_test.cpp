@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -148,6 +150,34 @@ TEST(Runtime, TimeScaleZeroStopsScaledTimeWhileUnscaledRuns) {
     EXPECT_FLOAT_EQ(t.deltaTime(), t.maximumDeltaTime());
     EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 5.0f);
     EXPECT_EQ(t.frameCount(), 5);
+}
+
+// A NaN scale would make time NaN for good; a negative one would run time backwards.
+TEST(Runtime, TimeScaleRefusesNaNAndInfinityAndTakesNegativeAsZero) {
+    struct Case {
+        const char* name;
+        float scale;
+        float expected;  // after starting from 2
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"NaN keeps the previous", std::numeric_limits<float>::quiet_NaN(), 2},
+        {"infinity keeps the previous", inf, 2},
+        {"negative is zero", -1, 0},
+        {"minus infinity is zero", -inf, 0},
+        {"a plain scale is taken", 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt(ManualOptions());
+        auto& t = rt.time();
+        t.SetTimeScale(2);
+        t.SetTimeScale(c.scale);
+        EXPECT_EQ(t.timeScale(), c.expected);
+        rt.Tick(0.25f);
+        EXPECT_TRUE(std::isfinite(t.timeAsDouble()));
+        EXPECT_FLOAT_EQ(t.time(), 0.25f * c.expected);
+    }
 }
 
 TEST(Runtime, DelayedDestroyFollowsScaledTime) {

@@ -240,6 +240,32 @@ TEST(RxSubject, HandlersAreReleasedWhenEitherSideEnds) {
     EXPECT_TRUE(watch.expired());
 }
 
+// Subscriptions disposed one by one leave holes that are closed later: delivery order,
+// late subscribers and releasing the handler at once must not notice them.
+TEST(RxSubject, DisposingManySubscriptionsKeepsOrderAndReleasesAtOnce) {
+    Subject<int> subject;
+    std::vector<int> seen;
+    std::vector<Subscription> subs;
+    auto token = std::make_shared<int>(0);
+    for (int i = 0; i < 12; ++i)
+        subs.push_back(subject.Subscribe([&seen, i](int) { seen.push_back(i); }));
+    for (int i : {0, 3, 4, 5, 7, 8, 10, 11}) subs[i].Dispose();
+    subs.push_back(subject.Subscribe([&seen, token](int) { seen.push_back(12); }));
+    std::weak_ptr<int> watch = token;
+    token.reset();
+    subject.OnNext(0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 6, 9, 12}));
+    for (int i : {1, 2, 6, 9}) subs[i].Dispose();
+    EXPECT_FALSE(watch.expired()) << "the last handler still holds the token";
+    subs[12].Dispose();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(subject.HasObservers());
+    seen.clear();
+    subs.push_back(subject.Subscribe([&](int) { seen.push_back(13); }));
+    subject.OnNext(0);
+    EXPECT_EQ(seen, (std::vector<int>{13}));
+}
+
 TEST(RxSubject, ExceptionFromHandlerPropagatesAndLeavesSubjectUsable) {
     Subject<int> subject;
     std::vector<int> seen;

@@ -156,6 +156,29 @@ TEST_F(Scenes, AdditiveLoadKeepsTheActiveSceneAndCanBeUnloaded) {
     EXPECT_EQ(sm->sceneCount(), 1);
 }
 
+// With no scene left, new objects would land in the persistent scene and outlive loads.
+TEST_F(Scenes, TheLastLoadedSceneIsNeverUnloaded) {
+    sm->LoadScene("Main");
+    Frames(1);
+    Scene main = sm->GetActiveScene();
+    EXPECT_THROW(sm->UnloadSceneAsync(main), std::invalid_argument);
+    auto op = sm->LoadSceneAsync("Battle", LoadSceneMode::Additive);
+    Frames(1);
+    Scene battle = sm->GetSceneByName("Battle");
+    std::vector<Scene> unloaded;
+    auto sub = sm->sceneUnloaded().Subscribe([&](Scene s) { unloaded.push_back(s); });
+    auto first = sm->UnloadSceneAsync(battle);
+    auto second = sm->UnloadSceneAsync(main);  // allowed now, refused when its turn comes
+    Frames(2);
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(second->isDone());
+    ASSERT_EQ(unloaded.size(), 1u);
+    EXPECT_TRUE(unloaded[0] == battle);
+    EXPECT_TRUE(main.isLoaded());
+    EXPECT_EQ(GameObject::Create("late")->scene(), main);
+    sub.Disconnect();
+}
+
 TEST_F(Scenes, UnknownSceneNameIsAClearError) {
     try {
         sm->LoadScene("Nowhere");

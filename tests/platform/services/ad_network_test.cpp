@@ -23,7 +23,7 @@ struct RewardedLog {
 
     RewardedLog(RewardedVideo& video, const Runtime& runtime) {
         auto add = [this, &runtime](std::string what) {
-            entries.push_back({std::move(what), runtime.time().frameCount()});
+            entries.push_back({std::move(what), static_cast<int>(runtime.time().frameCount())});
         };
         connections.push_back(video.loaded().Subscribe([add] { add("loaded"); }));
         connections.push_back(video.failedToLoad().Subscribe(

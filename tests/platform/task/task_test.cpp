@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -93,6 +95,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TaskWaits,
                                            WaitCase{"DelayFrameZero", WaitKind::DelayFrame, 0.0f, 1.0f, 0},
                                            WaitCase{"Yield", WaitKind::Yield, 0.0f, 0.0f, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Frame numbers are 64 bits: a run past 2^31 frames keeps resuming frame waits.
+TEST_F(TaskTest, FrameWaitsGoOnPastThirtyTwoBitFrameNumbers) {
+    const std::int64_t start = std::numeric_limits<std::int32_t>::max() - 2;
+    runtime.reset();
+    runtime = std::make_unique<Runtime>(eng::RuntimeOptions{.clock = clock, .framesBefore = start});
+    std::vector<std::int64_t> resumedAt;
+    auto loop = [](std::vector<std::int64_t>* out) -> Task<> {
+        for (int i = 0; i < 4; ++i) {
+            co_await eng::DelayFrame(2);
+            out->push_back(Runtime::Current()->time().frameCount());
+        }
+    };
+    Task<> t = loop(&resumedAt);
+    Tick(8);
+    EXPECT_EQ(resumedAt, (std::vector<std::int64_t>{start + 2, start + 4, start + 6, start + 8}));
+    EXPECT_TRUE(t.IsCompleted());
+}
 
 Task<> Note(Journal* j, std::string what) {
     co_await eng::Yield();
