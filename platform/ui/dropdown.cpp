@@ -107,10 +107,26 @@ void Dropdown::Show() {
     if (!self || !own) return;
     Canvas* root = own->rootCanvas();
     Transform* rootT = root->transform();
+    // Blocker and list live under the dropdown's own canvas (sorted above everything by
+    // their own override-sorting canvases), so the dialog's canvas groups and tweens apply.
+    Transform* ownT = own->transform();
+    const auto toOwn = [&](const Transform& t, float x, float y) {
+        Vector3 v = ownT->InverseTransformPoint(t.TransformPoint({x, y, 0}));
+        return Vector2{v.x, v.y};
+    };
+    const Rect ownRect = own->rectTransform() ? own->rectTransform()->rect() : Rect{};
+    const Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
+    const Vector2 screenMin = toOwn(*rootT, rootRect.xMin(), rootRect.yMin());
+    const Vector2 screenMax = toOwn(*rootT, rootRect.xMax(), rootRect.yMax());
 
-    // Blocker: catches taps outside the list and closes it.
-    GameObject* blocker = MakeUI("Blocker", rootT);
-    Stretch(*blocker->rectTransform());
+    // Blocker: covers the screen, catches taps outside the list and closes it.
+    GameObject* blocker = MakeUI("Blocker", ownT);
+    RectTransform* brt = blocker->rectTransform();
+    brt->SetAnchorMin({0.5f, 0.5f});
+    brt->SetAnchorMax({0.5f, 0.5f});
+    brt->SetPivot({0.5f, 0.5f});
+    brt->SetSizeDelta(screenMax - screenMin);
+    brt->SetAnchoredPosition((screenMin + screenMax) * 0.5f - ownRect.center());
     auto* bc = blocker->AddComponent<Canvas>();
     bc->SetOverrideSorting(true);
     bc->SetSortingOrder(kBlockerOrder);
@@ -120,26 +136,34 @@ void Dropdown::Show() {
         if (Dropdown* d = me.get()) d->Hide();
     });
 
-    // The list, under the dropdown, as wide as it.
-    GameObject* list = MakeUI("Dropdown List", rootT);
+    // The list, under the dropdown, as wide as it; above it when there is no room below,
+    // else clamped into the screen.
+    GameObject* list = MakeUI("Dropdown List", ownT);
     auto* lc = list->AddComponent<Canvas>();
     lc->SetOverrideSorting(true);
     lc->SetSortingOrder(kListOrder);
     RectTransform* lrt = list->rectTransform();
     Rect selfRect = self->rect();
-    Vector3 bottomLeft = self->TransformPoint({selfRect.xMin(), selfRect.yMin(), 0});
-    Vector3 inRoot = rootT->InverseTransformPoint(bottomLeft);
-    Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
+    const Vector2 below = toOwn(*self, selfRect.xMin(), selfRect.yMin());
+    const Vector2 above = toOwn(*self, selfRect.xMin(), selfRect.yMax());
     lrt->SetAnchorMin({0.5f, 0.5f});
     lrt->SetAnchorMax({0.5f, 0.5f});
     lrt->SetPivot({0, 1});
     float count = static_cast<float>(options_.size());
     Vector3 scale = self->lossyScale();
-    Vector3 rootScale = rootT->lossyScale();
-    float sx = rootScale.x != 0 ? scale.x / rootScale.x : 1,
-          sy = rootScale.y != 0 ? scale.y / rootScale.y : 1;
-    lrt->SetSizeDelta({selfRect.width * sx, itemHeight_ * sy * count});
-    lrt->SetAnchoredPosition(Vector2{inRoot.x, inRoot.y} - rootRect.center());
+    Vector3 ownScale = ownT->lossyScale();
+    float sx = ownScale.x != 0 ? scale.x / ownScale.x : 1,
+          sy = ownScale.y != 0 ? scale.y / ownScale.y : 1;
+    const float height = itemHeight_ * sy * count;
+    float top = below.y;
+    if (top - height < screenMin.y) {
+        if (above.y + height <= screenMax.y)
+            top = above.y + height;
+        else
+            top = std::min(screenMax.y, screenMin.y + height);
+    }
+    lrt->SetSizeDelta({selfRect.width * sx, height});
+    lrt->SetAnchoredPosition(Vector2{below.x, top} - ownRect.center());
 
     for (size_t i = 0; i < options_.size(); ++i) {
         GameObject* item =
@@ -181,8 +205,9 @@ void Dropdown::Hide() {
 
 void Dropdown::OnItemChosen(int index) {
     if (!IsExpanded()) return;
-    SetValue(index);
+    // Closed first: a listener of the value may destroy the dropdown at once.
     Hide();
+    SetValue(index);
 }
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
@@ -194,8 +219,10 @@ void Dropdown::OnSubmit(BaseEventData&) {
     Show();
 }
 
-void Dropdown::OnCancel(BaseEventData&) {
+void Dropdown::OnCancel(BaseEventData& e) {
+    if (!IsExpanded()) return;
     Hide();
+    e.Use();  // the back key closed the list and nothing else
 }
 
 void Dropdown::OnDisable() {

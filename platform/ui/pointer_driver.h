@@ -17,6 +17,8 @@ class Runtime;
 
 namespace eng::ui {
 
+class Canvas;
+
 class PointerDriver {
   public:
     explicit PointerDriver(input::InputQueue& queue, int fingerId = 0)
@@ -44,7 +46,14 @@ class PointerDriver {
     // A straight drag in `steps` moves.
     void Drag(Vector2 from, Vector2 to, int steps = 5);
 
-    // Screen centre of a widget (same precondition as Tap).
+    // Taps a point given in the root canvas's own units (origin at its bottom-left corner;
+    // for a canvas scaled from a reference resolution, reference pixels), so a tap written
+    // against 1920 x 1080 hits the same widget on any screen.
+    void TapCanvasPoint(const Canvas& canvas, Vector2 canvasPoint);
+    static Vector2 CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint);
+
+    // Screen centre of a widget (same precondition as Tap), after the canvases have been
+    // sized for the screen and the queued layout has run (as the press raycast does).
     static Vector2 CenterOf(const GameObject& widget);
 
   private:

@@ -40,22 +40,25 @@ void Slider::Set(float v, bool notify) {
 void Slider::SetMinValue(float v) {
     if (v == minValue_) return;
     minValue_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 void Slider::SetMaxValue(float v) {
     if (v == maxValue_) return;
     maxValue_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 void Slider::SetWholeNumbers(bool v) {
     if (v == wholeNumbers_) return;
     wholeNumbers_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 float Slider::normalizedValue() const {
