@@ -107,26 +107,27 @@ void Dropdown::Show() {
     if (!self || !own) return;
     Canvas* root = own->rootCanvas();
     Transform* rootT = root->transform();
-    // Blocker and list live under the dropdown's own canvas (sorted above everything by
-    // their own override-sorting canvases), so the dialog's canvas groups and tweens apply.
-    Transform* ownT = own->transform();
-    const auto toOwn = [&](const Transform& t, float x, float y) {
-        Vector3 v = ownT->InverseTransformPoint(t.TransformPoint({x, y, 0}));
+    // Blocker and list are children of the dropdown (sorted above everything by their own
+    // override-sorting canvases), so the dialog's canvas groups and tweens apply to them.
+    // They are placed in the dropdown's own space.
+    Transform* selfT = gameObject()->transform();
+    const auto toSelf = [&](const Transform& t, float x, float y) {
+        Vector3 v = selfT->InverseTransformPoint(t.TransformPoint({x, y, 0}));
         return Vector2{v.x, v.y};
     };
-    const Rect ownRect = own->rectTransform() ? own->rectTransform()->rect() : Rect{};
+    const Rect selfRect = self->rect();
     const Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
-    const Vector2 screenMin = toOwn(*rootT, rootRect.xMin(), rootRect.yMin());
-    const Vector2 screenMax = toOwn(*rootT, rootRect.xMax(), rootRect.yMax());
+    const Vector2 screenMin = toSelf(*rootT, rootRect.xMin(), rootRect.yMin());
+    const Vector2 screenMax = toSelf(*rootT, rootRect.xMax(), rootRect.yMax());
 
     // Blocker: covers the screen, catches taps outside the list and closes it.
-    GameObject* blocker = MakeUI("Blocker", ownT);
+    GameObject* blocker = MakeUI("Blocker", selfT);
     RectTransform* brt = blocker->rectTransform();
     brt->SetAnchorMin({0.5f, 0.5f});
     brt->SetAnchorMax({0.5f, 0.5f});
     brt->SetPivot({0.5f, 0.5f});
     brt->SetSizeDelta(screenMax - screenMin);
-    brt->SetAnchoredPosition((screenMin + screenMax) * 0.5f - ownRect.center());
+    brt->SetAnchoredPosition((screenMin + screenMax) * 0.5f - selfRect.center());
     auto* bc = blocker->AddComponent<Canvas>();
     bc->SetOverrideSorting(true);
     bc->SetSortingOrder(kBlockerOrder);
@@ -138,32 +139,26 @@ void Dropdown::Show() {
 
     // The list, under the dropdown, as wide as it; above it when there is no room below,
     // else clamped into the screen.
-    GameObject* list = MakeUI("Dropdown List", ownT);
+    GameObject* list = MakeUI("Dropdown List", selfT);
     auto* lc = list->AddComponent<Canvas>();
     lc->SetOverrideSorting(true);
     lc->SetSortingOrder(kListOrder);
     RectTransform* lrt = list->rectTransform();
-    Rect selfRect = self->rect();
-    const Vector2 below = toOwn(*self, selfRect.xMin(), selfRect.yMin());
-    const Vector2 above = toOwn(*self, selfRect.xMin(), selfRect.yMax());
     lrt->SetAnchorMin({0.5f, 0.5f});
     lrt->SetAnchorMax({0.5f, 0.5f});
     lrt->SetPivot({0, 1});
-    float count = static_cast<float>(options_.size());
-    Vector3 scale = self->lossyScale();
-    Vector3 ownScale = ownT->lossyScale();
-    float sx = ownScale.x != 0 ? scale.x / ownScale.x : 1,
-          sy = ownScale.y != 0 ? scale.y / ownScale.y : 1;
-    const float height = itemHeight_ * sy * count;
-    float top = below.y;
-    if (top - height < screenMin.y) {
-        if (above.y + height <= screenMax.y)
-            top = above.y + height;
+    const float count = static_cast<float>(options_.size());
+    const float height = itemHeight_ * count;
+    const float lo = std::min(screenMin.y, screenMax.y), hi = std::max(screenMin.y, screenMax.y);
+    float top = selfRect.yMin();
+    if (top - height < lo) {
+        if (selfRect.yMax() + height <= hi)
+            top = selfRect.yMax() + height;
         else
-            top = std::min(screenMax.y, screenMin.y + height);
+            top = std::min(hi, lo + height);
     }
-    lrt->SetSizeDelta({selfRect.width * sx, height});
-    lrt->SetAnchoredPosition(Vector2{below.x, top} - ownRect.center());
+    lrt->SetSizeDelta({selfRect.width, height});
+    lrt->SetAnchoredPosition(Vector2{selfRect.xMin(), top} - selfRect.center());
 
     for (size_t i = 0; i < options_.size(); ++i) {
         GameObject* item =
@@ -172,8 +167,8 @@ void Dropdown::Show() {
         irt->SetAnchorMin({0, 1});
         irt->SetAnchorMax({1, 1});
         irt->SetPivot({0.5f, 1});
-        irt->SetSizeDelta({0, itemHeight_ * sy});
-        irt->SetAnchoredPosition({0, -itemHeight_ * sy * static_cast<float>(i)});
+        irt->SetSizeDelta({0, itemHeight_});
+        irt->SetAnchoredPosition({0, -itemHeight_ * static_cast<float>(i)});
         auto* bg = item->AddComponent<Image>();
         if (options_[i].image) bg->SetSprite(options_[i].image);
         auto* toggle = item->AddComponent<Toggle>();

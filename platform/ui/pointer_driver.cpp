@@ -6,6 +6,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_manager.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform_utility.h"
 
@@ -69,8 +70,15 @@ Vector2 PointerDriver::CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint)
     const Canvas* root = canvas.rootCanvas();
     RectTransform* rt = root ? root->rectTransform() : nullptr;
     if (!rt) throw std::invalid_argument("the canvas has no RectTransform to map a point through");
+    // A reference resolution is laid over the canvas centred, as centre-anchored dialogs are.
     const Rect r = rt->rect();
-    const Vector3 world = rt->TransformPoint({r.x + canvasPoint.x, r.y + canvasPoint.y, 0});
+    Vector2 frame = r.size();
+    if (auto* scaler = root->gameObject()->GetComponent<CanvasScaler>();
+        scaler && scaler->enabled() &&
+        scaler->uiScaleMode() == CanvasScaler::ScaleMode::ScaleWithScreenSize)
+        frame = scaler->referenceResolution();
+    const Vector2 local = r.center() + canvasPoint - frame * 0.5f;
+    const Vector3 world = rt->TransformPoint({local.x, local.y, 0});
     return RectTransformUtility::WorldToScreenPoint(*root, world);
 }
 

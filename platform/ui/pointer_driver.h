@@ -46,9 +46,10 @@ class PointerDriver {
     // A straight drag in `steps` moves.
     void Drag(Vector2 from, Vector2 to, int steps = 5);
 
-    // Taps a point given in the root canvas's own units (origin at its bottom-left corner;
-    // for a canvas scaled from a reference resolution, reference pixels), so a tap written
-    // against 1920 x 1080 hits the same widget on any screen.
+    // Taps a point given in canvas units of the root canvas's reference frame: for a canvas
+    // scaled with the screen size, its reference resolution (1920 x 1080, origin bottom-left)
+    // laid over the canvas centred, as centre-anchored dialogs are; else the canvas itself.
+    // So a tap written against the reference hits the same widget on any screen.
     void TapCanvasPoint(const Canvas& canvas, Vector2 canvasPoint);
     static Vector2 CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint);
 

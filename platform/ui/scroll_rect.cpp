@@ -241,12 +241,16 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+    BeginDragAt(eventData, eventData.position);
+}
+
+void ScrollRect::BeginDragAt(const PointerEventData& eventData, Vector2 screenPoint) {
     if (!IsLeft(eventData) || !IsActive()) return;
     if (dragging_ && eventData.pointerId != dragPointer_) return;  // another finger's drag
     dragPointer_ = eventData.pointerId;
     pointerStartLocalCursor_ = {};
     if (RectTransform* vr = viewRect())
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*vr, eventData.position,
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*vr, screenPoint,
                                                                  pointerStartLocalCursor_);
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
@@ -260,7 +264,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!IsLeft(eventData) || !IsActive()) return;
     // A finger still dragging after the one that began the drag lifted takes it over from
     // where it is.
-    if (!dragging_ && eventData.dragging) OnBeginDrag(eventData);
+    if (!dragging_ && eventData.dragging)
+        BeginDragAt(eventData, eventData.position - eventData.delta);
     if (!dragging_ || eventData.pointerId != dragPointer_) return;
     RectTransform* vr = viewRect();
     Vector2 local;

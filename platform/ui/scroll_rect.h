@@ -122,6 +122,7 @@ class ScrollRect : public Behaviour,
     void SetNormalizedPositionOnAxis(float value, int axis);
     void UpdateScrollbars(Vector2 offset);
     void UpdatePrevData();
+    void BeginDragAt(const PointerEventData& eventData, Vector2 screenPoint);
     void HookScrollbars();
     void UnhookScrollbars();
 
