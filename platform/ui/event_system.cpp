@@ -62,7 +62,10 @@ void EventSystem::ClearPointers() {
         clearRequested_ = true;
         return;
     }
-    for (auto& [id, p] : pointers_) {
+    // Handlers below may turn the event system off and on again: work on a list of our own.
+    auto pointers = std::move(pointers_);
+    pointers_.clear();
+    for (auto& [id, p] : pointers) {
         if (p->pointerPress)
             ExecuteEvents::Execute<IPointerUpHandler>(p->pointerPress.get(), *p,
                                                       &IPointerUpHandler::OnPointerUp);
@@ -71,7 +74,6 @@ void EventSystem::ClearPointers() {
                                                     &IEndDragHandler::OnEndDrag);
         HandleEnterExit(*p, nullptr);
     }
-    pointers_.clear();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {

@@ -746,9 +746,13 @@ void ListView::Update() {
         if (t >= 1) {
             auto done = std::move(tween_.onComplete);
             tween_ = Tween{};
+            Ref<ListView> me(this);
             onTweeningChanged_.Invoke(false);
+            if (!me) return;
             RefreshVisible(false);
+            if (!me) return;
             if (done) done();
+            if (!me) return;  // the completion may have destroyed the list
         } else {
             RefreshVisible(false);
         }

@@ -126,7 +126,9 @@ void Slider::UpdateDrag(const PointerEventData& e) {
 
 void Slider::OnPointerDown(PointerEventData& e) {
     if (!IsActive() || !IsInteractable() || e.button != PointerEventData::InputButton::Left) return;
+    Ref<Slider> me(this);
     Selectable::OnPointerDown(e);
+    if (!me) return;  // the old selection's deselect closed our dialog
     offset_ = {};
     RectTransform* handle = handleRect_.get();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, e.position)) {
