@@ -29,9 +29,9 @@
 //    onValueChanged(itemPosition) fires whenever it changes, with onScrolled. After a scroll
 //    the list did not make (a drag, a fling) settles, onSelectionChanged(dataIndex) fires
 //    once with the item there: when the snap ends with snapping on, else when the motion
-//    stops (the nearest item). JumpToItem puts an item where a snap would, at once or over a
-//    duration (no onSelectionChanged: the caller chose it). liveCells lists the cells shown
-//    with their data indices.
+//    stops (the nearest item). JumpToItem moves an item to where itemPosition reads its index,
+//    at once or over a duration with the snap ease (no onSelectionChanged: the caller chose
+//    it). liveCells lists the cells shown with their data indices.
 // Frame-loop only.
 #include <deque>
 #include <functional>
@@ -139,7 +139,7 @@ class ListView : public Behaviour {
     ListViewCell* GetCellView(const ListViewCell* cellTemplate);
 
     void JumpToDataIndex(int dataIndex, JumpOptions options = {});
-    // Puts the item where a snap would (the nearest copy in loop mode); 0 s: at once.
+    // Moves the item to the selection point (the nearest copy in loop mode); 0 s: at once.
     void JumpToItem(int dataIndex, float duration = 0, std::function<void()> onComplete = {});
     float itemPosition() const;
     std::vector<LiveCell> liveCells() const;
