@@ -1,5 +1,6 @@
 #include "platform/codec/json_limits.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,38 @@ std::size_t JsonDepth(const nlohmann::json& value, std::size_t stopAt) {
         for (const auto& child : *node) pending.emplace_back(&child, inner);
     }
     return deepest;
+}
+
+bool IsValidUtf8(std::string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        std::uint32_t code = 0;
+        std::uint32_t lowest = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1, code = c & 0x1Fu, lowest = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2, code = c & 0x0Fu, lowest = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3, code = c & 0x07u, lowest = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = (code << 6) | (t & 0x3Fu);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 nlohmann::json ParseJsonChecked(std::string_view text, JsonParseOptions options) {

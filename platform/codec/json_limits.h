@@ -34,6 +34,10 @@ std::size_t JsonTextDepth(std::string_view text, std::size_t stopAt = kMaxJsonDe
 // The same for a value, walked without recursion.
 std::size_t JsonDepth(const nlohmann::json& value, std::size_t stopAt = kMaxJsonDepth);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF): what a JSON text may carry.
+bool IsValidUtf8(std::string_view text) noexcept;
+
 // Parses one JSON text; JsonTextError when it is not JSON, nests deeper than maxDepth or
 // holds a number out of range (1e999).
 nlohmann::json ParseJsonChecked(std::string_view text, JsonParseOptions options = {});
