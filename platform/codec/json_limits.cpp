@@ -99,6 +99,14 @@ nlohmann::json ParseJsonChecked(std::string_view text, JsonParseOptions options)
     }
 }
 
+nlohmann::json ParseJsonOrDiscarded(std::string_view text, JsonParseOptions options) {
+    try {
+        return ParseJsonChecked(text, options);
+    } catch (const JsonTextError&) {
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+}
+
 void RequireJsonDepth(const nlohmann::json& value, std::string_view what, std::size_t maxDepth) {
     if (JsonDepth(value, maxDepth) > maxDepth) {
         throw JsonTextError(std::string(what) + " nests deeper than " + std::to_string(maxDepth) +

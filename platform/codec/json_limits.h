@@ -41,6 +41,8 @@ bool IsValidUtf8(std::string_view text) noexcept;
 // Parses one JSON text; JsonTextError when it is not JSON, nests deeper than maxDepth or
 // holds a number out of range (1e999).
 nlohmann::json ParseJsonChecked(std::string_view text, JsonParseOptions options = {});
+// The same, with a discarded value (is_discarded()) for any failure instead of an error.
+nlohmann::json ParseJsonOrDiscarded(std::string_view text, JsonParseOptions options = {});
 // Throws JsonTextError naming `what` when the value nests deeper than maxDepth.
 void RequireJsonDepth(const nlohmann::json& value, std::string_view what,
                       std::size_t maxDepth = kMaxJsonDepth);
