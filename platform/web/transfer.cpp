@@ -348,8 +348,11 @@ bool Transfer::OpenTempFile() {
         sinkError_ = "Cannot create folder " + folder.string() + ": " + ec.message();
         return false;
     }
-    std::string pattern =
-        (folder / ("." + target.filename().string() + ".download-XXXXXX")).string();
+    // Appended, not "." + name: g++ 12 at -O3 misreads that as an overlapping copy.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".download-XXXXXX";
+    std::string pattern = (folder / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
