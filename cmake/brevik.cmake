@@ -6,6 +6,10 @@ set(BREVIK_STREAMING_ASSETS_DIR ${CMAKE_BINARY_DIR}/StreamingAssets)
 
 function(brevik_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # g++ 12 at -O3 (Release) reports string appends and std::variant moves of the standard
+  # library as overlapping or uninitialised (false positives), which would fail the build.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
 endfunction()
 
 # brevik_kit(<name> [DEPS <targets>...])

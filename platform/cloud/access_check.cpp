@@ -81,6 +81,16 @@ AccessCheck::AccessCheck(const AccessRules& rules) : signedInToWrite_(rules.sign
     for (const auto& f : rules.ownerField) add(Kind::OwnerField, f.path, f.field);
     for (const auto& t : rules.readOnly) add(Kind::ReadOnly, t, {});
     for (const auto& f : rules.handover) add(Kind::Handover, f.path, f.field);
+    for (const auto& t : rules.writable) add(Kind::Writable, t, {});
+}
+
+bool AccessCheck::Grants(const Path& path) const {
+    for (const auto& p : patterns_) {
+        if (p.kind != Kind::Owner && p.kind != Kind::OwnerField && p.kind != Kind::Writable)
+            continue;
+        if (path.size() >= p.segments.size() && Matches(p, path, p.segments.size())) return true;
+    }
+    return false;
 }
 
 bool AccessCheck::Matches(const Pattern& p, const Path& path, std::size_t count) {
@@ -116,12 +126,18 @@ std::set<std::vector<std::string>> AccessCheck::Affected(const Pattern& p, const
 
 AccessCheck::Verdict AccessCheck::CheckWrite(const std::optional<std::string>& uid,
                                              const OwnerClaims& claims, const json& before,
-                                             const json& after,
-                                             const std::vector<Path>& paths) const {
+                                             const json& after, const std::vector<Path>& paths,
+                                             const ClaimCheck& mayClaim) const {
     Verdict verdict;
     if (signedInToWrite_ && !uid) {
         verdict.refusal = "a signed-in user is needed to write";
         return verdict;
+    }
+    for (const auto& path : paths) {
+        if (!Grants(path)) {
+            verdict.refusal = "no rule allows writes at '" + path.ToString() + "'";
+            return verdict;
+        }
     }
     std::set<std::string> claiming;
     // May the writer act for owner key `key`? Claims it when nobody holds it.
@@ -132,6 +148,12 @@ AccessCheck::Verdict AccessCheck::CheckWrite(const std::optional<std::string>& u
         }
         auto it = claims.find(key);
         if (it == claims.end() || it->second.empty()) {
+            if (!mayClaim || !mayClaim(key)) {
+                verdict.refusal =
+                    "'" + node +
+                    "' has no owner yet, and only a user of its own device may claim it";
+                return false;
+            }
             claiming.insert(key);
             return true;
         }
@@ -141,7 +163,7 @@ AccessCheck::Verdict AccessCheck::CheckWrite(const std::optional<std::string>& u
     };
 
     for (const auto& p : patterns_) {
-        if (p.kind == Kind::Handover) continue;
+        if (p.kind == Kind::Handover || p.kind == Kind::Writable) continue;
         for (const auto& path : paths) {
             for (const auto& node : Affected(p, path, before, after)) {
                 const std::string name = Joined(node);
@@ -171,6 +193,7 @@ AccessCheck::Verdict AccessCheck::CheckWrite(const std::optional<std::string>& u
                         break;
                     }
                     case Kind::Handover:
+                    case Kind::Writable:
                         break;
                 }
                 if (!verdict.refusal.empty()) return verdict;

@@ -1,5 +1,6 @@
 #pragma once
 // Applies AccessRules to the local backend's requests (internal to the local backend).
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,17 +25,22 @@ class AccessCheck {
         std::string refusal;             // empty: allowed
         std::vector<std::string> claim;  // owner keys the writer claims by this write
     };
+    // Whether the writer may claim an unclaimed owner key.
+    using ClaimCheck = std::function<bool(const std::string& ownerKey)>;
     // `before` and `after` are the whole stored trees around the write of `paths`.
+    // Without `mayClaim` no key can be claimed.
     Verdict CheckWrite(const std::optional<std::string>& uid, const OwnerClaims& claims,
                        const nlohmann::json& before, const nlohmann::json& after,
-                       const std::vector<Path>& paths) const;
+                       const std::vector<Path>& paths, const ClaimCheck& mayClaim = {}) const;
     // A refusal for a read at `path` (`single`: a plain read of the node itself), or empty.
     std::string CheckRead(const Path& path, bool single) const;
     // The owner keys a single read of `path` hands over, given the node read.
     std::vector<std::string> Handovers(const Path& path, const nlohmann::json* node) const;
 
   private:
-    enum class Kind { Owner, OwnerField, ReadOnly, Handover };
+    enum class Kind { Owner, OwnerField, ReadOnly, Handover, Writable };
+    // Whether some rule lets writes reach `path` at all (default deny).
+    bool Grants(const Path& path) const;
     struct Pattern {
         Kind kind;
         std::vector<std::string> segments;

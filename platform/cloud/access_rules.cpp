@@ -76,6 +76,7 @@ AccessRules AccessRules::FromJson(const json& j) {
     }
     rules.owner = StringList(j, "owner");
     rules.ownerField = FieldList(j, "ownerField");
+    rules.writable = StringList(j, "writable");
     rules.readOnly = StringList(j, "readOnly");
     rules.handover = FieldList(j, "handover");
     if (std::string why = rules.Validate(); !why.empty())
@@ -88,6 +89,7 @@ json AccessRules::ToJson() const {
     j["signedInToWrite"] = signedInToWrite;
     j["owner"] = owner;
     j["readOnly"] = readOnly;
+    j["writable"] = writable;
     auto fields = [](const std::vector<FieldRule>& list) {
         json a = json::array();
         for (const auto& f : list) a.push_back({{"path", f.path}, {"field", f.field}});
@@ -102,8 +104,10 @@ std::string AccessRules::Validate() const {
     for (const auto& p : owner) {
         if (auto why = CheckPattern(p, true); !why.empty()) return why;
     }
-    for (const auto& p : readOnly) {
-        if (auto why = CheckPattern(p, false); !why.empty()) return why;
+    for (const auto* list : {&readOnly, &writable}) {
+        for (const auto& p : *list) {
+            if (auto why = CheckPattern(p, false); !why.empty()) return why;
+        }
     }
     for (const auto* list : {&ownerField, &handover}) {
         for (const auto& f : *list) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::cloud {
 
 using nlohmann::json;
@@ -213,7 +215,7 @@ void DatabaseReference::SetValue(json value, DoneCallback done) const {
 }
 
 void DatabaseReference::SetRawJsonValue(std::string_view text, DoneCallback done) const {
-    json value = json::parse(text, nullptr, false);
+    json value = codec::ParseJsonOrDiscarded(text);
     if (value.is_discarded()) {
         auto db = db_.lock();
         if (!db) {

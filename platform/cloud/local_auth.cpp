@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -58,6 +59,42 @@ bool SameText(const std::string& a, const std::string& b) {
     return diff == 0;
 }
 
+// What is wrong with a member that, when present, must be of one type.
+bool WrongType(const json& object, const char* name, json::value_t type) {
+    const auto it = object.find(name);
+    return it != object.end() && it->type() != type;
+}
+
+std::string AccountsProblem(const json& j) {
+    if (!j.is_object() || !j.contains("users") || !j["users"].is_object())
+        return "no object 'users'";
+    for (const auto& [uid, account] : j["users"].items()) {
+        if (!account.is_object()) return "an account is not an object";
+        for (const char* text : {"email", "salt", "hash"}) {
+            if (WrongType(account, text, json::value_t::string))
+                return std::string("an account's '") + text + "' is not a text";
+        }
+        if (WrongType(account, "anonymous", json::value_t::boolean))
+            return "an account's 'anonymous' is not a bool";
+        if (const auto devices = account.find("devices"); devices != account.end()) {
+            if (!devices->is_array()) return "an account's 'devices' is not a list";
+            for (const auto& d : *devices) {
+                if (!d.is_string()) return "an account's 'devices' holds a non-text";
+            }
+        }
+    }
+    return {};
+}
+
+std::string SessionProblem(const json& j) {
+    if (!j.is_object()) return "not an object";
+    if (j.empty()) return {};  // signed out
+    if (!j.contains("uid") || !j["uid"].is_string()) return "no text 'uid'";
+    if (WrongType(j, "isAnonymous", json::value_t::boolean)) return "'isAnonymous' is not a bool";
+    if (WrongType(j, "email", json::value_t::string)) return "'email' is not a text";
+    return {};
+}
+
 json UserJson(const User& u) {
     return {{"uid", u.uid}, {"isAnonymous", u.isAnonymous}, {"email", u.email}};
 }
@@ -70,23 +107,55 @@ LocalAuth::LocalAuth(Setup setup)
       sessionFile_(setup_.folder / "session.json"),
       random_(setup_.seed ? setup_.seed ^ 0x5bd1e995u : std::random_device{}()) {
     accounts_ = {{"users", json::object()}};
-    if (auto loaded = LoadFile(accountsFile_)) {
-        if (loaded->is_object() && loaded->contains("users") && (*loaded)["users"].is_object()) {
-            accounts_ = std::move(*loaded);
-        }
-    }
-    if (auto session = LoadFile(sessionFile_)) {
-        if (session->is_object() && session->contains("uid") && (*session)["uid"].is_string() &&
+    if (auto loaded = LoadFile(accountsFile_, AccountsProblem)) accounts_ = std::move(*loaded);
+    if (auto session = LoadFile(sessionFile_, SessionProblem)) {
+        if (session->contains("uid") &&
             accounts_["users"].contains((*session)["uid"].get<std::string>())) {
             current_ =
                 User{(*session)["uid"].get<std::string>(), session->value("isAnonymous", false),
                      session->value("email", std::string())};
+            // The session lives on this device: its user proved it when signing in.
+            try {
+                RecordDevice(current_->uid);
+            } catch (const std::exception& e) {
+                log::Get("Cloud")->error("cannot record the device of the session: {}", e.what());
+            }
         }
     }
 }
 
+void LocalAuth::RecordDevice(const std::string& uid) {
+    if (setup_.deviceId.empty()) return;
+    const json& known = accounts_["users"][uid];
+    if (const auto devices = known.find("devices"); devices != known.end()) {
+        for (const auto& d : *devices) {
+            if (d == setup_.deviceId) return;
+        }
+    }
+    json accounts = accounts_;
+    json& devices = accounts["users"][uid]["devices"];
+    if (!devices.is_array()) devices = json::array();
+    devices.push_back(setup_.deviceId);
+    SaveAccounts(accounts);
+    accounts_ = std::move(accounts);
+}
+
+bool LocalAuth::HasProvedDevice(const std::string& uid, const std::string& deviceId) const {
+    std::lock_guard lock(mutex_);
+    const json& users = accounts_.at("users");
+    const auto account = users.find(uid);
+    if (account == users.end() || !account->is_object()) return false;
+    const auto devices = account->find("devices");
+    if (devices == account->end()) return false;
+    for (const auto& d : *devices) {
+        if (d == deviceId) return true;
+    }
+    return false;
+}
+
 // The parsed file; nullopt when missing or broken (then kept aside and reported).
-std::optional<json> LocalAuth::LoadFile(const std::filesystem::path& path) {
+std::optional<json> LocalAuth::LoadFile(const std::filesystem::path& path,
+                                        const std::function<std::string(const json&)>& problem) {
     auto report = [this](const std::string& text) {
         log::Get("Cloud")->error("{}", text);
         if (setup_.report) setup_.report(text);
@@ -100,13 +169,19 @@ std::optional<json> LocalAuth::LoadFile(const std::filesystem::path& path) {
         return std::nullopt;
     }
     if (!bytes) return std::nullopt;
-    json parsed = json::parse(*bytes, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    std::string why;
+    try {
+        json parsed = codec::ParseJsonChecked(*bytes);
+        why = problem(parsed);
+        if (why.empty()) return parsed;
+    } catch (const codec::JsonTextError& e) {
+        why = e.what();
+    }
     try {
         const auto now = setup_.utcNow ? setup_.utcNow() : std::chrono::system_clock::now();
         const auto kept = storage::KeepAside(path, now);
-        report("the sign-in file '" + path.string() + "' was broken; kept aside as '" +
-               kept.string() + "'");
+        report("the sign-in file '" + path.string() + "' was broken (" + why +
+               "); kept aside as '" + kept.string() + "'");
     } catch (const storage::StorageError& e) {
         block_ = std::string("a broken sign-in file could not be kept aside: ") + e.what();
         report(block_ + "; sign-in changes are refused so that it is not overwritten");
@@ -154,13 +229,21 @@ void LocalAuth::Submit(Operation op, UserCallback done, std::function<Result<Use
     dispatcher->Submit(
         Dispatcher::Channel::Other, delay,
         [dispatcher, done = std::move(done), work = std::move(work), failed, scripted] {
-            Result<User> result = failed ? Result<User>::Fail(scripted) : work();
+            Result<User> result;
+            try {
+                result = failed ? Result<User>::Fail(scripted) : work();
+            } catch (const std::exception& e) {
+                // Still answered, once.
+                result = Result<User>::Fail(
+                    Error(ErrorCode::Storage, std::string("sign-in failed: ") + e.what()));
+            }
             if (done) dispatcher->Hand([done, result] { done(result); });
         });
 }
 
 Result<User> LocalAuth::SignIn(const User& user) {
     try {
+        RecordDevice(user.uid);
         SaveSession(user);
     } catch (const storage::StorageError& e) {
         return Result<User>::Fail(

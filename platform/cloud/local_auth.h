@@ -1,7 +1,10 @@
 #pragma once
 // The local backend's sign-in. Accounts live in "<folder>/accounts.json" (passwords only
 // as salted PBKDF2-SHA256 hashes); the signed-in user of this device in
-// "<folder>/session.json". Broken files are kept aside and reported.
+// "<folder>/session.json". Every file is checked member by member when loaded: a broken
+// one (not JSON, a member of the wrong type) is kept aside and reported, never used and
+// never silently overwritten. Each sign-in records that the user proved this device
+// (Setup::deviceId): the database lets only such a user claim the device's owner key.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +30,8 @@ class LocalAuth final : public Auth {
         std::function<std::chrono::system_clock::time_point()> utcNow;
         std::uint64_t seed = 0;
         std::function<void(const std::string&)> report;
+        // This device's id; empty: sign-ins prove no device.
+        std::string deviceId;
     };
     explicit LocalAuth(Setup setup);
 
@@ -40,10 +45,17 @@ class LocalAuth final : public Auth {
 
     // The signed-in user's id, for the database's access rules.
     std::optional<std::string> currentUid() const;
+    // Whether `uid` has signed in on the device `deviceId`.
+    bool HasProvedDevice(const std::string& uid, const std::string& deviceId) const;
 
   private:
     void Submit(Operation op, UserCallback done, std::function<Result<User>()> work);
-    std::optional<nlohmann::json> LoadFile(const std::filesystem::path& path);
+    // `problem` tells what is wrong with a parsed file (empty: fine).
+    std::optional<nlohmann::json> LoadFile(
+        const std::filesystem::path& path,
+        const std::function<std::string(const nlohmann::json&)>& problem);
+    // Under the lock: records that `uid` proved this device; throws StorageError.
+    void RecordDevice(const std::string& uid);
     // Under the lock; throws StorageError.
     void SaveAccounts(const nlohmann::json& accounts) const;
     void SaveSession(const std::optional<User>& user) const;

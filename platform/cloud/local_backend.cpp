@@ -33,13 +33,18 @@ LocalBackend::LocalBackend(std::filesystem::path folder, LocalBackendOptions opt
     };
 
     auth_ = std::make_unique<LocalAuth>(LocalAuth::Setup{folder_, dispatcher_, faults_, latency,
-                                                         options_.utcNow, options_.seed, report});
+                                                         options_.utcNow, options_.seed, report,
+                                                         options_.deviceId});
     LocalAuth* auth = auth_.get();
     auto currentUid = [auth] { return auth->currentUid(); };
+    // An owner key names a device: only a user whose sign-in proved that device claims it.
+    auto mayClaim = [auth](const std::string& uid, const std::string& key) {
+        return auth->HasProvedDevice(uid, key);
+    };
 
-    database_ = std::make_shared<LocalDatabase>(
-        LocalDatabase::Setup{databaseFile(), dispatcher_, faults_, latency, options_.rules,
-                             currentUid, options_.utcNow, options_.seed, report});
+    database_ = std::make_shared<LocalDatabase>(LocalDatabase::Setup{
+        databaseFile(), dispatcher_, faults_, latency, options_.rules, currentUid, options_.utcNow,
+        options_.seed, report, mayClaim, options_.maxWriteBytes, options_.maxDatabaseBytes});
     storage_ = std::make_unique<LocalStorage>(
         LocalStorage::Setup{storageFolder(), dispatcher_, faults_, latency,
                             options_.rules.signedInToWrite, currentUid});

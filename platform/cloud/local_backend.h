@@ -54,6 +54,13 @@ struct LocalBackendOptions {
     // Wall clock for push keys, fetch times and event times; null: the system clock.
     std::function<std::chrono::system_clock::time_point()> utcNow;
     AccessRules rules;
+    // This device's id (the device info's unique identifier): signing in here proves it,
+    // and only a user who proved a device may claim the owner key it names. Empty: no
+    // owner key can be claimed except through handover or AdminGrant.
+    std::string deviceId;
+    // Largest JSON one database write may carry, and largest database file, in bytes.
+    std::size_t maxWriteBytes = std::size_t{1} << 20;
+    std::size_t maxDatabaseBytes = std::size_t{64} << 20;
     // Non-zero: reproducible ids and keys (tests).
     std::uint64_t seed = 0;
 };

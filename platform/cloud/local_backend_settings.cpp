@@ -23,6 +23,12 @@ LocalBackendOptions LocalBackendOptionsFromSettings(const Settings& settings,
     if (latency < 0)
         throw std::invalid_argument("setting " + p + ".latencyMs must not be negative");
     options.latency = std::chrono::milliseconds(latency);
+    for (auto [key, field] : {std::pair{".maxWriteBytes", &options.maxWriteBytes},
+                              std::pair{".maxDatabaseBytes", &options.maxDatabaseBytes}}) {
+        const std::int64_t bytes = settings.GetLong(p + key, static_cast<std::int64_t>(*field));
+        if (bytes <= 0) throw std::invalid_argument("setting " + p + key + " must be positive");
+        *field = static_cast<std::size_t>(bytes);
+    }
     const nlohmann::json rules = settings.GetJson(p + ".rules");
     if (!rules.is_null()) options.rules = AccessRules::FromJson(rules);
     return options;

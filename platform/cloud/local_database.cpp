@@ -1,9 +1,11 @@
 #include "platform/cloud/local_database.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/cloud/node_order.h"
 #include "platform/cloud/node_tree.h"
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -24,6 +26,16 @@ json ClaimsToJson(const OwnerClaims& claims) {
     json j = json::object();
     for (const auto& [key, uids] : claims) j[key] = uids;
     return j;
+}
+
+// The database file would grow past its limit.
+struct FileTooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Why a request failed inside: its completion still runs, with this error.
+Error Internal(const std::string& what, const std::exception& e) {
+    return Error(ErrorCode::Storage, what + " failed: " + e.what());
 }
 
 DataSnapshot Snapshot(const std::string& key, const json* node) {
@@ -53,11 +65,16 @@ void LocalDatabase::Load() {
     if (!bytes) return;
 
     std::string why;
-    json parsed = json::parse(*bytes, nullptr, false);
-    if (parsed.is_discarded()) {
-        why = "not valid JSON";
-    } else if (!parsed.is_object() || !parsed.contains("tree") ||
-               parsed.value("format", 0) != kFileFormat) {
+    json parsed;
+    try {
+        parsed = codec::ParseJsonChecked(*bytes);
+    } catch (const codec::JsonTextError& e) {
+        why = e.what();
+    }
+    const auto format = parsed.is_object() ? parsed.find("format") : parsed.end();
+    if (!why.empty()) {
+    } else if (!parsed.is_object() || !parsed.contains("tree") || format == parsed.end() ||
+               !format->is_number_integer() || *format != kFileFormat) {
         why = "not a database file of format 1";
     } else {
         auto stored = tree::Normalize(parsed["tree"], &why);
@@ -99,9 +116,14 @@ void LocalDatabase::Load() {
     }
 }
 
-void LocalDatabase::Persist(const json& tree, const OwnerClaims& claims) const {
+void LocalDatabase::Persist(const json& tree, const OwnerClaims& claims, bool capped) const {
     json file = {{"format", kFileFormat}, {"tree", tree}, {"owners", ClaimsToJson(claims)}};
-    storage::WriteFileAtomic(setup_.file, file.dump(1));
+    const std::string text = file.dump(1);
+    if (capped && text.size() > setup_.maxFileBytes) {
+        throw FileTooLarge("the database would grow to " + std::to_string(text.size()) +
+                           " bytes, past the limit of " + std::to_string(setup_.maxFileBytes));
+    }
+    storage::WriteFileAtomic(setup_.file, text);
 }
 
 void LocalDatabase::GoOnline() {
@@ -147,46 +169,49 @@ void LocalDatabase::Read(const Path& path, const QuerySpec& query, SnapshotCallb
             Result<DataSnapshot> result;
             if (failed) {
                 result = Result<DataSnapshot>::Fail(scripted);
-            } else {
-                std::lock_guard lock(mutex_);
-                const bool single = !query.filters();
-                if (std::string why = access_.CheckRead(path, single); !why.empty()) {
-                    result = Result<DataSnapshot>::Fail(
-                        Denied("read of '" + where + "' refused: " + why));
-                } else {
-                    const json* node = tree::Find(tree_, path);
-                    if (single) {
-                        result = Result<DataSnapshot>::Ok(Snapshot(path.key(), node));
-                        if (uid) {
-                            OwnerClaims claims = claims_;
-                            bool changed = false;
-                            for (const auto& key : access_.Handovers(path, node)) {
-                                changed |= claims[key].insert(*uid).second;
-                            }
-                            if (changed && writeBlock_.empty()) {
-                                try {
-                                    Persist(tree_, claims);
-                                    claims_ = std::move(claims);
-                                } catch (const storage::StorageError& e) {
-                                    log::Get("Cloud")->error("cannot keep a handed-over claim: {}",
-                                                             e.what());
+            } else
+                try {
+                    std::lock_guard lock(mutex_);
+                    const bool single = !query.filters();
+                    if (std::string why = access_.CheckRead(path, single); !why.empty()) {
+                        result = Result<DataSnapshot>::Fail(
+                            Denied("read of '" + where + "' refused: " + why));
+                    } else {
+                        const json* node = tree::Find(tree_, path);
+                        if (single) {
+                            result = Result<DataSnapshot>::Ok(Snapshot(path.key(), node));
+                            if (uid) {
+                                OwnerClaims claims = claims_;
+                                bool changed = false;
+                                for (const auto& key : access_.Handovers(path, node)) {
+                                    changed |= claims[key].insert(*uid).second;
+                                }
+                                if (changed && writeBlock_.empty()) {
+                                    try {
+                                        Persist(tree_, claims);
+                                        claims_ = std::move(claims);
+                                    } catch (const std::exception& e) {
+                                        log::Get("Cloud")->error(
+                                            "cannot keep a handed-over claim: {}", e.what());
+                                    }
                                 }
                             }
+                        } else {
+                            auto selected = EvaluateQuery(node, query);
+                            auto value = std::make_shared<json>(json::object());
+                            std::vector<std::string> order;
+                            order.reserve(selected.size());
+                            for (const auto& c : selected) {
+                                (*value)[c.key] = *c.value;
+                                order.push_back(c.key);
+                            }
+                            result = Result<DataSnapshot>::Ok(
+                                DataSnapshot(path.key(), std::move(value), std::move(order)));
                         }
-                    } else {
-                        auto selected = EvaluateQuery(node, query);
-                        auto value = std::make_shared<json>(json::object());
-                        std::vector<std::string> order;
-                        order.reserve(selected.size());
-                        for (const auto& c : selected) {
-                            (*value)[c.key] = *c.value;
-                            order.push_back(c.key);
-                        }
-                        result = Result<DataSnapshot>::Ok(
-                            DataSnapshot(path.key(), std::move(value), std::move(order)));
                     }
+                } catch (const std::exception& e) {
+                    result = Result<DataSnapshot>::Fail(Internal("read of '" + where + "'", e));
                 }
-            }
             if (done) setup_.dispatcher->Hand([done, result = std::move(result)] { done(result); });
         });
 }
@@ -217,13 +242,25 @@ void LocalDatabase::SubmitWrite(Operation op, const Path& path,
     if (fault && fault->action == FaultAction::Fail) early = fault->error;
     // Normalised now, so the job holds the stored form; absolute paths from here on.
     std::vector<std::pair<Path, json>> stored;
+    std::size_t bytes = 0;
     for (auto& [relative, value] : writes) {
         if (!early.ok()) break;
         std::string why;
-        auto normal = tree::Normalize(value, &why);
         const Path at = path.Concat(relative);
+        for (const auto& segment : at.segments()) {
+            if (!Path::IsValidKey(segment, &why)) break;
+        }
+        // The path counts towards the depth: the load checks the whole tree the same way.
+        auto normal = why.empty() ? tree::Normalize(value, &why, at.size()) : std::nullopt;
         if (!normal) {
             early = Error(ErrorCode::InvalidArgument, "write of '" + at.ToString() + "': " + why);
+            break;
+        }
+        bytes += normal->dump().size();
+        if (bytes > setup_.maxWriteBytes) {
+            early = Error(ErrorCode::SizeLimitExceeded,
+                          "write of '" + where + "' holds more than the limit of " +
+                              std::to_string(setup_.maxWriteBytes) + " bytes");
             break;
         }
         stored.emplace_back(at, std::move(*normal));
@@ -248,27 +285,37 @@ void LocalDatabase::Apply(std::vector<std::pair<Path, json>> writes, std::option
         if (!writeBlock_.empty()) {
             error = Error(ErrorCode::Storage, "write of '" + what + "' refused: " + writeBlock_);
         } else {
-            json after = tree_;
-            std::vector<Path> paths;
-            for (auto& [path, value] : writes) {
-                paths.push_back(path);
-                tree::Put(after, path, std::move(value));
-            }
-            auto verdict = access_.CheckWrite(uid, claims_, tree_, after, paths);
-            if (!verdict.refusal.empty()) {
-                error = Denied("write to '" + what + "' refused: " + verdict.refusal);
-            } else {
-                OwnerClaims claims = claims_;
-                for (const auto& key : verdict.claim) claims[key].insert(*uid);
-                try {
-                    Persist(after, claims);
+            try {
+                json after = tree_;
+                std::vector<Path> paths;
+                for (auto& [path, value] : writes) {
+                    paths.push_back(path);
+                    tree::Put(after, path, std::move(value));
+                }
+                AccessCheck::ClaimCheck mayClaim;
+                if (uid && setup_.mayClaim) {
+                    mayClaim = [this, &uid](const std::string& key) {
+                        return setup_.mayClaim(*uid, key);
+                    };
+                }
+                auto verdict = access_.CheckWrite(uid, claims_, tree_, after, paths, mayClaim);
+                if (!verdict.refusal.empty()) {
+                    error = Denied("write to '" + what + "' refused: " + verdict.refusal);
+                } else {
+                    OwnerClaims claims = claims_;
+                    for (const auto& key : verdict.claim) claims[key].insert(*uid);
+                    Persist(after, claims, true);
                     tree_ = std::move(after);
                     claims_ = std::move(claims);
                     events = CollectEvents();
-                } catch (const storage::StorageError& e) {
-                    error =
-                        Error(ErrorCode::Storage, "write of '" + what + "' not kept: " + e.what());
                 }
+            } catch (const FileTooLarge& e) {
+                error = Error(ErrorCode::SizeLimitExceeded,
+                              "write of '" + what + "' refused: " + e.what());
+            } catch (const storage::StorageError& e) {
+                error = Error(ErrorCode::Storage, "write of '" + what + "' not kept: " + e.what());
+            } catch (const std::exception& e) {
+                error = Internal("write of '" + what + "'", e);
             }
         }
     }
@@ -297,7 +344,7 @@ void LocalDatabase::Listen(const Path& path, const QuerySpec& query,
             }
             Events events;
             Error refusal;
-            {
+            try {
                 std::lock_guard lock(mutex_);
                 if (!listener->active()) return;
                 if (std::string why = access_.CheckRead(path, false); !why.empty()) {
@@ -313,6 +360,9 @@ void LocalDatabase::Listen(const Path& path, const QuerySpec& query,
                     std::sort(entry.window.begin(), entry.window.end());
                     listeners_.push_back(std::move(entry));
                 }
+            } catch (const std::exception& e) {
+                events.clear();
+                refusal = Internal("listen at '" + where + "'", e);
             }
             if (!refusal.ok()) {
                 setup_.dispatcher->Hand(
@@ -348,7 +398,7 @@ LocalDatabase::Events LocalDatabase::CollectEvents() {
 
 Error LocalDatabase::AdminSet(const Path& path, const json& value) {
     std::string why;
-    auto normal = tree::Normalize(value, &why);
+    auto normal = tree::Normalize(value, &why, path.size());
     if (!normal)
         return Error(ErrorCode::InvalidArgument, "write of '" + path.ToString() + "': " + why);
     {
@@ -358,7 +408,7 @@ Error LocalDatabase::AdminSet(const Path& path, const json& value) {
         tree::Put(after, path, std::move(*normal));
         try {
             Persist(after, claims_);
-        } catch (const storage::StorageError& e) {
+        } catch (const std::exception& e) {
             return Error(ErrorCode::Storage, e.what());
         }
         tree_ = std::move(after);
@@ -393,7 +443,7 @@ Error LocalDatabase::AdminGrant(const std::string& ownerKey, const std::string& 
     claims[ownerKey].insert(uid);
     try {
         Persist(tree_, claims);
-    } catch (const storage::StorageError& e) {
+    } catch (const std::exception& e) {
         return Error(ErrorCode::Storage, e.what());
     }
     claims_ = std::move(claims);

@@ -33,6 +33,12 @@ class LocalDatabase final : public Database {
         std::uint64_t seed = 0;
         // Told of a broken file kept aside, or one that could not be read.
         std::function<void(const std::string&)> report;
+        // Whether user `uid` may claim the unclaimed owner key `key`; null: nobody may.
+        std::function<bool(const std::string& uid, const std::string& key)> mayClaim;
+        // Largest JSON of one write's values, and of the whole database file (bytes);
+        // beyond them a write fails with SizeLimitExceeded. Operator writes are not capped.
+        std::size_t maxWriteBytes = std::size_t{1} << 20;
+        std::size_t maxFileBytes = std::size_t{64} << 20;
     };
     explicit LocalDatabase(Setup setup);
 
@@ -66,8 +72,9 @@ class LocalDatabase final : public Database {
     using Events = std::vector<std::function<void()>>;
 
     void Load();
-    // Writes tree and claims; throws StorageError.
-    void Persist(const nlohmann::json& tree, const OwnerClaims& claims) const;
+    // Writes tree and claims; throws StorageError, or FileTooLarge when `capped` and the
+    // file would pass maxFileBytes.
+    void Persist(const nlohmann::json& tree, const OwnerClaims& claims, bool capped = false) const;
     void Apply(std::vector<std::pair<Path, nlohmann::json>> writes, std::optional<std::string> uid,
                DoneCallback done, const std::string& what);
     void SubmitWrite(Operation op, const Path& path,

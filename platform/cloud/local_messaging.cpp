@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -14,7 +15,7 @@ LocalMessaging::LocalMessaging(std::filesystem::path file, std::shared_ptr<Dispa
       random_(seed ? seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}()) {
     try {
         if (auto bytes = storage::ReadFile(file_)) {
-            auto j = nlohmann::json::parse(*bytes, nullptr, false);
+            auto j = codec::ParseJsonOrDiscarded(*bytes);
             if (j.is_object() && j.contains("token") && j["token"].is_string()) {
                 token_ = j["token"].get<std::string>();
             }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -20,16 +21,51 @@ namespace {
 std::string ValueText(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return {};
-    return v.dump();
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::int64_t Millis(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
+// Milliseconds the clock can hold: its duration in milliseconds would overflow beyond.
+bool ClockCanHold(std::int64_t ms) {
+    constexpr auto kMax =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count();
+    // From the epoch to half the clock's reach: times before or far past are not times of
+    // a fetch, and the difference to now stays countable.
+    return ms >= 0 && ms <= kMax / 2;
+}
+
 Clock::time_point FromMillis(std::int64_t ms) {
     return Clock::time_point(
         std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
+}
+
+// What is wrong with the device file (empty: fine): every member of its own type.
+std::string DeviceFileProblem(const json& j) {
+    if (!j.is_object()) return "not an object";
+    for (const char* name : {"fetched", "active"}) {
+        const auto it = j.find(name);
+        if (it == j.end()) continue;
+        if (!it->is_object()) return std::string("'") + name + "' is not an object";
+        for (const auto& value : *it) {
+            if (!value.is_string()) return std::string("'") + name + "' holds a non-text";
+        }
+    }
+    if (const auto it = j.find("haveFetched"); it != j.end() && !it->is_boolean())
+        return "'haveFetched' is not a bool";
+    if (const auto it = j.find("lastFetchStatus"); it != j.end() && !it->is_string())
+        return "'lastFetchStatus' is not a text";
+    for (const char* name : {"lastFetchTime", "lastSuccessTime"}) {
+        const auto it = j.find(name);
+        if (it == j.end()) continue;
+        if (!it->is_number_integer() ||
+            (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t{1} << 62) ||
+            !ClockCanHold(it->get<std::int64_t>()))
+            return std::string("'") + name + "' is not a time in range";
+    }
+    return {};
 }
 
 const char* StatusName(FetchStatus s) {
@@ -107,19 +143,21 @@ void LocalRemoteConfig::LoadDevice() {
         return;
     }
     if (!bytes) return;
-    json j = json::parse(*bytes, nullptr, false);
+    std::string why;
+    json j;
+    try {
+        j = codec::ParseJsonChecked(*bytes);
+        why = DeviceFileProblem(j);
+    } catch (const codec::JsonTextError& e) {
+        why = e.what();
+    }
     auto readValues = [](const json& obj, Values& out) {
-        if (!obj.is_object()) return false;
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            if (!it->is_string()) return false;
-            out[it.key()] = it->get<std::string>();
-        }
-        return true;
+        for (auto it = obj.begin(); it != obj.end(); ++it) out[it.key()] = it->get<std::string>();
     };
     Values fetched, active;
-    if (!j.is_discarded() && j.is_object() &&
-        readValues(j.value("fetched", json::object()), fetched) &&
-        readValues(j.value("active", json::object()), active)) {
+    if (why.empty()) {
+        readValues(j.value("fetched", json::object()), fetched);
+        readValues(j.value("active", json::object()), active);
         fetched_ = std::move(fetched);
         active_ = std::move(active);
         haveFetched_ = j.value("haveFetched", false);
@@ -130,7 +168,7 @@ void LocalRemoteConfig::LoadDevice() {
     }
     try {
         const auto kept = storage::KeepAside(setup_.deviceFile, Now());
-        report("the device's remote configuration file was broken; kept aside as '" +
+        report("the device's remote configuration file was broken (" + why + "); kept aside as '" +
                kept.string() + "'");
     } catch (const storage::StorageError& e) {
         report(std::string("a broken remote configuration file could not be kept aside: ") +
@@ -162,8 +200,13 @@ Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadOperatorFile() const {
     }
     Values values;
     if (!bytes) return Result<Values>::Ok(values);  // no operator values at all
-    json j = json::parse(*bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    try {
+        j = codec::ParseJsonChecked(*bytes);
+    } catch (const codec::JsonTextError&) {
+        j = nullptr;
+    }
+    if (!j.is_object()) {
         return Result<Values>::Fail(Error(
             ErrorCode::Unavailable, "the remote configuration file '" +
                                         setup_.operatorFile.string() + "' is not a JSON object"));
@@ -197,12 +240,15 @@ void LocalRemoteConfig::Fetch(std::chrono::seconds cacheExpiration,
     setup_.dispatcher->Submit(
         Dispatcher::Channel::Other, delay, [this, cacheExpiration, done, failed, scripted] {
             Error error = scripted;
-            {
+            try {
                 std::lock_guard lock(mutex_);
                 const auto now = Now();
+                // In floating seconds: a far-off stored time plus the expiration must not
+                // overflow the clock's integer count.
                 const bool fresh = haveFetched_ &&
                                    info_.lastSuccessTime.time_since_epoch().count() != 0 &&
-                                   now < info_.lastSuccessTime + cacheExpiration;
+                                   std::chrono::duration<double>(now - info_.lastSuccessTime) <
+                                       std::chrono::duration<double>(cacheExpiration);
                 if (!failed && !fresh) {
                     auto read = ReadOperatorFile();
                     if (read.ok()) {
@@ -216,6 +262,12 @@ void LocalRemoteConfig::Fetch(std::chrono::seconds cacheExpiration,
                 info_.lastFetchStatus = error.ok() ? FetchStatus::Success : FetchStatus::Failure;
                 info_.lastFetchTime = now;
                 SaveDevice();
+            } catch (const std::exception& e) {
+                // The request still completes, once.
+                error = Error(ErrorCode::Unavailable,
+                              std::string("remote configuration fetch failed: ") + e.what());
+                std::lock_guard lock(mutex_);
+                info_.lastFetchStatus = FetchStatus::Failure;
             }
             if (!error.ok())
                 log::Get("Cloud")->warn("remote configuration fetch failed: {}", error.ToString());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::cloud::tree {
 
 using nlohmann::json;
@@ -12,7 +14,11 @@ namespace {
 
 bool NormalizeInto(const json& in, json& out, int depth, std::string* why) {
     if (depth > kMaxDepth) {
-        if (why) *why = "value nested deeper than 32 levels";
+        if (why) *why = "path and value nest deeper than 32 levels";
+        return false;
+    }
+    if (in.is_string() && !codec::IsValidUtf8(in.get_ref<const std::string&>())) {
+        if (why) *why = "text is not valid UTF-8";
         return false;
     }
     if (in.is_number_float() && !std::isfinite(in.get<double>())) {
@@ -64,9 +70,13 @@ std::optional<std::size_t> ArrayIndex(const std::string& key) {
 
 }  // namespace
 
-std::optional<json> Normalize(const json& value, std::string* why) {
+std::optional<json> Normalize(const json& value, std::string* why, std::size_t atDepth) {
     json out;
-    if (!NormalizeInto(value, out, 0, why)) return std::nullopt;
+    if (atDepth > static_cast<std::size_t>(kMaxDepth)) {
+        if (why) *why = "path and value nest deeper than 32 levels";
+        return std::nullopt;
+    }
+    if (!NormalizeInto(value, out, static_cast<int>(atDepth), why)) return std::nullopt;
     return out;
 }
 

@@ -12,11 +12,16 @@
 
 namespace eng::cloud::tree {
 
+// Levels of the whole tree, path and value together: a leaf may sit at most this many keys
+// below the root. Writes and the load of the file apply the same limit, so nothing written
+// makes the tree unloadable.
 inline constexpr int kMaxDepth = 32;
 
-// The stored form of `value`, or nullopt with the reason (bad key, too deep, a number
-// that is not finite).
-std::optional<nlohmann::json> Normalize(const nlohmann::json& value, std::string* why);
+// The stored form of `value` placed `atDepth` keys below the root (the length of its
+// path), or nullopt with the reason (bad key, too deep, a number that is not finite, text
+// that is not UTF-8).
+std::optional<nlohmann::json> Normalize(const nlohmann::json& value, std::string* why,
+                                        std::size_t atDepth = 0);
 
 nlohmann::json Render(const nlohmann::json& stored);
 

@@ -1,5 +1,7 @@
 #include "platform/cloud/path.h"
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::cloud {
 
 namespace {
@@ -13,6 +15,7 @@ bool Path::IsValidKey(std::string_view key, std::string* why) {
     };
     if (key.empty()) return fail("empty key");
     if (key.size() > kMaxKeyBytes) return fail("key longer than 768 bytes");
+    if (!codec::IsValidUtf8(key)) return fail("key is not valid UTF-8");
     for (unsigned char c : key) {
         if (c < 0x20 || c == 0x7f) return fail("control character in key");
         switch (c) {

@@ -186,10 +186,44 @@ void MsgpackWriter::MapHeader(std::size_t size) {
     packer_.pack_map(Size32(size, "map"));
 }
 
+namespace {
+
+// Every element of a container takes at least one byte of input, so all containers together
+// cannot declare more elements than the input has bytes. The unpacker reserves each
+// container's declared size when it starts it; checking the sum first (a walk that allocates
+// nothing) keeps nested containers declaring 2^20 elements each from reserving gigabytes.
+struct DeclaredElementBudget : msgpack::null_visitor {
+    explicit DeclaredElementBudget(std::size_t bytes) : left(bytes) {}
+    bool start_array(std::uint32_t elements) { return Take(elements); }
+    bool start_map(std::uint32_t pairs) { return Take(2 * std::uint64_t{pairs}); }
+    bool Take(std::uint64_t elements) {
+        if (elements > left) {
+            exceeded = true;
+            return false;
+        }
+        left -= elements;
+        return true;
+    }
+    std::uint64_t left;
+    bool exceeded = false;
+};
+
+}  // namespace
+
 msgpack::object_handle UnpackMsgpack(std::span<const std::uint8_t> bytes) {
     const std::size_t n = bytes.size();
-    // No container or string can declare more elements than the input has bytes, so the
-    // unpacker never allocates for sizes the input cannot back.
+    {
+        DeclaredElementBudget budget(n);
+        std::size_t scanned = 0;
+        try {
+            (void)msgpack::parse(reinterpret_cast<const char*>(bytes.data()), n, scanned, budget);
+        } catch (const msgpack::unpack_error&) {
+            // The unpack below reports it.
+        }
+        // More elements declared than bytes left to hold them: the input is cut short.
+        if (budget.exceeded) detail::ThrowMsgpack("input ends inside a value (truncated)");
+    }
+    // No container or string can declare more elements than the input has bytes either.
     msgpack::unpack_limit limit(n, n, n, n, n, kMaxDepth);
     std::size_t offset = 0;
     msgpack::object_handle handle;

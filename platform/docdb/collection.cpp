@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/codec/json_limits.h"
 #include "platform/docdb/connection.h"
 #include "platform/docdb/database_error.h"
 #include "platform/docdb/equality_key.h"
@@ -33,9 +34,13 @@ std::vector<json> ReadDocuments(detail::Connection& connection, detail::Statemen
     std::vector<json> documents;
     while (s->Step()) {
         auto text = s->ColumnText(0);
-        json document = json::parse(text, nullptr, false);
-        if (document.is_discarded() || !document.is_object())
+        json document;
+        try {
+            document = codec::ParseJsonChecked(text);
+        } catch (const codec::JsonTextError&) {
             connection.Fail("cannot read", "a stored document is damaged");
+        }
+        if (!document.is_object()) connection.Fail("cannot read", "a stored document is damaged");
         documents.push_back(std::move(document));
     }
     return documents;
@@ -63,6 +68,10 @@ std::int64_t InsertDocuments(detail::Connection& connection, const std::string& 
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const json& document = documents[i];
         if (!document.is_object()) FailInsert(connection, name, i, "is not a JSON object");
+        // Before anything below recurses into it.
+        if (codec::JsonDepth(document) > codec::kMaxJsonDepth)
+            FailInsert(connection, name, i,
+                       "nests deeper than " + std::to_string(codec::kMaxJsonDepth) + " levels");
         if (!AllFinite(document))
             FailInsert(connection, name, i, "holds a number that is not finite");
         Prepared p;

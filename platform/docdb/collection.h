@@ -34,8 +34,9 @@ class Collection {
     std::vector<nlohmann::json> Find(std::string_view field, const nlohmann::json& value) const;
 
     // Appends a JSON object (creating the collection when needed) and returns its id.
-    // Throws DatabaseError for a non-object, a non-finite number or text that is not
-    // UTF-8, and on a read-only file.
+    // Throws DatabaseError for a non-object, a document nesting deeper than
+    // codec::kMaxJsonDepth, a non-finite number or text that is not UTF-8, and on a
+    // read-only file.
     std::int64_t Insert(const nlohmann::json& document);
     // All or nothing: one transaction.
     void InsertMany(std::span<const nlohmann::json> documents);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/json_limits.h"
 #include "platform/reflect/type_name.h"
 #include "platform/resources/asset_error.h"
 #include "platform/resources/resource_path.h"
@@ -22,8 +23,8 @@ std::string AssetSource::name() const {
 
 nlohmann::json AssetSource::ParseJson() const {
     try {
-        return nlohmann::json::parse(bytes_, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
+        return codec::ParseJsonChecked(bytes_, {codec::kMaxJsonDepth, /*ignoreComments=*/true});
+    } catch (const codec::JsonTextError& e) {
         throw AssetError(std::string("invalid JSON: ") + e.what());
     }
 }

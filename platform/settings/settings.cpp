@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -72,11 +73,10 @@ std::optional<json> ReadJsonFile(const std::filesystem::path& path, bool require
     }
     json root;
     try {
-        root = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        // Not e.what(): it quotes the text around the error, which may be a password.
-        throw SettingsError("settings file '" + path.string() + "' is not valid JSON (at byte " +
-                            std::to_string(e.byte) + ")");
+        root = codec::ParseJsonChecked(*text);
+    } catch (const codec::JsonTextError& e) {
+        // Its message never quotes the text, which may be a password.
+        throw SettingsError("settings file '" + path.string() + "': " + e.what());
     }
     if (!root.is_object())
         throw SettingsError("settings file '" + path.string() + "' does not hold a JSON object");
@@ -133,10 +133,10 @@ std::optional<json> FromEnvironment(const json& current, const std::string& text
     }
     // Arrays as JSON; a null default takes JSON when it parses, else the text.
     try {
-        json value = json::parse(text);
+        json value = codec::ParseJsonChecked(text);
         if (current.is_array() && !value.is_array()) return std::nullopt;
         return value;
-    } catch (const json::parse_error&) {
+    } catch (const codec::JsonTextError&) {
         if (current.is_null()) return json(text);
         return std::nullopt;
     }
@@ -179,6 +179,23 @@ void Flatten(const json& node, const std::string& prefix,
     }
 }
 
+// A copy with every member whose name marks a secret masked, at any depth (arrays of
+// objects included). Depth is bounded by the JSON limit, so recursing is safe.
+json MaskSecrets(const json& value) {
+    if (value.is_object()) {
+        json out = json::object();
+        for (const auto& [name, member] : value.items())
+            out[name] = Settings::IsSecretKey(name) ? json("***") : MaskSecrets(member);
+        return out;
+    }
+    if (value.is_array()) {
+        json out = json::array();
+        for (const auto& item : value) out.push_back(MaskSecrets(item));
+        return out;
+    }
+    return value;
+}
+
 [[noreturn]] void WrongType(std::string_view key, const char* wanted, const json& value) {
     throw SettingsError("setting '" + std::string(key) + "' is " + TypeName(value) + ", not " +
                         wanted);
@@ -217,6 +234,9 @@ Settings::Settings() : root_(std::make_shared<const json>(json::object())) {}
 
 Settings::Settings(const json& root) {
     if (!root.is_object()) throw SettingsError("settings must be a JSON object");
+    if (codec::JsonDepth(root) > codec::kMaxJsonDepth)
+        throw SettingsError("settings nest deeper than " + std::to_string(codec::kMaxJsonDepth) +
+                            " levels");
     root_ = std::make_shared<const json>(root);
 }
 
@@ -314,8 +334,9 @@ std::string Settings::Describe() const {
         if (!text.empty()) text += '\n';
         text += key;
         text += " = ";
-        text += IsSecretKey(key) ? std::string("***")
-                                 : value->dump(-1, ' ', false, json::error_handler_t::replace);
+        text += IsSecretKey(key)
+                    ? std::string("***")
+                    : MaskSecrets(*value).dump(-1, ' ', false, json::error_handler_t::replace);
     }
     return text;
 }

@@ -7,7 +7,9 @@
 //      read as the type the key already has (an array as JSON).
 // Reads are by dotted key with a default for a missing key. A key is a secret when one of
 // its segments holds "password", "secret", "key" or "token", or ends in "iv"
-// (case-insensitive): Describe() masks it, and no message of this kit carries any value.
+// (case-insensitive): Describe() masks it, also as a member of an object inside an array,
+// and no message of this kit carries any value. Files and values nest at most
+// codec::kMaxJsonDepth levels.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -65,6 +66,18 @@ class FileDescriptor {
     int fd_;
 };
 
+// ".<name>.tmp-": appended, not built with "." + name, which g++ 12 at -O3 misreads as an
+// overlapping copy (-Wrestrict) and so fails Release builds.
+std::string TempPrefix(const fs::path& path) {
+    const std::string name = path.filename().string();
+    std::string prefix;
+    prefix.reserve(name.size() + 6);
+    prefix += '.';
+    prefix += name;
+    prefix += ".tmp-";
+    return prefix;
+}
+
 // The atomic write as a sequence of steps; the destructor removes the temporary file
 // unless the write finished or a simulated crash asked to leave it.
 class AtomicWrite {
@@ -78,6 +91,7 @@ class AtomicWrite {
     }
 
     void Run(std::string_view bytes) {
+        RemoveStaleTemporaries(path_);
         CreateTemp();
         Write(bytes);
         SyncTemp();
@@ -104,7 +118,7 @@ class AtomicWrite {
 
     void CreateTemp() {
         std::random_device random;
-        const std::string base = "." + path_.filename().string() + ".tmp-";
+        const std::string base = TempPrefix(path_);
         for (int attempt = 0; attempt < 16; ++attempt) {
             char suffix[17];
             std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
@@ -202,6 +216,25 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
 
 void WriteFileAtomic(const fs::path& path, std::string_view bytes, const StorageFaults& faults) {
     AtomicWrite(path, &faults).Run(bytes);
+}
+
+void RemoveStaleTemporaries(const fs::path& path) noexcept {
+    try {
+        const std::string prefix = TempPrefix(path);
+        std::error_code ec;
+        for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() != prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            const bool hex = std::all_of(
+                name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+            if (hex) ::unlink(it->path().c_str());
+        }
+    } catch (...) {
+        // Only tidying: a failure here must not stop the write or the read.
+    }
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {

@@ -23,6 +23,11 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      const StorageFaults& faults);
 
+// Removes the temporaries of `path` that interrupted writes left in its folder
+// (".<name>.tmp-<16 hex digits>"); WriteFileAtomic does it before each write. Quiet: a
+// temporary that cannot be removed stays. One writer per target is assumed.
+void RemoveStaleTemporaries(const std::filesystem::path& path) noexcept;
+
 // nullopt when nothing is at `path` (or a dangling link, or a file stands where a folder of
 // the path should be); throws StorageError when something
 // is there but cannot be read (a folder, a device, no permission, an I/O error).

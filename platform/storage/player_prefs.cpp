@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -24,7 +25,13 @@ json FloatToJson(float value) {
 }
 
 std::optional<float> FloatFromJson(const json& j) {
-    if (j.is_number()) return static_cast<float>(j.get<double>());
+    if (j.is_number()) {
+        const double v = j.get<double>();
+        // Out of float's range the conversion is undefined: a malformed entry.
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return static_cast<float>(v);
+    }
     if (j.is_string()) {
         const auto& text = j.get_ref<const std::string&>();
         if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
@@ -69,10 +76,11 @@ PlayerPrefs::~PlayerPrefs() {
 void PlayerPrefs::Load() {
     std::string problem;
     try {
+        RemoveStaleTemporaries(path_);
         const auto text = ReadFile(path_);
         if (!text) return;
         try {
-            const json root = json::parse(*text);
+            const json root = codec::ParseJsonChecked(*text);
             if (!root.is_object() || root.value("format", "") != kFormat ||
                 !root.contains("version") || !root["version"].is_number_integer() ||
                 root["version"].get<std::int64_t>() != kVersion || !root.contains("entries") ||
@@ -102,8 +110,8 @@ void PlayerPrefs::Load() {
             }
             values_ = std::move(loaded);
             return;
-        } catch (const json::parse_error& e) {
-            problem = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        } catch (const codec::JsonTextError& e) {
+            problem = e.what();
         } catch (const std::exception& e) {
             // Our own messages and nlohmann's type errors; neither quotes the content.
             problem = e.what();

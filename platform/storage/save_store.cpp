@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 
@@ -74,19 +75,20 @@ LoadResult SaveStore::Load() {
     std::lock_guard lock(mutex_);
     std::string problem;
     try {
+        RemoveStaleTemporaries(path_);
         const auto text = ReadFile(path_);
         if (!text) return LoadResult::Missing;
         try {
-            json root = json::parse(*text);
+            json root = codec::ParseJsonChecked(*text);
             if (root.is_object()) {
                 entries_ = std::move(root);
                 blocked_ = false;
                 return LoadResult::Loaded;
             }
             problem = "not a JSON object";
-        } catch (const json::parse_error& e) {
-            // Not e.what(): it quotes the content, which may hold anything.
-            problem = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        } catch (const codec::JsonTextError& e) {
+            // Its message never quotes the content, which may hold anything.
+            problem = e.what();
         }
     } catch (const StorageError& e) {
         problem = e.what();
@@ -155,6 +157,12 @@ std::optional<json> SaveStore::Find(std::string_view key) const {
 }
 
 void SaveStore::Put(std::string_view key, json value) {
+    // One level less than the limit: the file adds the store's object around the value.
+    if (codec::JsonDepth(value, codec::kMaxJsonDepth - 1) > codec::kMaxJsonDepth - 1) {
+        throw std::invalid_argument("save store '" + name_ + "': value for key \"" +
+                                    Printable(key) + "\" nests deeper than " +
+                                    std::to_string(codec::kMaxJsonDepth - 1) + " levels");
+    }
     try {
         // Fails now, not at Save(), on text that is not UTF-8.
         (void)json(key).dump();
@@ -170,11 +178,10 @@ void SaveStore::Put(std::string_view key, json value) {
 void SaveStore::SetRaw(std::string_view key, std::string_view jsonText) {
     json value;
     try {
-        value = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+        value = codec::ParseJsonChecked(jsonText);
+    } catch (const codec::JsonTextError& e) {
         throw std::invalid_argument("save store '" + name_ + "': value for key \"" +
-                                    Printable(key) + "\" is not valid JSON (at byte " +
-                                    std::to_string(e.byte) + ")");
+                                    Printable(key) + "\" is " + e.what());
     }
     Put(key, std::move(value));
 }

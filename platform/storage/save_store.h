@@ -12,7 +12,11 @@
 // the kept one. If the file cannot even be moved, Load() throws StorageError and Save()
 // refuses to write over it. Typed reads of a value of another type answer the default.
 // Names: letters, digits, '_' and '-' only, so a name never leaves the folder.
+// Loading removes temporaries that interrupted saves left beside the file. Values nest at most
+// 255 levels (the file's object adds one: see codec::kMaxJsonDepth); a float read of a
+// number beyond float's range answers the default.
 // Thread-safe; one instance per name (see SaveStores), or two instances overwrite each other.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -135,8 +139,12 @@ std::optional<T> SaveStore::Decode(const nlohmann::json& j) {
         if (!std::in_range<T>(v)) return std::nullopt;
         return static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number()) return static_cast<T>(j.get<double>());
-        return std::nullopt;
+        if (!j.is_number()) return std::nullopt;
+        const double v = j.get<double>();
+        // Converting a double out of T's range is undefined: such a value is of another type.
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            return std::nullopt;
+        return static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) return j.get<std::string>();
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::ui {
 
 namespace {
@@ -94,7 +96,7 @@ Sprite Sprite::FromJson(const nlohmann::json& j, std::string atlasName) {
 }
 
 Sprite Sprite::Parse(std::string_view jsonText) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json j = codec::ParseJsonOrDiscarded(jsonText);
     if (j.is_discarded()) throw std::invalid_argument("sprite: not valid JSON");
     return FromJson(j);
 }

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::ui {
 
 SpritePtr SpriteAtlas::GetSprite(std::string_view spriteName) const {
@@ -23,7 +25,7 @@ void SpriteAtlas::Add(Sprite sprite) {
 }
 
 SpriteAtlas SpriteAtlas::Parse(std::string_view jsonText) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json j = codec::ParseJsonOrDiscarded(jsonText);
     if (j.is_discarded()) throw std::invalid_argument("sprite atlas: not valid JSON");
     if (!j.is_object() || !j.contains("name") || !j.at("name").is_string())
         throw std::invalid_argument("sprite atlas: needs a \"name\" string");

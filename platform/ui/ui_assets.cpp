@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::ui {
 
 namespace {
@@ -30,7 +32,7 @@ auto Guard(const std::filesystem::path& path, Fn fn) {
 }  // namespace
 
 Font Font::Parse(std::string_view jsonText) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json j = codec::ParseJsonOrDiscarded(jsonText);
     if (j.is_discarded() || !j.is_object()) throw std::invalid_argument("font: not a JSON object");
     Font f;
     if (j.contains("name")) {
@@ -50,7 +52,7 @@ Font Font::Parse(std::string_view jsonText) {
 }
 
 Texture ParseTexture(std::string_view jsonText) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json j = codec::ParseJsonOrDiscarded(jsonText);
     if (j.is_discarded() || !j.is_object())
         throw std::invalid_argument("texture: not a JSON object");
     Texture t;

@@ -58,9 +58,28 @@ bool HasHeader(const Headers& headers, std::string_view name) {
 std::string WithDetail(std::string text, const char* detail) {
     if (detail != nullptr && detail[0] != '\0') {
         std::string_view d = TrimView(detail);
-        if (!d.empty()) text += " (" + std::string(d) + ")";
+        if (!d.empty()) text += " (" + EscapeControls(d) + ")";
     }
     return text;
+}
+
+// Scheme, lower-case host and port (the scheme's default when none is given) of a URL
+// handle; false when one cannot be read.
+bool OriginOf(CURLU* url, std::string& out) {
+    out.clear();
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(url, part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) !=
+            CURLUE_OK)
+            return false;
+        std::string piece(text);
+        curl_free(text);
+        std::transform(piece.begin(), piece.end(), piece.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        out += piece;
+        out += '|';
+    }
+    return true;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -92,9 +111,48 @@ std::string UrlForLog(std::string_view url) {
     return out;
 }
 
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool SameOrigin(const std::string& from, const std::string& location) {
+    CURLU* base = curl_url();
+    CURLU* target = curl_url();
+    bool same = false;
+    if (base != nullptr && target != nullptr &&
+        curl_url_set(base, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(target, CURLUPART_URL, from.c_str(), 0) == CURLUE_OK &&
+        // Resolves a relative location against the current address, as curl does.
+        curl_url_set(target, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+        std::string a;
+        std::string b;
+        same = OriginOf(base, a) && OriginOf(target, b) && a == b;
+    }
+    curl_url_cleanup(base);
+    curl_url_cleanup(target);
+    return same;
+}
+
 Transfer::Transfer(std::shared_ptr<WebRequestOperation> operation, std::uint64_t maxResponseBytes,
-                   double startTime)
-    : operation_(std::move(operation)), maxResponseBytes_(maxResponseBytes), startTime_(startTime) {
+                   double startTime, double timeLimit, double connectLimit)
+    : operation_(std::move(operation)),
+      maxResponseBytes_(maxResponseBytes),
+      startTime_(startTime),
+      timeLimit_(timeLimit),
+      connectLimit_(connectLimit) {
     easy_ = curl_easy_init();
     if (easy_ == nullptr)
         throw std::runtime_error("web request setup failed: cannot create a curl handle");
@@ -140,6 +198,10 @@ void Transfer::Configure() {
     SetOption(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
     SetOption(easy_, CURLOPT_XFERINFODATA, static_cast<void*>(this));
     SetOption(easy_, CURLOPT_NOPROGRESS, 0L);
+    if (connectLimit_ > 0.0) {
+        SetOption(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                  static_cast<long>(std::min(connectLimit_ * 1000.0, 1e9)));
+    }
     if (maxResponseBytes_ < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max())) {
         // Refuses early when the announced length is already too big.
         SetOption(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
@@ -183,7 +245,7 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
         WebRequest& r = t->request();
         if (line.starts_with("HTTP/")) {
             // A new reply (after a redirect or an interim 1xx): only the last one counts.
-            t->statusLine_ = std::string(line);
+            t->statusLine_ = EscapeControls(line);
             r.responseHeaders_.clear();
         } else if (line.empty()) {
         } else if (line.front() == ' ' || line.front() == '\t') {
@@ -194,12 +256,30 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
             r.responseHeaders_.emplace_back(std::string(TrimView(line.substr(0, colon))),
                                             std::string(TrimView(line.substr(colon + 1))));
+            if (t->RefusesRedirect(r.responseHeaders_.back())) return 0;
         }
         return n;
     } catch (...) {
         t->sinkError_ = "Out of memory while reading the response headers";
         return 0;
     }
+}
+
+bool Transfer::RefusesRedirect(const std::pair<std::string, std::string>& header) {
+    WebRequest& r = request();
+    if (r.redirectLimit_ == 0 || r.requestHeaders_.empty()) return false;
+    if (!HasHeader({header}, "Location")) return false;
+    long code = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 301 && code != 302 && code != 303 && code != 307 && code != 308) return false;
+    char* current = nullptr;
+    if (curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current)
+        return false;
+    // curl would send the request's own headers (an API key) to wherever the reply points.
+    if (SameOrigin(current, header.second)) return false;
+    redirectError_ = "Redirect to another origin refused: the request carries its own headers (" +
+                     EscapeControls(UrlForLog(header.second)) + ")";
+    return true;
 }
 
 std::size_t Transfer::OnWrite(char* data, std::size_t size, std::size_t count, void* self) {
@@ -268,8 +348,11 @@ bool Transfer::OpenTempFile() {
         sinkError_ = "Cannot create folder " + folder.string() + ": " + ec.message();
         return false;
     }
-    std::string pattern =
-        (folder / ("." + target.filename().string() + ".download-XXXXXX")).string();
+    // Appended, not "." + name: g++ 12 at -O3 misreads that as an overlapping copy.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".download-XXXXXX";
+    std::string pattern = (folder / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -360,6 +443,10 @@ void Transfer::Finish(CURLcode code) {
         return;
     }
     DiscardFile();
+    if (!redirectError_.empty()) {
+        r.SetOutcome(Result::ConnectionError, redirectError_);
+        return;
+    }
     if (!sinkError_.empty()) {
         r.SetOutcome(Result::DataProcessingError, sinkError_);
         return;

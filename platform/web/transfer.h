@@ -18,11 +18,16 @@ class WebRequestOperation;
 
 // scheme://host[:port]/path of `url`: no credentials, query or fragment, fit for a log.
 std::string UrlForLog(std::string_view url);
+// The text with control characters (and bytes 0x7f) as \xNN, fit for a log or an error.
+std::string EscapeControls(std::string_view text);
+// Whether `location`, resolved against `from`, has the same scheme, host and port.
+bool SameOrigin(const std::string& from, const std::string& location);
 
 class Transfer {
   public:
+    // timeLimit: seconds from startTime, 0 for none; connectLimit: seconds, 0 for curl's.
     Transfer(std::shared_ptr<WebRequestOperation> operation, std::uint64_t maxResponseBytes,
-             double startTime);
+             double startTime, double timeLimit = 0.0, double connectLimit = 0.0);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -31,6 +36,7 @@ class Transfer {
     const std::shared_ptr<WebRequestOperation>& operation() const { return operation_; }
     WebRequest& request() const;
     double startTime() const { return startTime_; }
+    double timeLimit() const { return timeLimit_; }
 
     // Fills the request's outcome from curl's final code.
     void Finish(CURLcode code);
@@ -44,6 +50,8 @@ class Transfer {
                           curl_off_t ulNow);
 
     void Configure();
+    // Whether a header of the reply is a redirect this request must not follow.
+    bool RefusesRedirect(const std::pair<std::string, std::string>& header);
     std::size_t Write(const char* data, std::size_t size);
     bool OpenTempFile();
     bool CommitFile();
@@ -57,6 +65,10 @@ class Transfer {
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::uint64_t maxResponseBytes_;
     double startTime_;
+    double timeLimit_;
+    double connectLimit_;
+    // Set when a redirect to another origin was refused.
+    std::string redirectError_;
 
     std::string statusLine_;
     bool sinkChosen_ = false;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/settings/settings.h"
 #include "platform/web/transfer.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_request_operation.h"
@@ -43,6 +45,8 @@ struct WebClient::Impl {
     // Ended, waiting to complete on the next Poll.
     std::deque<std::shared_ptr<WebRequestOperation>> finished;
     std::uint64_t defaultMaxResponseBytes = kDefaultMaxResponseBytes;
+    double defaultTimeout = kDefaultTimeoutSeconds;
+    double defaultConnectTimeout = kDefaultConnectTimeoutSeconds;
     Reachability reachability = Reachability::ViaLocalArea;
     bool polling = false;
 
@@ -130,7 +134,10 @@ std::shared_ptr<WebRequestOperation> WebClient::Send(std::shared_ptr<WebRequest>
     }
     const std::uint64_t maxBytes =
         request->maxResponseBytes_.value_or(impl_->defaultMaxResponseBytes);
-    auto transfer = std::make_unique<Transfer>(operation, maxBytes, impl_->now());
+    const double timeLimit = request->timeout_.value_or(impl_->defaultTimeout);
+    const double connectLimit = request->connectTimeout_.value_or(impl_->defaultConnectTimeout);
+    auto transfer =
+        std::make_unique<Transfer>(operation, maxBytes, impl_->now(), timeLimit, connectLimit);
     const CURLMcode added = curl_multi_add_handle(impl_->multi, transfer->easy());
     if (added != CURLM_OK) {
         throw std::runtime_error(std::string("WebClient::Send: ") + curl_multi_strerror(added));
@@ -173,7 +180,7 @@ void WebClient::Poll() {
         const double now = s.now();
         for (std::size_t i = 0; i < s.active.size();) {
             const Transfer& t = *s.active[i];
-            const double limit = t.request().timeout();
+            const double limit = t.timeLimit();
             if (limit > 0.0 && now - t.startTime() >= limit) {
                 s.Remove(s.active.begin() + static_cast<std::ptrdiff_t>(i), Result::TimedOut,
                          "Request timeout");
@@ -198,7 +205,7 @@ void WebClient::WaitForActivity(std::chrono::milliseconds atMost) {
     double wait = static_cast<double>(atMost.count()) / 1000.0;
     const double now = s.now();
     for (const auto& t : s.active) {
-        const double limit = t->request().timeout();
+        const double limit = t->timeLimit();
         if (limit > 0.0) wait = std::min(wait, std::max(0.0, t->startTime() + limit - now));
     }
     curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait * 1000.0), nullptr);
@@ -224,6 +231,40 @@ void WebClient::SetDefaultMaxResponseBytes(std::uint64_t bytes) {
 
 std::uint64_t WebClient::defaultMaxResponseBytes() const {
     return impl_->defaultMaxResponseBytes;
+}
+
+void WebClient::SetDefaultTimeout(double seconds) {
+    if (!(seconds >= 0.0) || !std::isfinite(seconds))
+        throw std::invalid_argument("WebClient: default timeout must be 0 or more seconds");
+    impl_->defaultTimeout = seconds;
+}
+
+double WebClient::defaultTimeout() const {
+    return impl_->defaultTimeout;
+}
+
+void WebClient::SetDefaultConnectTimeout(double seconds) {
+    if (!(seconds >= 0.0) || !std::isfinite(seconds))
+        throw std::invalid_argument("WebClient: default connect timeout must be 0 or more seconds");
+    impl_->defaultConnectTimeout = seconds;
+}
+
+double WebClient::defaultConnectTimeout() const {
+    return impl_->defaultConnectTimeout;
+}
+
+void WebClient::Configure(const Settings& settings) {
+    try {
+        SetDefaultTimeout(settings.GetDouble("web.timeoutSeconds", impl_->defaultTimeout));
+        SetDefaultConnectTimeout(
+            settings.GetDouble("web.connectTimeoutSeconds", impl_->defaultConnectTimeout));
+    } catch (const std::invalid_argument& e) {
+        throw SettingsError(e.what());
+    }
+    const std::int64_t maxBytes = settings.GetLong(
+        "web.maxResponseBytes", static_cast<std::int64_t>(impl_->defaultMaxResponseBytes));
+    if (maxBytes < 0) throw SettingsError("setting 'web.maxResponseBytes' must be 0 or more");
+    SetDefaultMaxResponseBytes(static_cast<std::uint64_t>(maxBytes));
 }
 
 Reachability WebClient::internetReachability() const {

@@ -14,7 +14,8 @@
 
 namespace eng {
 class Runtime;
-}
+class Settings;
+}  // namespace eng
 
 namespace eng::web {
 
@@ -24,6 +25,10 @@ class WebRequestOperation;
 class WebClient {
   public:
     static constexpr std::uint64_t kDefaultMaxResponseBytes = 64ull * 1024 * 1024;
+    // Time limits of requests that set none, so a server that never answers cannot keep a
+    // request pending for ever. Settings "web.timeoutSeconds", "web.connectTimeoutSeconds".
+    static constexpr double kDefaultTimeoutSeconds = 60.0;
+    static constexpr double kDefaultConnectTimeoutSeconds = 15.0;
 
     // Polled by `runtime`'s frame loop; time limits run on its clock.
     explicit WebClient(Runtime& runtime);
@@ -50,6 +55,14 @@ class WebClient {
 
     void SetDefaultMaxResponseBytes(std::uint64_t bytes);
     std::uint64_t defaultMaxResponseBytes() const;
+    // For requests sent afterwards; 0 means no limit. std::invalid_argument below 0.
+    void SetDefaultTimeout(double seconds);
+    double defaultTimeout() const;
+    void SetDefaultConnectTimeout(double seconds);
+    double defaultConnectTimeout() const;
+    // Takes "web.timeoutSeconds", "web.connectTimeoutSeconds" and "web.maxResponseBytes"
+    // where present (SettingsError for a value of the wrong type).
+    void Configure(const Settings& settings);
 
     // The device's network reachability as this run sees it (default ViaLocalArea).
     // While NotReachable, requests fail at once with ConnectionError.

@@ -22,7 +22,9 @@ void WebForm::AddField(std::string name, long long value) {
     AddField(std::move(name), std::to_string(value));
 }
 
-std::string WebForm::Encode() const { return codec::EncodeForm(fields_); }
+std::string WebForm::Encode() const {
+    return codec::EncodeForm(fields_);
+}
 
 WebForm WebForm::Decode(std::string_view encoded) {
     WebForm form;
@@ -43,7 +45,9 @@ WebForm WebForm::Decode(std::string_view encoded) {
     return form;
 }
 
-std::string EscapeURL(std::string_view text) { return codec::PercentEncode(text); }
+std::string EscapeURL(std::string_view text) {
+    return codec::PercentEncode(text);
+}
 
 std::string UnEscapeURL(std::string_view text) {
     std::string out;

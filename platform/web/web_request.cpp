@@ -163,6 +163,13 @@ void WebRequest::SetTimeout(double seconds) {
     timeout_ = seconds;
 }
 
+void WebRequest::SetConnectTimeout(double seconds) {
+    RequireNotSent();
+    if (!(seconds >= 0.0))
+        throw std::invalid_argument("WebRequest: connect timeout must be 0 or more seconds");
+    connectTimeout_ = seconds;
+}
+
 void WebRequest::SetRedirectLimit(int limit) {
     RequireNotSent();
     if (limit < 0) throw std::invalid_argument("WebRequest: redirect limit must be 0 or more");

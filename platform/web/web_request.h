@@ -77,10 +77,18 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
     // Seconds from sending until the transfer is given up (TimedOut); 0 means no limit.
     // Measured on the client's monotonic clock (the Runtime's clock: real, unscaled time).
+    // Unset means the client's default (WebClient::kDefaultTimeoutSeconds unless changed).
     void SetTimeout(double seconds);
-    double timeout() const { return timeout_; }
+    std::optional<double> timeout() const { return timeout_; }
+    // Seconds to wait for the connection (TimedOut after); 0 means curl's own limit.
+    // Unset means the client's default.
+    void SetConnectTimeout(double seconds);
+    std::optional<double> connectTimeout() const { return connectTimeout_; }
 
-    // Redirects followed before failing; 0 hands a redirect reply back as it is.
+    // Redirects followed before failing; 0 hands a redirect reply back as it is. A request
+    // that carries headers of its own (SetRequestHeader: an API key...) follows redirects
+    // only within its origin: one to another scheme, host or port fails with
+    // ConnectionError before anything is sent there.
     void SetRedirectLimit(int limit);
     int redirectLimit() const { return redirectLimit_; }
 
@@ -112,6 +120,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     }
     bool isHttpError() const { return result_ == Result::ProtocolError; }
     // Empty on success; otherwise says what went wrong ("HTTP/1.1 500 Internal Server Error",
+    // control characters of the server's text escaped as \xNN,
     // "Request timeout", "Cannot connect to destination host (...)").
     const std::string& error() const { return error_; }
     // HTTP status of the last reply; 0 when none arrived.
@@ -150,7 +159,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::string body_;
     std::string bodyContentType_;
     bool hasBody_ = false;
-    double timeout_ = 0.0;
+    std::optional<double> timeout_;
+    std::optional<double> connectTimeout_;
     int redirectLimit_ = kDefaultRedirectLimit;
     std::optional<std::uint64_t> maxResponseBytes_;
     std::optional<std::filesystem::path> downloadFile_;

@@ -510,8 +510,9 @@ void HttpTestServer::Serve(int fd) {
     }
     if (reply.delay.count() > 0 && WaitOrStop(reply.delay)) return;
 
-    std::string out =
-        "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
+    std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " +
+                      (reply.reason ? *reply.reason : std::string(ReasonPhrase(reply.status))) +
+                      "\r\n";
     bool hasContentType = false;
     for (const auto& [key, value] : reply.headers) {
         if (EqualsNoCase(key, "Content-Type")) hasContentType = true;

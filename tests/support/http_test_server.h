@@ -58,6 +58,8 @@ struct HttpReply {
     // Send the head and only this many bytes of the body, then hold the connection
     // open until the server stops (a transfer that stalls half-way).
     std::optional<std::size_t> stallAfter;
+    // Reason phrase of the status line, sent as it stands; unset: the usual one.
+    std::optional<std::string> reason;
 
     static HttpReply Text(std::string body, int status = 200);
     static HttpReply Json(std::string body, int status = 200);

@@ -30,16 +30,20 @@ AccessRules GameLayoutRules() {
 
 class CloudAccessRules : public ::testing::Test {
   protected:
-    void SetUp() override { Open(); }
-    void Open() {
+    void SetUp() override { Open("devA"); }
+    // The backend as the device `deviceId` runs it (the folder stands for the server).
+    void Open(const std::string& deviceId) {
         backend_.reset();
         auto options = cloudtest::Polled();
         options.rules = GameLayoutRules();
+        options.deviceId = deviceId;
+        options.seed += ++opened_;  // each run makes other user ids
         backend_ = std::make_unique<LocalBackend>(folder_.path(), options);
     }
-    // Signs out and in again as a new anonymous user (another device's sign-in).
-    std::string BecomeNewUser() {
+    // Signs out, and in as a new anonymous user on another device.
+    std::string BecomeNewUser(const std::string& deviceId = "devB") {
         backend_->Auth().SignOut();
+        Open(deviceId);
         return cloudtest::SignIn(*backend_);
     }
     ErrorCode Write(const std::string& path, json value) {
@@ -48,6 +52,7 @@ class CloudAccessRules : public ::testing::Test {
 
     cloudtest::ScratchFolder folder_;
     std::unique_ptr<LocalBackend> backend_;
+    int opened_ = 0;
 };
 
 }  // namespace
@@ -71,7 +76,12 @@ TEST_F(CloudAccessRules, AUserCannotWriteAnotherUsersOwnerKeyedNodes) {
         {"chat_report/devA", ErrorCode::PermissionDenied},
         {"userinfo/devB", ErrorCode::None},
         {"pvp_user/devB", ErrorCode::None},
-        {"open_node/anything", ErrorCode::None},
+        // Only the device a key names may claim it: no squatting on another device's key.
+        {"userinfo/devC", ErrorCode::PermissionDenied},
+        {"s2/pvp_user/devC", ErrorCode::PermissionDenied},
+        // Default deny: no rule covers these.
+        {"open_node/anything", ErrorCode::PermissionDenied},
+        {"", ErrorCode::PermissionDenied},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Write(c.path, {{"v", 1}}), c.expected) << c.path;
@@ -97,7 +107,7 @@ TEST_F(CloudAccessRules, ClaimsSurviveARestart) {
     cloudtest::SignIn(*backend_);
     ASSERT_EQ(Write("userinfo/devA", {{"nick", "alice"}}), ErrorCode::None);
     const std::string bob = BecomeNewUser();
-    Open();
+    Open("devB");
     EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::PermissionDenied);
     ASSERT_TRUE(backend_->AdminGrant("devA", bob).ok()) << "an operator moves the account";
     EXPECT_EQ(Write("userinfo/devA", {{"nick", "bob"}}), ErrorCode::None);

@@ -90,6 +90,9 @@ class ManualSeconds {
 inline eng::cloud::LocalBackendOptions Polled(ManualSeconds* clock = nullptr) {
     eng::cloud::LocalBackendOptions o;
     o.delivery = eng::cloud::Delivery::Polled;
+    // Writes are denied where no rule allows them; tests of other features write anywhere
+    // below the root.
+    o.rules.writable = {"*"};
     if (clock) o.monotonicSeconds = clock->fn();
     o.seed = 42;
     return o;

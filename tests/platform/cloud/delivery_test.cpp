@@ -68,6 +68,7 @@ TEST(CloudDelivery, WithTheFrameLoopExecutorCallbacksRunOnlyInTick) {
     LocalBackendOptions options;
     options.delivery = Delivery::WorkerThread;
     options.executor = counting.executor();
+    options.rules.writable = {"*"};
     LocalBackend backend(folder.path(), options);
 
     std::thread::id ranOn;

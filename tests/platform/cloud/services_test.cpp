@@ -240,11 +240,15 @@ TEST(CloudBackendSettings, OptionsComeFromSettings) {
                                  {{"local",
                                    {{"delivery", "Polled"},
                                     {"latencyMs", 250},
+                                    {"maxWriteBytes", 4096},
+                                    {"maxDatabaseBytes", 1 << 20},
                                     {"rules", {{"owner", {"users/$owner"}}}}}}}}});
     auto options = LocalBackendOptionsFromSettings(settings);
     EXPECT_EQ(options.delivery, Delivery::Polled);
     EXPECT_EQ(options.latency, std::chrono::milliseconds(250));
     EXPECT_EQ(options.rules.owner, std::vector<std::string>{"users/$owner"});
+    EXPECT_EQ(options.maxWriteBytes, 4096u);
+    EXPECT_EQ(options.maxDatabaseBytes, std::size_t{1} << 20);
 
     auto defaults = LocalBackendOptionsFromSettings(eng::Settings());
     EXPECT_EQ(defaults.delivery, Delivery::WorkerThread);

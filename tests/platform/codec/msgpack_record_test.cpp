@@ -1,7 +1,14 @@
 #include "platform/codec/msgpack_record.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (g++ ships no header declaring it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, std::size_t),
+    void (*free_hook)(const volatile void*));
+#endif
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -190,6 +197,55 @@ TEST(CodecMsgpack, DeepNestingIsRefused) {
     Bytes deep(100, 0x91);  // [[[[...
     deep.push_back(0xC0);
     EXPECT_THROW(eng::codec::UnpackMsgpack(deep), MsgpackError);
+}
+
+// Sum of the heap allocations made since the hooks went in (sanitizer builds only; 0
+// elsewhere, where the check below cannot see allocations).
+std::atomic<std::size_t> allocatedBytes{0};
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void CountMalloc(const volatile void*, std::size_t size) {
+    allocatedBytes += size;
+}
+extern "C" void IgnoreFree(const volatile void*) {}
+#endif
+std::size_t AllocatedSoFar() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&CountMalloc, &IgnoreFree) != 0;
+    (void)installed;
+#endif
+    return allocatedBytes.load();
+}
+
+TEST(CodecMsgpack, ContainersDeclaringMoreElementsThanTheInputHoldsAreRefusedUpFront) {
+    // 60 nested maps declaring 2^19 pairs each (each alone fits the input), then 1 MiB of
+    // small integers: the unpacker used to reserve 60 x 2^19 pairs (1.5 GiB) before
+    // running out of input.
+    Bytes bytes;
+    for (int level = 0; level < 60; ++level) {
+        bytes.push_back(0x00);  // the key of the enclosing map's first pair
+        for (std::uint8_t b : {0xDF, 0x00, 0x08, 0x00, 0x00}) bytes.push_back(b);
+    }
+    bytes.erase(bytes.begin());  // the outermost map has no key before it
+    bytes.resize(bytes.size() + (std::size_t{1} << 20), 0x00);
+    const std::size_t before = AllocatedSoFar();
+    try {
+        (void)eng::codec::UnpackMsgpack(bytes);
+        ADD_FAILURE() << "unpacked";
+    } catch (const MsgpackError& e) {
+        EXPECT_EQ(std::string(e.what()), "MessagePack: input ends inside a value (truncated)");
+    }
+    EXPECT_LT(AllocatedSoFar() - before, std::size_t{16} << 20)
+        << "allocated far more than the input could hold";
+    // The bound is the input's own size: a full map of that size still unpacks.
+    Bytes full = {0xDE, 0x01, 0x00};
+    for (int i = 0; i < 256; ++i) {
+        full.push_back(0xCD);
+        full.push_back(static_cast<std::uint8_t>(i >> 8));
+        full.push_back(static_cast<std::uint8_t>(i));
+        full.push_back(0x01);
+    }
+    EXPECT_EQ(eng::codec::UnpackMsgpack(full)->via.map.size, 256u);
 }
 
 TEST(CodecMsgpack, AnyBytesRenderAsJson) {

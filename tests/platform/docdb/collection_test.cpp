@@ -150,6 +150,19 @@ TEST_F(DocDbCollection, NamesAreDataNotSql) {
     EXPECT_EQ(other.Collection("a'b").Count(), 3u);
 }
 
+// {"d": [[[...]]]} nested `levels` deep, built by moves (a copy would recurse per level).
+json Nested(std::size_t levels) {
+    json inner = json::array();
+    for (std::size_t i = 2; i < levels; ++i) {
+        json outer = json::array();
+        outer.push_back(std::move(inner));
+        inner = std::move(outer);
+    }
+    json document = json::object();
+    document["d"] = std::move(inner);
+    return document;
+}
+
 TEST_F(DocDbCollection, BadDocumentsAreRefusedAndBatchesAreAllOrNothing) {
     auto c = db().Collection("Strict");
     auto first = c.Insert({{"n", 1}});
@@ -169,6 +182,13 @@ TEST_F(DocDbCollection, BadDocumentsAreRefusedAndBatchesAreAllOrNothing) {
         std::vector<json> batch = {{{"n", 3}}, document};
         EXPECT_THROW(c.InsertMany(batch), DatabaseError);
     }
+    // Refused before anything recursive (checks, encoding) walks it.
+    const json deep = Nested(100000);
+    EXPECT_THROW(c.Insert(deep), DatabaseError);
+    std::vector<json> batch;
+    batch.push_back({{"n", 3}});
+    batch.push_back(Nested(100000));
+    EXPECT_THROW(c.InsertMany(batch), DatabaseError);
     EXPECT_EQ(c.Count(), 2u);
     EXPECT_TRUE(c.Find("n", 3).empty());
 

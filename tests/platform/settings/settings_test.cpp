@@ -116,6 +116,9 @@ TEST_F(SettingsTest, BrokenInputNamesTheFileOrVariableButNeverTheContent) {
     };
     const std::string d = defaults().string();
     const std::string o = overrides().string();
+    // Merging recursed once per level of this before it was refused.
+    const std::string deepOverride =
+        R"({"server": {"s3cret": )" + std::string(100000, '{') + std::string(100000, '}') + "}}";
     const Case cases[] = {
         {"broken defaults", R"({"docdb": {"password": "s3cret-in-file")", nullptr, {}, d},
         {"broken override", nullptr, R"({"docdb": {"password": "s3cret-in-file"} oops})", {}, o},
@@ -141,6 +144,14 @@ TEST_F(SettingsTest, BrokenInputNamesTheFileOrVariableButNeverTheContent) {
          nullptr,
          {{"BREVIK_TIMESERVERS", "{\"s3cret-in-file\":1}"}},
          "BREVIK_TIMESERVERS"},
+        {"number out of range in defaults", R"({"s3cret": 1e999})", nullptr, {}, d},
+        {"number out of range in override", nullptr, R"({"server": {"backoff": 1e999}})", {}, o},
+        {"number out of range in environment",
+         nullptr,
+         nullptr,
+         {{"BREVIK_TIMESERVERS", "[\"s3cret-in-file\", 1e999]"}},
+         "BREVIK_TIMESERVERS"},
+        {"override nested too deep", nullptr, deepOverride.c_str(), {}, o},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +199,18 @@ TEST(Settings, SecretsAreMaskedInDescribe) {
     EXPECT_THAT(text, HasSubstr("server.timeoutSeconds = 30"));
     EXPECT_THAT(text, HasSubstr("ads.networkA.appId = \"ad-1\""));
     EXPECT_EQ(settings.GetString("crypto.apiKey", ""), "pw-3") << "masking is for display only";
+}
+
+TEST(Settings, SecretsInsideArraysAreMaskedToo) {
+    const Settings settings(json::parse(R"({
+      "servers": [{"url": "http://127.0.0.1:1", "token": "pw-1"},
+                  {"url": "http://127.0.0.1:2", "auth": {"password": "pw-2"}}],
+      "matrix": [[{"apiKey": "pw-3", "name": "shown"}]]
+    })"));
+    const std::string text = settings.Describe();
+    for (const char* secret : {"pw-1", "pw-2", "pw-3"}) EXPECT_THAT(text, Not(HasSubstr(secret)));
+    EXPECT_THAT(text, HasSubstr("http://127.0.0.1:2"));
+    EXPECT_THAT(text, HasSubstr("\"shown\""));
 }
 
 TEST(Settings, SecretKeysAreToldByName) {

@@ -98,9 +98,10 @@ TEST(AtomicFile, ACrashBeforeTheRenameLeavesTheOldContentForTheNextRead) {
 
         EXPECT_EQ(ReadFile(file), "old");
         ASSERT_EQ(folder.Names().size(), 2u) << "the temporary file stays, as after a power cut";
-        // The next run writes normally over the old file; the stale temp does not matter.
+        // The next run writes normally over the old file and removes the stale temporary.
         WriteFileAtomic(file, "next");
         EXPECT_EQ(ReadFile(file), "next");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"save.json"});
     }
 }
 
@@ -129,6 +130,19 @@ TEST(AtomicFile, TheReplacementKeepsTheOldPermissions) {
     WriteFileAtomic(file, "new");
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(AtomicFile, OnlyTheTargetsOwnTemporariesAreRemoved) {
+    TempFolder folder;
+    const auto file = folder / "save.json";
+    for (const char* name : {".save.json.tmp-0123456789abcdef", ".save.json.tmp-fedcba9876543210",
+                             ".save.json.tmp-notours", ".other.json.tmp-0123456789abcdef",
+                             "save.json.corrupt-20240301T123456Z"})
+        TempFolder::Write(folder / name, "left");
+    WriteFileAtomic(file, "new");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{".other.json.tmp-0123456789abcdef",
+                                                        ".save.json.tmp-notours", "save.json",
+                                                        "save.json.corrupt-20240301T123456Z"}));
 }
 
 TEST(AtomicFile, KeepAsideNeverReplacesAnEarlierKeptFile) {

@@ -140,12 +140,17 @@ TEST(PlayerPrefs, AnUnwritableFolderFailsTheSaveAndKeepsTheValues) {
 
 TEST(PlayerPrefs, AnUnreadableFileIsKeptAsideAndPrefsStartEmpty) {
     const std::string broken[] = {
-        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"int\":1}", "[]",
+        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"int\":1}",
+        "[]",
         "{\"format\":\"eng.player-prefs\",\"version\":2,\"entries\":{}}",
         "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"int\":\"1\"}}}",
-        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"int\":4294967296}}}"};
+        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"int\":4294967296}}}",
+        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"float\":1e300}}}",
+        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":{\"float\":1e999}}}",
+        "{\"format\":\"eng.player-prefs\",\"version\":1,\"entries\":{\"a\":" +
+            std::string(100000, '[') + std::string(100000, ']') + "}}"};
     for (const auto& content : broken) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 120));
         TempFolder folder;
         const auto file = folder / PlayerPrefs::kFileName;
         TempFolder::Write(file, content);
@@ -155,6 +160,7 @@ TEST(PlayerPrefs, AnUnreadableFileIsKeptAsideAndPrefsStartEmpty) {
             PlayerPrefs prefs(folder.path(), StorageOptions{nullptr, [when] { return when; }});
             ASSERT_TRUE(prefs.loadError().has_value());
             EXPECT_THAT(*prefs.loadError(), HasSubstr(file.string()));
+            EXPECT_THAT(*prefs.loadError(), ::testing::Not(HasSubstr("1e999")));
             EXPECT_FALSE(prefs.HasKey("a"));
             prefs.SetInt("b", 2);
             prefs.Save();

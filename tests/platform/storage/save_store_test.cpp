@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/codec/json_limits.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/save_stores.h"
 #include "temp_folder.h"
@@ -151,7 +152,10 @@ TEST(SaveStore, AnUnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
     const Case cases[] = {{"truncated", R"({"player_data":{"gold":120, "password":"hunter2")"},
                           {"not an object", R"(["hunter2"])"},
                           {"empty", ""},
-                          {"binary", std::string("\0\x01\x02", 3)}};
+                          {"binary", std::string("\0\x01\x02", 3)},
+                          {"number out of range", R"({"password":"hunter2","gold":1e999})"},
+                          {"nested too deep", "{\"hunter2\":" + std::string(100000, '[') +
+                                                  std::string(100000, ']') + "}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
@@ -165,6 +169,7 @@ TEST(SaveStore, AnUnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
         } catch (const CorruptStoreError& e) {
             EXPECT_THAT(e.what(), HasSubstr(file.string()));
             EXPECT_THAT(e.what(), Not(HasSubstr("hunter2")));
+            EXPECT_THAT(e.what(), Not(HasSubstr("1e999")));
             EXPECT_EQ(e.keptAside(), folder / "etc.json.corrupt-20240301T123456Z");
         }
         EXPECT_TRUE(etc.Keys().empty()) << "the store starts empty";
@@ -174,6 +179,52 @@ TEST(SaveStore, AnUnreadableFileIsKeptAsideReportedAndNeverOverwritten) {
         EXPECT_EQ(TempFolder::Read(folder / "etc.json.corrupt-20240301T123456Z"), c.content);
         EXPECT_EQ(SaveStore(folder.path(), "etc").Load(), LoadResult::Loaded);
     }
+}
+
+TEST(SaveStore, ValuesNestedPastTheFileLimitAreRefusedWhenSet) {
+    TempFolder folder;
+    SaveStore store(folder.path(), "etc");
+    const std::size_t limit = eng::codec::kMaxJsonDepth - 1;  // the store's object is one more
+    EXPECT_THROW(store.SetRaw("deep", std::string(100000, '[') + std::string(100000, ']')),
+                 std::invalid_argument);
+    EXPECT_THROW(store.SetRaw("deep", std::string(limit + 1, '[') + std::string(limit + 1, ']')),
+                 std::invalid_argument);
+    json deep = json::array();
+    for (std::size_t i = 1; i < limit + 1; ++i) {
+        json outer = json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    EXPECT_THROW(store.Set("deep", deep), std::invalid_argument);
+    EXPECT_FALSE(store.Contains("deep"));
+
+    store.SetRaw("fits", std::string(limit, '[') + std::string(limit, ']'));
+    store.Save();
+    SaveStore again(folder.path(), "etc");
+    EXPECT_EQ(again.Load(), LoadResult::Loaded) << "what a store accepts it can load again";
+    EXPECT_TRUE(again.Contains("fits"));
+}
+
+TEST(SaveStore, AFloatReadOfANumberBeyondFloatsRangeAnswersTheDefault) {
+    TempFolder folder;
+    SaveStore store(folder.path(), "etc");
+    store.Set("huge", 1e300);
+    store.Set("small", -3.5);
+    EXPECT_EQ(store.TryGet<float>("huge"), std::nullopt);
+    EXPECT_EQ(store.Get<float>("huge", 7.0f), 7.0f);
+    EXPECT_EQ(store.TryGet<double>("huge"), 1e300);
+    EXPECT_EQ(store.TryGet<float>("small"), -3.5f);
+}
+
+TEST(SaveStore, LoadingRemovesTheTemporariesOfInterruptedSaves) {
+    TempFolder folder;
+    TempFolder::Write(folder / "etc.json", R"({"gold":1})");
+    TempFolder::Write(folder / ".etc.json.tmp-0123456789abcdef", R"({"gold":2})");
+    TempFolder::Write(folder / ".other.json.tmp-0123456789abcdef", R"({"gold":3})");
+    SaveStore etc(folder.path(), "etc");
+    EXPECT_EQ(etc.Load(), LoadResult::Loaded);
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{".other.json.tmp-0123456789abcdef", "etc.json"}));
 }
 
 TEST(SaveStore, AFolderInPlaceOfTheFileIsUnreadableNotMissing) {

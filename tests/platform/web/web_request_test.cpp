@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/settings/settings.h"
 #include "platform/web/web_form.h"
 #include "platform/web/web_test_support.h"
 
@@ -317,6 +319,68 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUpToTheLimit) {
     EXPECT_EQ(unfollowed->result(), Result::Success);
     EXPECT_EQ(unfollowed->responseCode(), 302);
     EXPECT_EQ(unfollowed->GetResponseHeader("location"), "/final");
+}
+
+TEST_F(WebRequestTest, ARequestWithItsOwnHeadersNeverTakesThemToAnotherOrigin) {
+    eng::testing::HttpTestServer other;
+    other.Route("GET", "/steal", HttpReply::Text("elsewhere"));
+    server_.Route("GET", "/away", HttpReply::Redirect(other.Url("/steal")));
+    server_.Route("GET", "/near", HttpReply::Redirect("/final"));
+    server_.Route("GET", "/final", HttpReply::Text("arrived"));
+
+    auto keyed = WebRequest::Get(server_.Url("/away"));
+    keyed->SetRequestHeader("X-Api-Key", "k-123");
+    Fetch(keyed);
+    EXPECT_EQ(keyed->result(), Result::ConnectionError);
+    EXPECT_EQ(keyed->error().rfind("Redirect to another origin refused", 0), 0u) << keyed->error();
+    EXPECT_EQ(other.requestCount(), 0u) << "nothing reached the other origin";
+
+    // Within the origin the header goes along; without headers of its own a request follows.
+    auto near = WebRequest::Get(server_.Url("/near"));
+    near->SetRequestHeader("X-Api-Key", "k-123");
+    Fetch(near);
+    EXPECT_EQ(near->result(), Result::Success) << near->error();
+    ASSERT_EQ(server_.RequestsTo("/final").size(), 1u);
+    EXPECT_EQ(server_.RequestsTo("/final")[0].Header("X-Api-Key"), "k-123");
+
+    auto plain = Fetch(WebRequest::Get(server_.Url("/away")));
+    EXPECT_EQ(plain->result(), Result::Success) << plain->error();
+    EXPECT_EQ(plain->text(), "elsewhere");
+}
+
+TEST_F(WebRequestTest, ControlCharactersOfTheStatusLineAreEscapedInTheError) {
+    HttpReply reply = HttpReply::Text("no", 503);
+    reply.reason = std::string("Busy\x1b[2J\x07now");
+    server_.Route("GET", "/odd", reply);
+    auto request = Fetch(WebRequest::Get(server_.Url("/odd")));
+    EXPECT_EQ(request->result(), Result::ProtocolError);
+    EXPECT_EQ(request->error(), "HTTP/1.1 503 Busy\\x1b[2J\\x07now");
+}
+
+TEST_F(WebRequestTest, ARequestWithoutATimeLimitGetsTheClientsDefault) {
+    server_.Route("GET", "/slow", HttpReply::Hang());
+    EXPECT_EQ(client_.defaultTimeout(), WebClient::kDefaultTimeoutSeconds);
+    client_.Configure(eng::Settings(
+        nlohmann::json::parse(R"({"web": {"timeoutSeconds": 0.25, "connectTimeoutSeconds": 2}})")));
+    EXPECT_EQ(client_.defaultConnectTimeout(), 2.0);
+    auto request = WebRequest::Get(server_.Url("/slow"));
+    const int frames = Await(request->SendWebRequest());
+    EXPECT_EQ(request->result(), Result::TimedOut);
+    EXPECT_GE(frames, 15);
+    EXPECT_LE(frames, 17);
+
+    // A request's own limit wins over the default, 0 included.
+    auto patient = WebRequest::Get(server_.Url("/slow"));
+    patient->SetTimeout(0);
+    auto op = patient->SendWebRequest();
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_FALSE(op->isDone());
+    patient->Abort();
+    Await(op);
+
+    EXPECT_THROW(client_.Configure(
+                     eng::Settings(nlohmann::json::parse(R"({"web": {"timeoutSeconds": -1}})"))),
+                 eng::SettingsError);
 }
 
 TEST_F(WebRequestTest, BodyOverTheSizeCapIsADataProcessingError) {
