@@ -309,8 +309,9 @@ nlohmann::ordered_json ToOrderedJson(const V& v, Repr repr = Repr::Plain) {
             std::sort(entries.begin(), entries.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
         nlohmann::ordered_json items = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : entries)
-            detail::WithJsonMember(name, [&] { items[name] = ToOrderedJson(*value, repr); });
+        for (const auto& entry : entries)
+            detail::WithJsonMember(entry.first,
+                                   [&] { items[entry.first] = ToOrderedJson(*entry.second, repr); });
         return items;
     } else if constexpr (Described<V>) {
         nlohmann::ordered_json obj = nlohmann::ordered_json::object();
