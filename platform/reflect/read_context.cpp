@@ -17,6 +17,10 @@ bool ReadContext::HasObject(std::string_view) {
     return true;
 }
 
+bool ReadContext::HasComponent(std::string_view, const TypeInfo&) {
+    return true;
+}
+
 std::shared_ptr<void> ReadContext::LoadAsset(std::type_index, std::string_view path) {
     throw FieldError("asset references cannot be resolved here (no asset source for '" +
                      std::string(path) + "')");

@@ -15,6 +15,8 @@ class GameObject;
 
 namespace eng::reflect {
 
+class TypeInfo;
+
 class ReadContext {
   public:
     virtual ~ReadContext() = default;
@@ -25,6 +27,9 @@ class ReadContext {
     virtual GameObject* FindObject(std::string_view path);
     // While checking: whether `path` names an object of the planned tree.
     virtual bool HasObject(std::string_view path);
+    // While checking: whether the planned object at `path` will have a component of `type`
+    // (or derived). The default cannot tell and says yes.
+    virtual bool HasComponent(std::string_view path, const TypeInfo& type);
     // The asset of exactly `type` at resource `path`; throws FieldError when there is none.
     // The default has no asset source and throws.
     virtual std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);

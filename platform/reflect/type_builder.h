@@ -5,6 +5,7 @@
 //   t.Base<Widget>()
 //    .Field("speed", &Spinner::speed_)
 //    .Field("label", &Spinner::label_, Bind("title/text"))
+//    .FieldAt("onSpin", &Spinner::onSpin)                  // through `E& onSpin()`
 //    .Property("size", &Spinner::size, &Spinner::SetSize)
 //    .Property("turns", &Spinner::turns)                    // read-only
 //    .Method("Spin", &Spinner::Spin, Tag("button"))        // none or one parameter
@@ -50,6 +51,26 @@ class TypeBuilder {
                 fn(&(static_cast<const T*>(o)->*member));
             },
             [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); });
+        (f.AddMarker(std::forward<Markers>(markers)), ...);
+        info_.AddField(std::move(f));
+        return *this;
+    }
+
+    // A field reached through an accessor that returns a reference to it (a member kept
+    // private behind `T& name()`); reads and writes go to the member itself.
+    template <class C, class M, class... Markers>
+    TypeBuilder& FieldAt(std::string name, M& (C::*accessor)(), Markers&&... markers) {
+        static_assert(std::is_base_of_v<C, T>, "the accessor must belong to T or one of its bases");
+        static_assert(!std::is_const_v<M>, "a const member cannot be set");
+        FieldInfo f(
+            std::move(name), FieldTypeOf<M>(),
+            [accessor](void* o, const std::function<void(void*)>& fn) {
+                fn(&(static_cast<T*>(o)->*accessor)());
+            },
+            [accessor](const void* o, const std::function<void(const void*)>& fn) {
+                fn(&(const_cast<T*>(static_cast<const T*>(o))->*accessor)());
+            },
+            [accessor](void* o) -> void* { return &(static_cast<T*>(o)->*accessor)(); });
         (f.AddMarker(std::forward<Markers>(markers)), ...);
         info_.AddField(std::move(f));
         return *this;

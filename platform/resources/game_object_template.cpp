@@ -84,6 +84,13 @@ class TemplateCompiler {
         return visit(from.children);
     }
 
+    // Whether `node` (with what a nested template gives it) gets a component of `type`.
+    static bool Plans(const Node& node, const reflect::TypeInfo& type) {
+        for (const auto& part : node.parts)
+            if (part.type->IsA(type)) return true;
+        return node.nested && Plans(*node.nested->root_, type);
+    }
+
     static bool EffectiveActive(const Node& n) {
         if (n.active) return *n.active;
         return n.nested ? EffectiveActive(*n.nested->root_) : true;
@@ -261,6 +268,13 @@ class TemplateCompiler {
             : root_(root), source_(source), out_(out) {}
         bool checking() const override { return true; }
         bool HasObject(std::string_view path) override { return FindNode(root_, path) != nullptr; }
+        bool HasComponent(std::string_view path, const reflect::TypeInfo& type) override {
+            const Node* node = FindNode(root_, path);
+            if (!node) return false;
+            if (const reflect::TypeInfo* t = reflect::Registry::Find("Transform"))
+                if (t->IsA(type)) return true;  // every object has one
+            return Plans(*node, type);
+        }
         std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path) override {
             try {
                 auto asset = source_.RequireRaw(type, path);

@@ -261,7 +261,9 @@ void InputField::Update() {
         if (lineType_ == LineType::MultiLineNewline) {
             Append("\n");
         } else {
-            EndEdit();
+            Ref<InputField> self(this);
+            onSubmit_.Invoke(text_);
+            if (self) EndEdit();
         }
     }
 }
@@ -285,6 +287,7 @@ void InputField::OnAfterClone(const CloneContext& ctx) {
     placeholder_ = ctx.Map(placeholder_);
     onValueChanged_.Remap(ctx);
     onEndEdit_.Remap(ctx);
+    onSubmit_.Remap(ctx);
 }
 
 }  // namespace eng::ui

@@ -15,7 +15,8 @@
 //  - One Return, one end: the Return that focuses a selected field does not also end it.
 //  - SetText applies the limit and the filter, then notifies onValueChanged when the text
 //    changed; SetTextWithoutNotify does not notify.
-//  - onEndEdit gets the text when an edit ends (Return, deactivation, tap elsewhere).
+//  - onEndEdit gets the text when an edit ends (Return, deactivation, tap elsewhere);
+//    onSubmit gets it first when Return (or Enter) ends it.
 //  - textComponent shows the text; placeholder is shown only while the text is empty.
 //  - Not interactable: taps do not focus it, typing is ignored.
 #include <functional>
@@ -78,6 +79,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
 
     OnChangeEvent& onValueChanged() { return onValueChanged_; }
     SubmitEvent& onEndEdit() { return onEndEdit_; }
+    SubmitEvent& onSubmit() { return onSubmit_; }
 
     bool isFocused() const { return focused_; }
     void ActivateInputField();
@@ -117,6 +119,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
     Ref<Graphic> placeholder_;
     OnChangeEvent onValueChanged_;
     SubmitEvent onEndEdit_;
+    SubmitEvent onSubmit_;
     bool focused_ = false;
     std::string originalText_;
     int activatedFrame_ = -1;

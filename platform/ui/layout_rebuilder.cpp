@@ -9,6 +9,7 @@
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/content_size_fitter.h"
+#include "platform/ui/event_field.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
@@ -407,7 +408,8 @@ void LayoutRebuilder::RegisterTypes() {
             .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
                       &ScrollRect::SetHorizontalScrollbar)
             .Property("verticalScrollbar", &ScrollRect::verticalScrollbar,
-                      &ScrollRect::SetVerticalScrollbar);
+                      &ScrollRect::SetVerticalScrollbar)
+            .FieldAt("onValueChanged", &ScrollRect::onValueChanged);
     });
     Registry::Register<ListViewCell>("ListViewCell", [](TypeBuilder<ListViewCell>& t) {
         t.Property("cellIdentifier", &ListViewCell::cellIdentifier,

@@ -19,6 +19,7 @@
 #include "platform/ui/canvas_manager.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_field.h"
 #include "platform/ui/event_interfaces.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/execute_events.h"

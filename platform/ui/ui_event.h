@@ -3,6 +3,8 @@
 //  - Persistent listeners come from templates (or AddPersistentListener): they are
 //    copied when the widget is cloned (re-targeted onto the clone's objects by Remap)
 //    and RemoveAllListeners leaves them alone.
+//  - A template names its listeners as calls of methods by name (PersistentCall): they are
+//    persistent listeners too, written and read as the event's field.
 //  - Runtime listeners (AddListener) are the code's: RemoveListener/RemoveAllListeners
 //    drop them, and a clone does not carry them.
 //  - Invoke runs persistent listeners first, then runtime ones, in the order added. A
@@ -18,6 +20,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/persistent_call.h"
 
 namespace eng::ui {
 
@@ -74,6 +77,26 @@ class UIEvent {
             if (auto* t = dynamic_cast<T*>(&o)) (t->*method)(a...);
         });
     }
+    // Persistent listener calling a method named in a template on `target`.
+    void AddPersistentCall(Object* target, std::shared_ptr<const PersistentCall> call) {
+        Persistent p;
+        p.target = Ref<Object>(target);
+        p.call = std::move(call);
+        state_->persistent.push_back(std::move(p));
+    }
+    // Replaces the named calls (those a template gave), keeping listeners added in code.
+    void SetPersistentCalls(std::vector<PersistentCall::Bound> calls) {
+        std::erase_if(state_->persistent, [](const Persistent& p) { return p.call != nullptr; });
+        for (auto& c : calls) AddPersistentCall(c.target, std::move(c.call));
+    }
+    // The named call of persistent listener `index`, null for one added in code.
+    const PersistentCall* GetPersistentCall(int index) const {
+        return state_->persistent.at(static_cast<size_t>(index)).call.get();
+    }
+    // The target of persistent listener `index` (null without one or once destroyed).
+    Object* GetPersistentTarget(int index) const {
+        return state_->persistent.at(static_cast<size_t>(index)).target.get();
+    }
     void RemoveAllPersistentListeners() { state_->persistent.clear(); }
     int GetPersistentEventCount() const { return static_cast<int>(state_->persistent.size()); }
     int runtimeListenerCount() const {
@@ -84,8 +107,14 @@ class UIEvent {
 
     // After a clone: points persistent targets inside the cloned tree at their copies.
     void Remap(const CloneContext& ctx) {
-        for (auto& p : state_->persistent)
-            if (p.targeted) p.target = Ref<Object>(ctx.Map(p.target.get()));
+        Remap([&ctx](Object* o) { return ctx.Map(o); });
+    }
+    void Remap(const std::function<Object*(Object*)>& map) {
+        for (auto& p : state_->persistent) {
+            if (p.targeted || p.call) p.target = Ref<Object>(map(p.target.get()));
+            if (p.call)
+                if (auto moved = p.call->Remapped(map)) p.call = std::move(moved);
+        }
     }
 
     void Invoke(Args... args) {
@@ -95,7 +124,14 @@ class UIEvent {
             if (p.plain) {
                 (*p.plain)(args...);
             } else if (Object* t = p.target.get()) {
-                (*p.targeted)(*t, args...);
+                if (p.targeted) {
+                    (*p.targeted)(*t, args...);
+                } else if constexpr (sizeof...(Args) == 1) {
+                    reflect::Value value{std::remove_cvref_t<Args>(args)...};
+                    p.call->Invoke(*t, &value);
+                } else {
+                    p.call->Invoke(*t, nullptr);
+                }
             }
         }
         std::vector<std::shared_ptr<Listener>> now;
@@ -116,6 +152,7 @@ class UIEvent {
         std::shared_ptr<Listener> plain;
         Ref<Object> target;
         std::shared_ptr<TargetedListener> targeted;
+        std::shared_ptr<const PersistentCall> call;
     };
     struct State {
         std::vector<Persistent> persistent;

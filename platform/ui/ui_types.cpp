@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_field.h"
 #include "platform/ui/font.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/mask.h"
@@ -166,13 +167,16 @@ void RegisterAll() {
                       &Selectable::SetAnimationTriggers)
             .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic);
     });
-    Registry::Register<Button>("Button", [](TypeBuilder<Button>& t) { t.Base<Selectable>(); });
+    Registry::Register<Button>("Button", [](TypeBuilder<Button>& t) {
+        t.Base<Selectable>().FieldAt("onClick", &Button::onClick);
+    });
     Registry::Register<Toggle>("Toggle", [](TypeBuilder<Toggle>& t) {
         t.Base<Selectable>()
             .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify)
             .Property("group", &Toggle::group, &Toggle::SetGroup)
             .Property("graphic", &Toggle::graphic, &Toggle::SetGraphic)
-            .Property("toggleTransition", &Toggle::toggleTransition, &Toggle::SetToggleTransition);
+            .Property("toggleTransition", &Toggle::toggleTransition, &Toggle::SetToggleTransition)
+            .FieldAt("onValueChanged", &Toggle::onValueChanged);
     });
     Registry::Register<ToggleGroup>("ToggleGroup", [](TypeBuilder<ToggleGroup>& t) {
         t.Property("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::SetAllowSwitchOff);
@@ -185,7 +189,8 @@ void RegisterAll() {
             .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
             .Property("direction", &Slider::direction, &Slider::SetDirection)
             .Property("fillRect", &Slider::fillRect, &Slider::SetFillRect)
-            .Property("handleRect", &Slider::handleRect, &Slider::SetHandleRect);
+            .Property("handleRect", &Slider::handleRect, &Slider::SetHandleRect)
+            .FieldAt("onValueChanged", &Slider::onValueChanged);
     });
     Registry::Register<Scrollbar>("Scrollbar", [](TypeBuilder<Scrollbar>& t) {
         t.Base<Selectable>()
@@ -193,7 +198,8 @@ void RegisterAll() {
             .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
             .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
             .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
-            .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect);
+            .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect)
+            .FieldAt("onValueChanged", &Scrollbar::onValueChanged);
     });
     Registry::Register<InputField>("InputField", [](TypeBuilder<InputField>& t) {
         t.Base<Selectable>()
@@ -203,7 +209,10 @@ void RegisterAll() {
             .Property("contentType", &InputField::contentType, &InputField::SetContentType)
             .Property("lineType", &InputField::lineType, &InputField::SetLineType)
             .Property("readOnly", &InputField::readOnly, &InputField::SetReadOnly)
-            .Property("text", &InputField::text, &InputField::SetTextWithoutNotify);
+            .Property("text", &InputField::text, &InputField::SetTextWithoutNotify)
+            .FieldAt("onValueChanged", &InputField::onValueChanged)
+            .FieldAt("onEndEdit", &InputField::onEndEdit)
+            .FieldAt("onSubmit", &InputField::onSubmit);
     });
     Registry::Register<Dropdown>("Dropdown", [](TypeBuilder<Dropdown>& t) {
         t.Base<Selectable>()
@@ -211,7 +220,8 @@ void RegisterAll() {
             .Property("captionImage", &Dropdown::captionImage, &Dropdown::SetCaptionImage)
             .Property("options", &Dropdown::options, &Dropdown::SetOptions)
             .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
-            .Property("itemHeight", &Dropdown::itemHeight, &Dropdown::SetItemHeight);
+            .Property("itemHeight", &Dropdown::itemHeight, &Dropdown::SetItemHeight)
+            .FieldAt("onValueChanged", &Dropdown::onValueChanged);
     });
 
     Asset<Sprite>({".sprite.json"}, [](std::string_view s) { return Sprite::Parse(s); });
