@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/log/log.h"
@@ -103,5 +104,30 @@ int SendAnimationEvent(GameObject& target, const AnimationEvent& e) {
                    self ? self->name() : std::string("(destroyed)"));
     return taken;
 }
+
+namespace detail {
+bool DispatchPendingEvents(Component& owner,
+                           std::vector<std::pair<AnimationClipPtr, AnimationEvent>>& pending,
+                           Event<const AnimationEvent&>& fired) {
+    Ref<Component> self(&owner);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        auto [clip, e] = pending[i];
+        // One that throws must not stop the loop: events would stop for good.
+        try {
+            if (GameObject* go = owner.gameObject()) SendAnimationEvent(*go, e);
+            if (!self) return false;  // destroyed at once by a receiver
+            fired.Invoke(e);
+        } catch (const std::exception& ex) {
+            log::Get("Animation")
+                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
+        } catch (...) {
+            log::Get("Animation")->error("animation event '{}' threw", e.functionName);
+        }
+        if (!self) return false;
+    }
+    pending.clear();
+    return true;
+}
+}  // namespace detail
 
 }  // namespace eng::anim

@@ -16,8 +16,11 @@
 #include "platform/anim/animation_clip.h"
 
 namespace eng {
+class Component;
 class GameObject;
-}
+template <class... Args>
+class Event;
+}  // namespace eng
 
 namespace eng::anim {
 
@@ -53,5 +56,14 @@ class AnimationEventTable : public AnimationEventReceiver {
 // how many took it; logs a warning naming the function and the object when none did. A
 // receiver that throws is logged and the others still get the event.
 int SendAnimationEvent(GameObject& target, const AnimationEvent& e);
+
+namespace detail {
+// Delivers an animator's queued events (to the receivers of its object, then `fired`); events
+// that receivers queue meanwhile join the loop. A receiver that throws is logged and the rest go
+// on. Returns false when a receiver destroyed `owner`: the caller must not touch it then.
+bool DispatchPendingEvents(Component& owner,
+                           std::vector<std::pair<AnimationClipPtr, AnimationEvent>>& pending,
+                           Event<const AnimationEvent&>& fired);
+}  // namespace detail
 
 }  // namespace eng::anim

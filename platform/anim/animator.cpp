@@ -465,23 +465,7 @@ void Animator::DispatchPending() {
     // Receivers may step this animator again: their events join this loop.
     if (dispatching_) return;
     dispatching_ = true;
-    Ref<Animator> self(this);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        auto [clip, e] = pending_[i];
-        // One that throws must not leave the flag set: events would stop for good.
-        try {
-            if (GameObject* go = gameObject()) SendAnimationEvent(*go, e);
-            if (!self) return;  // destroyed at once by a receiver
-            eventFired_.Invoke(e);
-        } catch (const std::exception& ex) {
-            log::Get("Animation")
-                ->error("animation event '{}' threw: {}", e.functionName, ex.what());
-        } catch (...) {
-            log::Get("Animation")->error("animation event '{}' threw", e.functionName);
-        }
-        if (!self) return;
-    }
-    pending_.clear();
+    if (!detail::DispatchPendingEvents(*this, pending_, eventFired_)) return;  // destroyed
     dispatching_ = false;
 }
 
