@@ -8,6 +8,9 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
+#include "foundation/time/cooldown_manager.h"
+#include "foundation/time/remote_config_manager.h"
+#include "foundation/time/server_time.h"
 #include "net/cloud_backend.h"
 #include "net/local_notifier.h"
 #include "platform/input/screen.h"
@@ -34,9 +37,11 @@ struct GameContextState {
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
     ::Brevik::CloudBackend cloudBackend;
+    ::Brevik::ServerTime serverTime;
     StageGroupProgressPair stageGroupProgress;
     PvpRankingManager pvpRanking;
     DungeonRankingManager dungeonRanking;
+    CooldownManager cooldowns;
     ::Brevik::LocalNotifier localNotifier;
     GameEventList gameEvents;
     AdsProvider* ads = nullptr;
@@ -75,6 +80,9 @@ IPrefsStore& GameContext::Prefs() {
 ::Brevik::CloudBackend& GameContext::CloudBackend() {
     return State().cloudBackend;
 }
+::Brevik::ServerTime& GameContext::ServerTime() {
+    return State().serverTime;
+}
 StageGroupProgressPair& GameContext::StageGroupProgress() {
     return State().stageGroupProgress;
 }
@@ -83,6 +91,9 @@ PvpRankingManager& GameContext::PvpRanking() {
 }
 DungeonRankingManager& GameContext::DungeonRanking() {
     return State().dungeonRanking;
+}
+CooldownManager& GameContext::Cooldowns() {
+    return State().cooldowns;
 }
 ::Brevik::ILocalNotifier& GameContext::LocalNotifier() {
     return State().localNotifier;
@@ -108,8 +119,10 @@ eng::Task<> GameContext::Initialize() {
     state.isInitialized = true;
     eng::input::Screen::Current().SetVSyncCount(0);
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
+    state.serverTime.Init();
     state.localNotifier.Init();
     co_await state.cloudBackend.Initialize();
+    state.cloudBackend.GetRemoteConfig().Init();
 }
 
 void GameContext::OpenDatabases() {
@@ -126,6 +139,7 @@ void GameContext::CloseDatabases() {
 
 void GameContext::InitManagers() {
     auto& state = State();
+    state.cooldowns.LoadStampRules();
     state.userDataManager.Init();
     state.pvpRanking.Load();
     state.dungeonRanking.Load();

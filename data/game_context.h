@@ -27,6 +27,7 @@ class IAssetLoader;
 
 class AdsProvider;
 class CloudBackend;
+class CooldownManager;
 class DungeonRankingManager;
 class GameEventList;
 class GameFormula;
@@ -35,6 +36,7 @@ class IPrefsStore;
 class LocalizeManager;
 class MasterDatabase;
 class PvpRankingManager;
+class ServerTime;
 class StageGroupProgressPair;
 class UserDataManager;
 
@@ -52,9 +54,11 @@ class GameContext {
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
     static ::Brevik::CloudBackend& CloudBackend();
+    static ::Brevik::ServerTime& ServerTime();
     static StageGroupProgressPair& StageGroupProgress();
     static PvpRankingManager& PvpRanking();
     static DungeonRankingManager& DungeonRanking();
+    static CooldownManager& Cooldowns();
     static ::Brevik::ILocalNotifier& LocalNotifier();
     static GameEventList& GameEvents();
     // Null until InitManagers has found the advertisement component.
