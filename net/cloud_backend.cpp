@@ -42,6 +42,7 @@ eng::Task<> CloudBackend::Initialize() {
     // The dependency check, sign-in and database root come with the backend client itself;
     // until then there is nothing to wait for.
     initialized_ = true;
+    remoteConfig_->FetchIfDue();
     co_return;
 }
 

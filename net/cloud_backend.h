@@ -4,7 +4,8 @@
 // the remote configuration manager and touches no network. Initialize() sets the backend
 // up (by default the embedded local backend in "<persistent data>/cloud", delivering on
 // its worker thread, completions posted to the frame loop) and completes on the frame
-// loop; its failure reaches whoever awaits it. Frame-loop only.
+// loop, starting the remote configuration's fetch when it is due; its failure reaches
+// whoever awaits it. Frame-loop only.
 #include <memory>
 
 #include "platform/core/ref.h"
