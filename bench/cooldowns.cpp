@@ -1,6 +1,6 @@
-// Cooldown questions as the shop's advertisement buttons ask them: ns per IsReady for an
-// interval rule and a daily rule, ns per time-left text, and the heap allocations of each
-// IsReady (none expected once the action has a last run).
+// Cooldown questions as the shop's advertisement buttons ask them: the time column is ns
+// per IsReady for an interval rule and a daily rule, and per time-left text; and the heap
+// allocations of each call (none expected for IsReady once the action has a last run).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -68,9 +68,6 @@ struct Fixture {
 };
 
 void Report(benchmark::State& state, long long allocations) {
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_call"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
