@@ -12,6 +12,9 @@
 #include "foundation/resources/game_resource_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/sound/sound_settings.h"
+#include "foundation/time/cooldown_manager.h"
+#include "foundation/time/remote_config_manager.h"
+#include "foundation/time/server_time.h"
 #include "net/cloud_backend.h"
 #include "net/local_notifier.h"
 #include "platform/input/screen.h"
@@ -41,9 +44,11 @@ struct GameContextState {
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
     ::Brevik::CloudBackend cloudBackend;
+    ::Brevik::ServerTime serverTime;
     StageGroupProgressPair stageGroupProgress;
     PvpRankingManager pvpRanking;
     DungeonRankingManager dungeonRanking;
+    CooldownManager cooldowns;
     ::Brevik::LocalNotifier localNotifier;
     GameEventList gameEvents;
     AdsProvider* ads = nullptr;
@@ -91,6 +96,9 @@ IPrefsStore& GameContext::Prefs() {
 ::Brevik::CloudBackend& GameContext::CloudBackend() {
     return State().cloudBackend;
 }
+::Brevik::ServerTime& GameContext::ServerTime() {
+    return State().serverTime;
+}
 StageGroupProgressPair& GameContext::StageGroupProgress() {
     return State().stageGroupProgress;
 }
@@ -99,6 +107,9 @@ PvpRankingManager& GameContext::PvpRanking() {
 }
 DungeonRankingManager& GameContext::DungeonRanking() {
     return State().dungeonRanking;
+}
+CooldownManager& GameContext::Cooldowns() {
+    return State().cooldowns;
 }
 ::Brevik::ILocalNotifier& GameContext::LocalNotifier() {
     return State().localNotifier;
@@ -125,8 +136,10 @@ eng::Task<> GameContext::Initialize() {
     eng::input::Screen::Current().SetVSyncCount(0);
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
     state.soundPlayer.Init(&state.assetLoader, nullptr, &state.soundSettings.volume());
+    state.serverTime.Init();
     state.localNotifier.Init();
     co_await state.cloudBackend.Initialize();
+    state.cloudBackend.GetRemoteConfig().Init();
 }
 
 void GameContext::OpenDatabases() {
@@ -149,6 +162,7 @@ void GameContext::CloseDatabases() {
 
 void GameContext::InitManagers() {
     auto& state = State();
+    state.cooldowns.LoadStampRules();
     state.userDataManager.Init();
     state.pvpRanking.Load();
     state.dungeonRanking.Load();

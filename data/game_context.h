@@ -32,6 +32,7 @@ class SoundSettings;
 
 class AdsProvider;
 class CloudBackend;
+class CooldownManager;
 class DungeonRankingManager;
 class GameEventList;
 class GameFormula;
@@ -40,6 +41,7 @@ class IPrefsStore;
 class LocalizeManager;
 class MasterDatabase;
 class PvpRankingManager;
+class ServerTime;
 class StageGroupProgressPair;
 class UserDataManager;
 
@@ -62,9 +64,11 @@ class GameContext {
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
     static ::Brevik::CloudBackend& CloudBackend();
+    static ::Brevik::ServerTime& ServerTime();
     static StageGroupProgressPair& StageGroupProgress();
     static PvpRankingManager& PvpRanking();
     static DungeonRankingManager& DungeonRanking();
+    static CooldownManager& Cooldowns();
     static ::Brevik::ILocalNotifier& LocalNotifier();
     static GameEventList& GameEvents();
     // Null until InitManagers has found the advertisement component.

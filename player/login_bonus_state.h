@@ -21,6 +21,7 @@ class MasterDatabase;
 
 class LoginBonusState {
   public:
+    static constexpr const char* kSaveKey = "lb";
     enum class LoginBonusMapType : int { Repeat = 0, Once = 1 };
 
     struct DTO {

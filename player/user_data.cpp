@@ -33,6 +33,9 @@ UserData::UserData(nlohmann::json saveForm) {
     Read(saveForm, "last_boss", lastBoss_);
     Read(saveForm, "last_def", lastDefense_);
     Read(saveForm, "pvp_ts", pvpTime_);
+    LoginBonusState::DTO loginBonus;
+    Read(saveForm, LoginBonusState::kSaveKey, loginBonus);
+    loginBonus_ = LoginBonusState(loginBonus);
     saveForm_ = std::move(saveForm);
 }
 
@@ -48,6 +51,7 @@ nlohmann::json UserData::GetDto() const {
     form["last_boss"] = lastBoss_;
     form["last_def"] = lastDefense_;
     form["pvp_ts"] = pvpTime_;
+    form[LoginBonusState::kSaveKey] = eng::codec::ToJson(loginBonus_.ToDto());
     return form;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "player/login_bonus_state.h"
+
 namespace Brevik {
 
 class UserData {
@@ -30,6 +32,9 @@ class UserData {
     int GetLastDefense() const { return lastDefense_; }
     // Ticks (100 ns since 0001-01-01 UTC) of the last PVP stamp; 0 for none.
     std::int64_t GetPvpTime() const { return pvpTime_; }
+    // Save key "lb"; the default state when the save has none.
+    const LoginBonusState& GetLoginBonus() const { return loginBonus_; }
+    LoginBonusState& GetLoginBonus() { return loginBonus_; }
 
   private:
     nlohmann::json saveForm_ = nlohmann::json::object();
@@ -40,6 +45,7 @@ class UserData {
     int lastBoss_ = 0;
     int lastDefense_ = 0;
     std::int64_t pvpTime_ = 0;
+    LoginBonusState loginBonus_;
 };
 
 }  // namespace Brevik

@@ -1,0 +1,19 @@
+#pragma once
+// ColorText: the colours of master-data colour texts (hexadecimal "RRGGBB", "RRGGBBAA",
+// "RGB" or "RGBA", without '#'; alpha 1 when not given). Anything else gives white.
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace Brevik {
+
+class ColorText {
+  public:
+    ColorText() = delete;
+
+    // Difficulty levels 0..6 (EASY .. MAX); any other level white.
+    static eng::Color GetGradeColor(int level);
+    static eng::Color ParseHtmlColor(std::string_view text);
+};
+
+}  // namespace Brevik

@@ -1,0 +1,16 @@
+#include "pvp/black_list_set.h"
+
+namespace Brevik {
+
+BlackListSet::BlackListSet(const DTO& dto) {
+    entries_.reserve(dto.black.size());
+    for (const auto& entry : dto.black) entries_.emplace_back(entry);
+}
+
+const BlackListEntry* BlackListSet::FindByUid(std::string_view uid) const {
+    for (const auto& entry : entries_)
+        if (entry.GetUid() == uid) return &entry;
+    return nullptr;
+}
+
+}  // namespace Brevik
