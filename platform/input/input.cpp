@@ -129,6 +129,28 @@ bool Input::ApplyTouch(const TouchEvent& e, std::unordered_set<int>& changed, fl
     return true;
 }
 
+namespace {
+// Bytes at the end of `s` that start a UTF-8 sequence not yet complete (0 when none).
+size_t IncompleteTail(const std::string& s) {
+    const size_t n = s.size();
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(s[n - back]);
+        if ((c & 0xC0) == 0x80) continue;  // continuation byte: look further back
+        size_t need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+}  // namespace
+
+void Input::AppendText(const std::string& text) {
+    std::string all = partialUtf8_ + text;
+    const size_t tail = IncompleteTail(all);
+    partialUtf8_ = all.substr(all.size() - tail);
+    all.resize(all.size() - tail);
+    inputString_ += all;
+}
+
 void Input::ProcessFrame() {
     const float now = runtime_->time().unscaledTime();
     // Last frame's one-frame states end.
@@ -146,6 +168,7 @@ void Input::ProcessFrame() {
     for (int i = 0; i < 3; ++i) mouseDown_[i] = mouseUp_[i] = false;
     scrollDelta_ = {};
     inputString_.clear();
+    backKeyUsed_ = false;
 
     std::unordered_set<int> fingers, keys;
     bool mouseChanged[3] = {false, false, false};
@@ -196,7 +219,7 @@ void Input::ProcessFrame() {
                     axes_[e.name] = e.value;
                     return true;
                 } else if constexpr (std::is_same_v<E, TextEvent>) {
-                    inputString_ += e.text;
+                    AppendText(e.text);
                     return true;
                 } else {
                     return true;  // FrameBreak, handled above

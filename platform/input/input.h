@@ -9,7 +9,8 @@
 //  - Keys and mouse buttons: GetKeyDown/GetKeyUp are true for exactly the one frame of
 //    the change; GetKey while held. Escape is the device back key.
 //  - Raw axes by name keep their last value; mouse scroll delta lasts one frame.
-//  - Typed text (inputString) lasts one frame.
+//  - Typed text (inputString) lasts one frame. It holds whole UTF-8 code points only: a
+//    code point split across text events waits for its last bytes (at most 3 are kept).
 //  - The mouse counts (for the event system) only while mousePresent, off by default as
 //    on a handheld; its buttons and position are tracked either way.
 // Frame-loop only.
@@ -60,7 +61,12 @@ class Input {
     bool GetKeyUp(KeyCode key) const;
     bool anyKey() const;
     bool anyKeyDown() const;
-    bool backKeyDown() const { return GetKeyDown(kBackKey); }
+    // The back key went down this frame and nothing has used it yet.
+    bool backKeyDown() const { return GetKeyDown(kBackKey) && !backKeyUsed_; }
+    // Marks this frame's back key press used (one press closes one thing): backKeyDown reads
+    // false for the rest of the frame. GetKeyDown(Escape) is unaffected.
+    void UseBackKey() { backKeyUsed_ = true; }
+    bool backKeyUsed() const { return backKeyUsed_; }
 
     // Mouse (button 0 left, 1 right, 2 middle).
     bool GetMouseButton(int button) const;
@@ -82,6 +88,7 @@ class Input {
 
   private:
     bool ApplyTouch(const TouchEvent& e, std::unordered_set<int>& changed, float now);
+    void AppendText(const std::string& text);
 
     Runtime* runtime_;
     int hook_ = 0;
@@ -99,6 +106,8 @@ class Input {
     bool multiTouchEnabled_ = true;
     std::unordered_map<std::string, float> axes_;
     std::string inputString_;
+    std::string partialUtf8_;  // the unfinished tail of the text typed so far
+    bool backKeyUsed_ = false;
 };
 
 }  // namespace eng::input

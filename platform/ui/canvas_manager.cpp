@@ -5,12 +5,14 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/input/screen.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_raycast_filter.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform_utility.h"
@@ -108,6 +110,8 @@ struct CanvasManager::Bucket {
 struct CanvasManager::Impl {
     Runtime* runtime = nullptr;
     int hook = 0;
+    int screenHook = 0;
+    Vector2 screenSize{-1, -1};  // as the canvases were last sized
     std::vector<Ref<Canvas>> canvases;
     std::vector<Bucket> buckets;
     std::vector<Ref<Graphic>> numbered;  // graphics given a depth by the last build
@@ -127,10 +131,18 @@ CanvasManager::CanvasManager(Runtime& runtime) : impl_(std::make_unique<Impl>())
         auto visitors = impl_->visitors;
         for (auto& v : visitors) Visit(*v.visitor);
     });
+    // A rotation or a new resolution reaches stretched panels the next frame, raycast or not.
+    impl_->screenHook = runtime.AddFrameHook(FramePhase::Input, [this] {
+        const Vector2 size = impl_->runtime->Service<input::Screen>().size();
+        if (size == impl_->screenSize) return;
+        impl_->screenSize = size;
+        UpdateCanvases();
+    });
 }
 
 CanvasManager::~CanvasManager() {
     impl_->runtime->RemoveFrameHook(impl_->hook);
+    impl_->runtime->RemoveFrameHook(impl_->screenHook);
 }
 
 CanvasManager& CanvasManager::Current() {
@@ -210,6 +222,8 @@ void CanvasManager::RebuildDrawOrder() {
 
 std::vector<RaycastResult> CanvasManager::RaycastAll(Vector2 sp) {
     UpdateCanvases();
+    // Rectangles of a dialog built this frame are only right once its layout has run.
+    LayoutRebuilder::EnsureLayoutHasRebuilt();
     RebuildDrawOrder();
     std::vector<RaycastResult> hits;
     int rank = 0;

@@ -3,12 +3,14 @@
 // draw order, answers raycasts, maps between screen and canvas space, and runs the render
 // hook: visitors added with AddVisitor see every canvas and graphic, bottom to top, in
 // FramePhase::Render (or on demand with Visit), so a renderer plugs in without touching
-// the kits.
+// the kits. Root screen-space canvases follow a change of the screen size at the start of
+// the next frame (FramePhase::Input), whether or not anything raycasts.
 // Raycast: the graphics under a screen point that are raycast targets, active and
 // enabled, with a non-degenerate rectangle containing the point, and accepted by every
 // ICanvasRaycastFilter above them (canvas groups, masks; the walk stops after a canvas
 // with overrideSorting, and canvas groups above one with ignoreParentGroups are not
-// asked). Results are ordered topmost first.
+// asked). Results are ordered topmost first. A raycast sizes the root canvases and runs the
+// queued layout first.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -107,10 +107,27 @@ void Dropdown::Show() {
     if (!self || !own) return;
     Canvas* root = own->rootCanvas();
     Transform* rootT = root->transform();
+    // Blocker and list are children of the dropdown (sorted above everything by their own
+    // override-sorting canvases), so the dialog's canvas groups and tweens apply to them.
+    // They are placed in the dropdown's own space.
+    Transform* selfT = gameObject()->transform();
+    const auto toSelf = [&](const Transform& t, float x, float y) {
+        Vector3 v = selfT->InverseTransformPoint(t.TransformPoint({x, y, 0}));
+        return Vector2{v.x, v.y};
+    };
+    const Rect selfRect = self->rect();
+    const Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
+    const Vector2 screenMin = toSelf(*rootT, rootRect.xMin(), rootRect.yMin());
+    const Vector2 screenMax = toSelf(*rootT, rootRect.xMax(), rootRect.yMax());
 
-    // Blocker: catches taps outside the list and closes it.
-    GameObject* blocker = MakeUI("Blocker", rootT);
-    Stretch(*blocker->rectTransform());
+    // Blocker: covers the screen, catches taps outside the list and closes it.
+    GameObject* blocker = MakeUI("Blocker", selfT);
+    RectTransform* brt = blocker->rectTransform();
+    brt->SetAnchorMin({0.5f, 0.5f});
+    brt->SetAnchorMax({0.5f, 0.5f});
+    brt->SetPivot({0.5f, 0.5f});
+    brt->SetSizeDelta(screenMax - screenMin);
+    brt->SetAnchoredPosition((screenMin + screenMax) * 0.5f - selfRect.center());
     auto* bc = blocker->AddComponent<Canvas>();
     bc->SetOverrideSorting(true);
     bc->SetSortingOrder(kBlockerOrder);
@@ -120,26 +137,28 @@ void Dropdown::Show() {
         if (Dropdown* d = me.get()) d->Hide();
     });
 
-    // The list, under the dropdown, as wide as it.
-    GameObject* list = MakeUI("Dropdown List", rootT);
+    // The list, under the dropdown, as wide as it; above it when there is no room below,
+    // else clamped into the screen.
+    GameObject* list = MakeUI("Dropdown List", selfT);
     auto* lc = list->AddComponent<Canvas>();
     lc->SetOverrideSorting(true);
     lc->SetSortingOrder(kListOrder);
     RectTransform* lrt = list->rectTransform();
-    Rect selfRect = self->rect();
-    Vector3 bottomLeft = self->TransformPoint({selfRect.xMin(), selfRect.yMin(), 0});
-    Vector3 inRoot = rootT->InverseTransformPoint(bottomLeft);
-    Rect rootRect = root->rectTransform() ? root->rectTransform()->rect() : Rect{};
     lrt->SetAnchorMin({0.5f, 0.5f});
     lrt->SetAnchorMax({0.5f, 0.5f});
     lrt->SetPivot({0, 1});
-    float count = static_cast<float>(options_.size());
-    Vector3 scale = self->lossyScale();
-    Vector3 rootScale = rootT->lossyScale();
-    float sx = rootScale.x != 0 ? scale.x / rootScale.x : 1,
-          sy = rootScale.y != 0 ? scale.y / rootScale.y : 1;
-    lrt->SetSizeDelta({selfRect.width * sx, itemHeight_ * sy * count});
-    lrt->SetAnchoredPosition(Vector2{inRoot.x, inRoot.y} - rootRect.center());
+    const float count = static_cast<float>(options_.size());
+    const float height = itemHeight_ * count;
+    const float lo = std::min(screenMin.y, screenMax.y), hi = std::max(screenMin.y, screenMax.y);
+    float top = selfRect.yMin();
+    if (top - height < lo) {
+        if (selfRect.yMax() + height <= hi)
+            top = selfRect.yMax() + height;
+        else
+            top = std::min(hi, lo + height);
+    }
+    lrt->SetSizeDelta({selfRect.width, height});
+    lrt->SetAnchoredPosition(Vector2{selfRect.xMin(), top} - selfRect.center());
 
     for (size_t i = 0; i < options_.size(); ++i) {
         GameObject* item =
@@ -148,8 +167,8 @@ void Dropdown::Show() {
         irt->SetAnchorMin({0, 1});
         irt->SetAnchorMax({1, 1});
         irt->SetPivot({0.5f, 1});
-        irt->SetSizeDelta({0, itemHeight_ * sy});
-        irt->SetAnchoredPosition({0, -itemHeight_ * sy * static_cast<float>(i)});
+        irt->SetSizeDelta({0, itemHeight_});
+        irt->SetAnchoredPosition({0, -itemHeight_ * static_cast<float>(i)});
         auto* bg = item->AddComponent<Image>();
         if (options_[i].image) bg->SetSprite(options_[i].image);
         auto* toggle = item->AddComponent<Toggle>();
@@ -181,8 +200,9 @@ void Dropdown::Hide() {
 
 void Dropdown::OnItemChosen(int index) {
     if (!IsExpanded()) return;
-    SetValue(index);
+    // Closed first: a listener of the value may destroy the dropdown at once.
     Hide();
+    SetValue(index);
 }
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
@@ -194,8 +214,10 @@ void Dropdown::OnSubmit(BaseEventData&) {
     Show();
 }
 
-void Dropdown::OnCancel(BaseEventData&) {
+void Dropdown::OnCancel(BaseEventData& e) {
+    if (!IsExpanded()) return;
     Hide();
+    e.Use();  // the back key closed the list and nothing else
 }
 
 void Dropdown::OnDisable() {

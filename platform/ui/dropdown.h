@@ -4,9 +4,12 @@
 //    SetValueWithoutNotify does not. Options changes keep value in range.
 //  - captionText / captionImage show the chosen option (RefreshShownValue).
 //  - A tap opens the list (Show): a blocker covering the screen and one item per option
-//    (each a Toggle with a label, child objects of the dropdown on canvases sorted above
-//    everything else), so the list is tapped like any widget; tapping an item chooses it
-//    and closes the list, tapping the blocker closes it. Hide closes it from code.
+//    (each a Toggle with a label), child objects of the dropdown on canvases of their own
+//    sorted above everything else, so the list is tapped like any widget and the
+//    dialog's canvas groups and tweens apply to it. It hangs below the dropdown, or above
+//    it when there is no room below, else is clamped into the screen. Tapping an item
+//    closes the list, then chooses the item; tapping the blocker closes it; the back key
+//    (OnCancel) closes an open list and uses the key. Hide closes it from code.
 #include <string>
 #include <vector>
 

@@ -49,7 +49,12 @@ EventSystem& EventSystem::current() {
 void EventSystem::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
-    if (!v) ClearPointers();
+    if (!v) {
+        ClearPointers();
+    } else {
+        // Off and on again within one handler: the pointers carry on.
+        clearRequested_ = false;
+    }
 }
 
 void EventSystem::ClearPointers() {
@@ -57,7 +62,10 @@ void EventSystem::ClearPointers() {
         clearRequested_ = true;
         return;
     }
-    for (auto& [id, p] : pointers_) {
+    // Handlers below may turn the event system off and on again: work on a list of our own.
+    auto pointers = std::move(pointers_);
+    pointers_.clear();
+    for (auto& [id, p] : pointers) {
         if (p->pointerPress)
             ExecuteEvents::Execute<IPointerUpHandler>(p->pointerPress.get(), *p,
                                                       &IPointerUpHandler::OnPointerUp);
@@ -66,7 +74,6 @@ void EventSystem::ClearPointers() {
                                                     &IEndDragHandler::OnEndDrag);
         HandleEnterExit(*p, nullptr);
     }
-    pointers_.clear();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
@@ -78,10 +85,13 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go == selected_.get()) return;
     selecting_ = true;
     BaseEventData data(this);
+    // A deselect handler may destroy the new selection (an edit's end closing its dialog).
+    Ref<GameObject> next(go);
     if (GameObject* old = selected_.get())
         ExecuteEvents::Execute<IDeselectHandler>(old, data, &IDeselectHandler::OnDeselect);
-    selected_ = go;
-    if (go) ExecuteEvents::Execute<ISelectHandler>(go, data, &ISelectHandler::OnSelect);
+    selected_ = next;
+    if (GameObject* n = next.get())
+        ExecuteEvents::Execute<ISelectHandler>(n, data, &ISelectHandler::OnSelect);
     selecting_ = false;
 }
 
@@ -133,26 +143,31 @@ void EventSystem::Raycast(PointerEventData& p) {
     }
 }
 
-void EventSystem::HandleEnterExit(PointerEventData& p, GameObject* newEnter) {
+void EventSystem::HandleEnterExit(PointerEventData& p, GameObject* newEnterObject) {
+    // Exit and enter handlers may destroy either object: hold both weakly.
+    Ref<GameObject> newRef(newEnterObject);
     GameObject* oldEnter = p.pointerEnter.get();
-    if (!newEnter || !oldEnter) {
+    if (!newEnterObject || !oldEnter) {
         auto hovered = p.hovered;
         for (auto& h : hovered)
             if (GameObject* go = h.get())
                 ExecuteEvents::Execute<IPointerExitHandler>(go, p,
                                                             &IPointerExitHandler::OnPointerExit);
         p.hovered.clear();
-        if (!newEnter) {
+        if (!newRef) {
             p.pointerEnter = nullptr;
             return;
         }
+        oldEnter = p.pointerEnter.get();
     }
+    GameObject* newEnter = newRef.get();
     if (oldEnter == newEnter && newEnter) return;
-    GameObject* common = FindCommonRoot(oldEnter, newEnter);
+    Ref<GameObject> common(FindCommonRoot(oldEnter, newEnter));
+    const bool hadCommon = common.get() != nullptr;
     if (oldEnter) {
         // Exits from the old object up to (not including) the common root.
         std::vector<Ref<GameObject>> chain;
-        for (GameObject* t = oldEnter; t && t != common; t = t->parentObject())
+        for (GameObject* t = oldEnter; t && t != common.get(); t = t->parentObject())
             chain.emplace_back(t);
         for (auto& r : chain) {
             GameObject* t = r.get();
@@ -161,9 +176,11 @@ void EventSystem::HandleEnterExit(PointerEventData& p, GameObject* newEnter) {
             std::erase_if(p.hovered, [&](const Ref<GameObject>& h) { return h.get() == t || !h; });
         }
     }
-    p.pointerEnter = newEnter;
+    p.pointerEnter = newRef;
+    if (!newRef || (hadCommon && !common)) return;  // destroyed by an exit handler
     std::vector<Ref<GameObject>> chain;
-    for (GameObject* t = newEnter; t && t != common; t = t->parentObject()) chain.emplace_back(t);
+    for (GameObject* t = newRef.get(); t && t != common.get(); t = t->parentObject())
+        chain.emplace_back(t);
     for (auto& r : chain) {
         GameObject* t = r.get();
         if (!t) continue;
@@ -180,20 +197,21 @@ void EventSystem::ProcessPress(PointerEventData& p) {
     p.pressPosition = p.position;
     p.pointerPressRaycast = p.pointerCurrentRaycast;
 
-    GameObject* over = p.pointerCurrentRaycast.gameObject.get();
+    // Every handler below may destroy what it was sent to, its parents or the whole dialog:
+    // objects are held by Ref and read again after each call.
+    Ref<GameObject> over = p.pointerCurrentRaycast.gameObject;
     // A press elsewhere than the selection clears it (selectables select themselves).
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != selected_.get())
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over.get()) != selected_.get())
         SetSelectedGameObject(nullptr);
 
-    if (p.pointerEnter.get() != over) HandleEnterExit(p, over);
-    over = p.pointerCurrentRaycast.gameObject.get();  // handlers may have destroyed it
+    if (p.pointerEnter.get() != over.get()) HandleEnterExit(p, over.get());
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        over, p, &IPointerDownHandler::OnPointerDown);
-    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over.get(), p, &IPointerDownHandler::OnPointerDown);
+    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
 
     float now = runtime_->time().unscaledTime();
-    if (pressed && pressed == p.lastPress.get()) {
+    if (pressed && pressed == p.lastPress) {
         p.clickCount = now - p.clickTime < kDoubleClickTime ? p.clickCount + 1 : 1;
     } else {
         p.clickCount = 1;
@@ -203,7 +221,7 @@ void EventSystem::ProcessPress(PointerEventData& p) {
     p.rawPointerPress = over;
     p.lastPress = pressed;
 
-    p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+    p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
     if (GameObject* d = p.pointerDrag.get())
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
             d, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
@@ -325,8 +343,12 @@ void EventSystem::ProcessKeys() {
     BaseEventData data(this);
     if (input.GetKeyDown(input::KeyCode::Return) || input.GetKeyDown(input::KeyCode::KeypadEnter))
         ExecuteEvents::Execute<ISubmitHandler>(sel, data, &ISubmitHandler::OnSubmit);
-    if (GameObject* s = selected_.get(); s && input.GetKeyDown(input::KeyCode::Escape))
-        ExecuteEvents::Execute<ICancelHandler>(s, data, &ICancelHandler::OnCancel);
+    if (GameObject* s = selected_.get(); s && input.backKeyDown()) {
+        BaseEventData cancel(this);
+        ExecuteEvents::Execute<ICancelHandler>(s, cancel, &ICancelHandler::OnCancel);
+        // A handler that closed something with it keeps it from every other reader.
+        if (cancel.used()) input.UseBackKey();
+    }
 }
 
 void EventSystem::Process() {

@@ -1,7 +1,8 @@
 #pragma once
 // ExecuteEvents: sends one event to handler components.
 //  Execute           every enabled handler of kind H on `target` itself.
-//  ExecuteHierarchy  the nearest object from `root` up its parents with a handler; returns it.
+//  ExecuteHierarchy  the nearest object from `root` up its parents with a handler; returns it
+//                    (null when a handler destroyed it).
 //  GetEventHandler   that object without sending anything.
 // A handler counts when it is an enabled behaviour on an object active in the hierarchy.
 // Handlers are collected before any runs, and one destroyed by an earlier handler is
@@ -52,11 +53,12 @@ struct ExecuteEvents {
         return nullptr;
     }
 
+    // Null when the handler destroyed its own object.
     template <class H, class Data, class Arg>
     static GameObject* ExecuteHierarchy(GameObject* root, Data& data, void (H::*fn)(Arg&)) {
-        GameObject* handler = GetEventHandler<H>(root);
-        if (handler) Execute<H>(handler, data, fn);
-        return handler;
+        Ref<GameObject> handler(GetEventHandler<H>(root));
+        if (GameObject* h = handler.get()) Execute<H>(h, data, fn);
+        return handler.get();
     }
 };
 

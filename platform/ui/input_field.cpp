@@ -25,6 +25,11 @@ bool IsOtherLetter(char32_t c) {
            !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF00 && c <= 0xFF20);
 }
 
+int FrameCount() {
+    Runtime* r = Runtime::Current();
+    return r ? r->time().frameCount() : 0;
+}
+
 }  // namespace
 
 void InputField::SetCharacterLimit(int n) {
@@ -191,6 +196,7 @@ void InputField::UpdateLabel() {
 void InputField::ActivateInputField() {
     if (focused_ || !IsActive() || !IsInteractable()) return;
     focused_ = true;
+    activatedFrame_ = FrameCount();
     originalText_ = text_;
     Select();
 }
@@ -206,7 +212,9 @@ void InputField::DeactivateInputField() {
 }
 
 void InputField::OnPointerDown(PointerEventData& e) {
+    Ref<InputField> me(this);
     Selectable::OnPointerDown(e);
+    if (!me) return;
     if (e.button == PointerEventData::InputButton::Left) ActivateInputField();
 }
 
@@ -223,7 +231,9 @@ void InputField::OnSelect(BaseEventData& e) {
 }
 
 void InputField::OnDeselect(BaseEventData& e) {
+    Ref<InputField> me(this);
     DeactivateInputField();
+    if (!me) return;  // onEndEdit destroyed the field (say, closing its dialog)
     Selectable::OnDeselect(e);
 }
 
@@ -232,16 +242,22 @@ void InputField::Update() {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
     auto& input = rt->Service<input::Input>();
-    if (input.GetKeyDown(input::KeyCode::Escape)) {
+    // Listeners may destroy the field at any of the steps below.
+    Ref<InputField> me(this);
+    if (input.backKeyDown()) {
+        input.UseBackKey();
         Set(originalText_, true);
-        EndEdit();
+        if (me) EndEdit();
         return;
     }
     if (!input.inputString().empty()) Append(input.inputString());
+    if (!me) return;
     if (input.GetKeyDown(input::KeyCode::Backspace)) Backspace();
+    if (!me) return;
     const bool enter =
         input.GetKeyDown(input::KeyCode::Return) || input.GetKeyDown(input::KeyCode::KeypadEnter);
-    if (enter) {
+    // The Return that focused the field (a submit to the selected field) does not end it too.
+    if (enter && activatedFrame_ != FrameCount()) {
         if (lineType_ == LineType::MultiLineNewline) {
             Append("\n");
         } else {
@@ -256,7 +272,9 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
+    Ref<InputField> me(this);
     DeactivateInputField();
+    if (!me) return;
     Selectable::OnDisable();
 }
 

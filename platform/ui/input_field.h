@@ -10,7 +10,9 @@
 //    letters, digits, one '@', "!#$%&'*+-/=?^_`{|}~", no "..") and Standard /
 //    Autocorrected / Password (anything; Password shows '*' per character). Single-line
 //    fields drop newlines and tabs. An OnValidateInput function replaces the filter.
-//  - Escape while focused restores the text from when the edit began, then ends it.
+//  - The back key while focused (unless already used) restores the text from when the edit
+//    began, then ends it, and marks the back key used.
+//  - One Return, one end: the Return that focuses a selected field does not also end it.
 //  - SetText applies the limit and the filter, then notifies onValueChanged when the text
 //    changed; SetTextWithoutNotify does not notify.
 //  - onEndEdit gets the text when an edit ends (Return, deactivation, tap elsewhere).
@@ -117,6 +119,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
     SubmitEvent onEndEdit_;
     bool focused_ = false;
     std::string originalText_;
+    int activatedFrame_ = -1;
 };
 
 }  // namespace eng::ui

@@ -93,11 +93,17 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     }
 }
 
+// The pass may reach a group only as a controller (below an object that controls but is
+// no layout element, such as a content size fitter): its children and their sizes are
+// worked out again here, never taken from an earlier pass (children may be gone since).
 void LayoutGroup::SetLayoutHorizontal() {
+    CalculateLayoutInputHorizontal();
     SetLayoutAlongAxis(0);
 }
 
 void LayoutGroup::SetLayoutVertical() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    CalculateLayoutInputVertical();
     SetLayoutAlongAxis(1);
     TakeSnapshot();
 }

@@ -40,7 +40,9 @@ ListView::ListView(const ListView& other)
       onSnapped_(other.onSnapped_),
       onCellInstantiated_(other.onCellInstantiated_),
       onCellVisibilityChanged_(other.onCellVisibilityChanged_),
-      onTweeningChanged_(other.onTweeningChanged_) {}
+      onTweeningChanged_(other.onTweeningChanged_),
+      onValueChanged_(other.onValueChanged_),
+      onSelectionChanged_(other.onSelectionChanged_) {}
 
 ListView::~ListView() {
     Unhook();
@@ -52,6 +54,8 @@ void ListView::OnAfterClone(const CloneContext& ctx) {
     onCellInstantiated_.Remap(ctx);
     onCellVisibilityChanged_.Remap(ctx);
     onTweeningChanged_.Remap(ctx);
+    onValueChanged_.Remap(ctx);
+    onSelectionChanged_.Remap(ctx);
 }
 
 IListViewDataSource* ListView::dataSource() const {
@@ -377,8 +381,8 @@ void ListView::ReloadDataKeepPosition() {
 
 void ListView::Reload(bool keepPosition, float normalizedPosition) {
     if (refreshing_) {
-        Log()->error("ListView '{}': ReloadData called while the list asks for a cell; ignored",
-                     name());
+        // From a call-back of the refresh: runs once the refresh is done.
+        pendingReload_ = PendingReload{keepPosition, normalizedPosition};
         return;
     }
     if (!EnsureSetup()) return;
@@ -449,6 +453,7 @@ void ListView::Reload(bool keepPosition, float normalizedPosition) {
     }
     lastViewport_ = view;
     reported_ = false;
+    itemReported_ = false;
     RefreshVisible(true);
 }
 
@@ -475,12 +480,32 @@ void ListView::WrapIntoMiddle() {
 }
 
 void ListView::RefreshVisible(bool force) {
+    const bool outermost = !refreshing_;
+    Ref<ListView> me(this);
+    RefreshVisibleNow(force);
+    if (!outermost || !me || !pendingReload_) return;
+    // Reloads asked by the refresh's call-backs; one asked on every refresh is cut off.
+    if (++queuedReloads_ > 8) {
+        Log()->error("ListView '{}': a reload is asked on every refresh; dropped", name());
+        pendingReload_.reset();
+    } else {
+        const PendingReload r = *pendingReload_;
+        pendingReload_.reset();
+        Reload(r.keepPosition, r.normalizedPosition);
+    }
+    if (me) queuedReloads_ = 0;
+}
+
+void ListView::RefreshVisibleNow(bool force) {
     if (refreshing_ || !hooked_.get() || !content()) return;
     refreshing_ = true;
     struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{refreshing_};
+        Ref<ListView> list;  // a call-back may destroy the list
+        ~Leave() {
+            if (ListView* l = list.get()) l->refreshing_ = false;
+        }
+    } leave{Ref<ListView>(this)};
+    Ref<ListView> me(this);
 
     if (loopActive_) WrapIntoMiddle();
     const float p = rawPosition();
@@ -525,7 +550,59 @@ void ListView::RefreshVisible(bool force) {
         lastReported_ = p;
         reported_ = true;
         onScrolled_.Invoke(normalizedScrollPosition());
+        if (!me) return;
     }
+    const float item = itemPosition();
+    if (!itemReported_ || item != lastItemPosition_) {
+        lastItemPosition_ = item;
+        itemReported_ = true;
+        onValueChanged_.Invoke(item);
+    }
+}
+
+float ListView::ItemPoint(int cellIndex) const {
+    return CellStart(cellIndex) + settings_.snapCellCenterOffset * CellSize(cellIndex);
+}
+
+float ListView::itemPosition() const {
+    const int slots = slotCount();
+    if (count_ == 0 || slots == 0) return 0;
+    const float watch = rawPosition() + settings_.snapWatchOffset * viewportSize();
+    int c = CellAt(watch);
+    if (c > 0 && ItemPoint(c) > watch) --c;
+    float value = static_cast<float>(c);
+    if (c + 1 < slots) {
+        const float from = ItemPoint(c), to = ItemPoint(c + 1);
+        if (to > from) value += Mathf::Clamp01((watch - from) / (to - from));
+    }
+    if (!loopActive_) return std::clamp(value, 0.0f, static_cast<float>(count_ - 1));
+    const float n = static_cast<float>(count_);
+    float wrapped = std::fmod(value, n);
+    if (wrapped < 0) wrapped += n;
+    return wrapped >= n ? 0.0f : wrapped;
+}
+
+std::vector<ListView::LiveCell> ListView::liveCells() const {
+    std::vector<LiveCell> out;
+    out.reserve(active_.size());
+    for (const auto& e : active_)
+        if (ListViewCell* c = e.cell.get()) out.push_back({c->dataIndex_, c});
+    return out;
+}
+
+void ListView::JumpToItem(int dataIndex, float duration, std::function<void()> onComplete) {
+    JumpOptions o;
+    o.scrollerOffset = settings_.snapWatchOffset;
+    o.cellOffset = settings_.snapCellCenterOffset;
+    o.duration = duration;
+    o.ease = settings_.snapEase ? settings_.snapEase : EaseFunction(&ListView::EaseOutQuad);
+    o.onComplete = std::move(onComplete);
+    JumpToDataIndex(dataIndex, std::move(o));
+}
+
+void ListView::Settled(int cellIndex) {
+    if (count_ == 0 || cellIndex < 0) return;
+    onSelectionChanged_.Invoke(PositiveModulo(cellIndex, count_));
 }
 
 void ListView::UpdateCellPositions(float p) {
@@ -645,7 +722,9 @@ void ListView::SnapComplete() {
     ListViewCell* shown = nullptr;
     for (auto& e : active_)
         if (e.cellIndex == cell) shown = e.cell.get();
+    Ref<ListView> me(this);
     onSnapped_.Invoke(cell, cell % count_, shown);
+    if (me) Settled(cell);
 }
 
 // ===== Frame ====================================================================================
@@ -667,9 +746,13 @@ void ListView::Update() {
         if (t >= 1) {
             auto done = std::move(tween_.onComplete);
             tween_ = Tween{};
+            Ref<ListView> me(this);
             onTweeningChanged_.Invoke(false);
+            if (!me) return;
             RefreshVisible(false);
+            if (!me) return;
             if (done) done();
+            if (!me) return;  // the completion may have destroyed the list
         } else {
             RefreshVisible(false);
         }
@@ -677,6 +760,13 @@ void ListView::Update() {
     if (settings_.snapping && snapArmed_ && !tween_.active && count_ > 0) {
         const Vector2 v = sr->velocity();
         if (std::fabs(vertical() ? v.y : v.x) < settings_.snapVelocityThreshold) Snap();
+    } else if (!settings_.snapping && snapArmed_ && !tween_.active && count_ > 0 &&
+               sr->velocity() == Vector2{}) {
+        // Without snapping a scroll settles where it stops.
+        snapArmed_ = false;
+        lastSetPosition_ = rawPosition();
+        int nearest = static_cast<int>(std::lround(itemPosition()));
+        Settled(loopActive_ ? PositiveModulo(nearest, count_) : nearest);
     }
 }
 

@@ -10,7 +10,10 @@
 //    padding + the sizes and spacings before it. scrollPosition 0 shows the start;
 //    normalizedScrollPosition is 0 at the start and 1 at the end.
 //  - ReloadData asks the data source again (the cells are recycled first) and goes to a
-//    normalized position; ReloadDataKeepPosition keeps the pixel position (clamped).
+//    normalized position; ReloadDataKeepPosition keeps the pixel position (clamped). Asked
+//    from a call-back of the list's own refresh (onScrolled, onCellVisibilityChanged, a cell
+//    the source is making), the reload is queued and runs right after that refresh (the
+//    last one asked wins), so "load more at the end" works.
 //  - JumpToDataIndex puts a point of the cell (cellOffset: 0 its start, 1 its end) at a
 //    point of the viewport (scrollerOffset: 0 its start, 1 its end), at once or over a
 //    duration of unscaled time with an ease; a drag interrupts it (no completion).
@@ -20,9 +23,19 @@
 //    snapVelocityThreshold and no finger is down, the cell whose snapCellCenterOffset
 //    point is nearest the viewport's snapWatchOffset point glides to snapJumpToOffset over
 //    snapDuration; onSnapped then fires once, with the cell.
+//  - Items (for carousels): itemPosition is the scroll position in item units, the data
+//    index (fractional between two) whose snapCellCenterOffset point lies at the viewport's
+//    snapWatchOffset point (in [0, count) in loop mode, clamped to [0, count - 1] without);
+//    onValueChanged(itemPosition) fires whenever it changes, with onScrolled. After a scroll
+//    the list did not make (a drag, a fling) settles, onSelectionChanged(dataIndex) fires
+//    once with the item there: when the snap ends with snapping on, else when the motion
+//    stops (the nearest item). JumpToItem moves an item to where itemPosition reads its index,
+//    at once or over a duration with the snap ease (no onSelectionChanged: the caller chose
+//    it). liveCells lists the cells shown with their data indices.
 // Frame-loop only.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -63,6 +76,12 @@ class ListView : public Behaviour {
     using CellEvent = UIEvent<ListViewCell*>;                  // a new clone
     using CellVisibilityEvent = UIEvent<ListViewCell*, bool>;  // shown or recycled
     using TweeningEvent = UIEvent<bool>;
+    using ItemPositionEvent = UIEvent<float>;  // itemPosition
+    using SelectionEvent = UIEvent<int>;       // data index
+    struct LiveCell {
+        int dataIndex;
+        ListViewCell* cell;
+    };
 
     static float EaseLinear(float t) { return t; }
     static float EaseOutQuad(float t) { return 1 - (1 - t) * (1 - t); }
@@ -120,6 +139,10 @@ class ListView : public Behaviour {
     ListViewCell* GetCellView(const ListViewCell* cellTemplate);
 
     void JumpToDataIndex(int dataIndex, JumpOptions options = {});
+    // Moves the item to the selection point (the nearest copy in loop mode); 0 s: at once.
+    void JumpToItem(int dataIndex, float duration = 0, std::function<void()> onComplete = {});
+    float itemPosition() const;
+    std::vector<LiveCell> liveCells() const;
     bool isTweening() const { return tween_.active; }
     // Stops a running jump where it is, without its completion.
     void StopTween();
@@ -155,6 +178,8 @@ class ListView : public Behaviour {
     CellEvent& onCellInstantiated() { return onCellInstantiated_; }
     CellVisibilityEvent& onCellVisibilityChanged() { return onCellVisibilityChanged_; }
     TweeningEvent& onTweeningChanged() { return onTweeningChanged_; }
+    ItemPositionEvent& onValueChanged() { return onValueChanged_; }
+    SelectionEvent& onSelectionChanged() { return onSelectionChanged_; }
 
     void Awake() override;
     void Update() override;
@@ -202,6 +227,9 @@ class ListView : public Behaviour {
     float maxRawPosition() const;
     void JumpToCell(int cellIndex, JumpOptions options);
     void RefreshVisible(bool force);
+    void RefreshVisibleNow(bool force);
+    float ItemPoint(int cellIndex) const;
+    void Settled(int cellIndex);
     void WrapIntoMiddle();
     void Fetch(int cellIndex, bool front);
     void Place(ListViewCell& cell, int cellIndex) const;
@@ -219,6 +247,8 @@ class ListView : public Behaviour {
     CellEvent onCellInstantiated_;
     CellVisibilityEvent onCellVisibilityChanged_;
     TweeningEvent onTweeningChanged_;
+    ItemPositionEvent onValueChanged_;
+    SelectionEvent onSelectionChanged_;
 
     // Run state (not copied).
     IListViewDataSource* dataSource_ = nullptr;
@@ -244,6 +274,14 @@ class ListView : public Behaviour {
     std::vector<Ref<ListViewCell>> recycled_;
     int cellsCreated_ = 0;
     bool refreshing_ = false;
+    struct PendingReload {
+        bool keepPosition;
+        float normalizedPosition;
+    };
+    std::optional<PendingReload> pendingReload_;
+    int queuedReloads_ = 0;  // run in a row from refreshes (a cap against endless reloads)
+    float lastItemPosition_ = 0;
+    bool itemReported_ = false;
     float lastReported_ = 0;
     bool reported_ = false;
     float lastViewport_ = -1;

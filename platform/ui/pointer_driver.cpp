@@ -4,6 +4,10 @@
 
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_manager.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform_utility.h"
 
 namespace eng::ui {
@@ -46,10 +50,40 @@ void PointerDriver::Tap(Vector2 p) {
     Release();
 }
 
+namespace {
+// What the press raycast will see: canvases sized for the screen, the layout settled.
+void SettleLayout() {
+    if (Runtime* rt = Runtime::Current()) rt->Service<CanvasManager>().UpdateCanvases();
+    LayoutRebuilder::EnsureLayoutHasRebuilt();
+}
+}  // namespace
+
 Vector2 PointerDriver::CenterOf(const GameObject& widget) {
     RectTransform* rt = widget.rectTransform();
     if (!rt) throw std::invalid_argument("\"" + widget.name() + "\" has no RectTransform to tap");
+    SettleLayout();
     return RectTransformUtility::ScreenPointOf(*rt);
+}
+
+Vector2 PointerDriver::CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint) {
+    SettleLayout();
+    const Canvas* root = canvas.rootCanvas();
+    RectTransform* rt = root ? root->rectTransform() : nullptr;
+    if (!rt) throw std::invalid_argument("the canvas has no RectTransform to map a point through");
+    // A reference resolution is laid over the canvas centred, as centre-anchored dialogs are.
+    const Rect r = rt->rect();
+    Vector2 frame = r.size();
+    if (auto* scaler = root->gameObject()->GetComponent<CanvasScaler>();
+        scaler && scaler->enabled() &&
+        scaler->uiScaleMode() == CanvasScaler::ScaleMode::ScaleWithScreenSize)
+        frame = scaler->referenceResolution();
+    const Vector2 local = r.center() + canvasPoint - frame * 0.5f;
+    const Vector3 world = rt->TransformPoint({local.x, local.y, 0});
+    return RectTransformUtility::WorldToScreenPoint(*root, world);
+}
+
+void PointerDriver::TapCanvasPoint(const Canvas& canvas, Vector2 canvasPoint) {
+    Tap(CanvasToScreen(canvas, canvasPoint));
 }
 
 void PointerDriver::Tap(const GameObject& widget) {

@@ -17,6 +17,8 @@ class Runtime;
 
 namespace eng::ui {
 
+class Canvas;
+
 class PointerDriver {
   public:
     explicit PointerDriver(input::InputQueue& queue, int fingerId = 0)
@@ -44,7 +46,15 @@ class PointerDriver {
     // A straight drag in `steps` moves.
     void Drag(Vector2 from, Vector2 to, int steps = 5);
 
-    // Screen centre of a widget (same precondition as Tap).
+    // Taps a point given in canvas units of the root canvas's reference frame: for a canvas
+    // scaled with the screen size, its reference resolution (1920 x 1080, origin bottom-left)
+    // laid over the canvas centred, as centre-anchored dialogs are; else the canvas itself.
+    // So a tap written against the reference hits the same widget on any screen.
+    void TapCanvasPoint(const Canvas& canvas, Vector2 canvasPoint);
+    static Vector2 CanvasToScreen(const Canvas& canvas, Vector2 canvasPoint);
+
+    // Screen centre of a widget (same precondition as Tap), after the canvases have been
+    // sized for the screen and the queued layout has run (as the press raycast does).
     static Vector2 CenterOf(const GameObject& widget);
 
   private:

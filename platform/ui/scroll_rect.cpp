@@ -237,25 +237,36 @@ void ScrollRect::ShiftContent(Vector2 delta) {
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
-    if (IsLeft(eventData)) velocity_ = {};
+    if (IsLeft(eventData) && !dragging_) velocity_ = {};
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+    BeginDragAt(eventData, eventData.position);
+}
+
+void ScrollRect::BeginDragAt(const PointerEventData& eventData, Vector2 screenPoint) {
     if (!IsLeft(eventData) || !IsActive()) return;
+    if (dragging_ && eventData.pointerId != dragPointer_) return;  // another finger's drag
+    dragPointer_ = eventData.pointerId;
     pointerStartLocalCursor_ = {};
     if (RectTransform* vr = viewRect())
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*vr, eventData.position,
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*vr, screenPoint,
                                                                  pointerStartLocalCursor_);
     contentStartPosition_ = content_->anchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& eventData) {
-    if (IsLeft(eventData)) dragging_ = false;
+    if (IsLeft(eventData) && eventData.pointerId == dragPointer_) dragging_ = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
-    if (!dragging_ || !IsLeft(eventData) || !IsActive()) return;
+    if (!IsLeft(eventData) || !IsActive()) return;
+    // A finger still dragging after the one that began the drag lifted takes it over from
+    // where it is.
+    if (!dragging_ && eventData.dragging)
+        BeginDragAt(eventData, eventData.position - eventData.delta);
+    if (!dragging_ || eventData.pointerId != dragPointer_) return;
     RectTransform* vr = viewRect();
     Vector2 local;
     if (!vr ||
@@ -341,8 +352,11 @@ void ScrollRect::LateUpdate() {
     if (!hasPrevData_ || view != prevViewBounds_ || content != prevContentBounds_ ||
         c->anchoredPosition() != prevPosition_) {
         UpdateScrollbars(OffsetWithin(view, content, {}, horizontal_, vertical_, movementType_));
+        scrolling_ = false;
+        Ref<ScrollRect> me(this);
         onValueChanged_.Invoke(normalizedPosition());
-        UpdatePrevData();
+        if (me) UpdatePrevData();  // a listener may destroy the view at once
+        return;
     }
     scrolling_ = false;
 }

@@ -3,6 +3,8 @@
 // own rect without one). Contract:
 //  - Dragging through the event system moves the content with the finger (in the view's
 //    local space, on the enabled axes); the scroll wheel moves it by scrollSensitivity.
+//    The drag belongs to the finger that began it; another finger on the view is ignored
+//    until that one lifts, then takes the drag over from where it is.
 //  - Movement types: Unrestricted; Elastic (the content may be pulled past its bounds
 //    with growing resistance and springs back in about `elasticity` seconds); Clamped
 //    (never past its bounds). Content smaller than the view counts as the view's size,
@@ -120,6 +122,7 @@ class ScrollRect : public Behaviour,
     void SetNormalizedPositionOnAxis(float value, int axis);
     void UpdateScrollbars(Vector2 offset);
     void UpdatePrevData();
+    void BeginDragAt(const PointerEventData& eventData, Vector2 screenPoint);
     void HookScrollbars();
     void UnhookScrollbars();
 
@@ -139,6 +142,7 @@ class ScrollRect : public Behaviour,
     // Motion state (not copied).
     Vector2 velocity_;
     bool dragging_ = false;
+    int dragPointer_ = 0;  // the finger whose drag moves the content
     bool scrolling_ = false;
     Vector2 pointerStartLocalCursor_;
     Vector2 contentStartPosition_;

@@ -93,7 +93,9 @@ void Scrollbar::DragTo(Vector2 screenPoint) {
 
 void Scrollbar::OnPointerDown(PointerEventData& e) {
     if (!IsActive() || !IsInteractable() || e.button != PointerEventData::InputButton::Left) return;
+    Ref<Scrollbar> me(this);
     Selectable::OnPointerDown(e);
+    if (!me) return;  // the old selection's deselect closed our dialog
     RectTransform* h = handleRect_.get();
     if (!h || RectTransformUtility::RectangleContainsScreenPoint(*h, e.position)) return;
     // A press on the track pages toward the pointer.

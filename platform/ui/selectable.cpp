@@ -126,7 +126,9 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
+    Ref<Selectable> me(this);
     if (IsInteractable()) Select();
+    if (!me) return;  // the old selection's deselect closed our dialog
     pointerDown_ = true;
     UpdateVisualState();
 }

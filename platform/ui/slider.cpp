@@ -40,22 +40,25 @@ void Slider::Set(float v, bool notify) {
 void Slider::SetMinValue(float v) {
     if (v == minValue_) return;
     minValue_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 void Slider::SetMaxValue(float v) {
     if (v == maxValue_) return;
     maxValue_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 void Slider::SetWholeNumbers(bool v) {
     if (v == wholeNumbers_) return;
     wholeNumbers_ = v;
+    Ref<Slider> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();
 }
 
 float Slider::normalizedValue() const {
@@ -123,7 +126,9 @@ void Slider::UpdateDrag(const PointerEventData& e) {
 
 void Slider::OnPointerDown(PointerEventData& e) {
     if (!IsActive() || !IsInteractable() || e.button != PointerEventData::InputButton::Left) return;
+    Ref<Slider> me(this);
     Selectable::OnPointerDown(e);
+    if (!me) return;  // the old selection's deselect closed our dialog
     offset_ = {};
     RectTransform* handle = handleRect_.get();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, e.position)) {

@@ -25,7 +25,9 @@ void Toggle::Set(bool value, bool notify) {
         // The one that is on stays on when the group needs one.
         if (isOn_ || (!g->AnyTogglesOn() && !g->allowSwitchOff())) {
             isOn_ = true;
+            Ref<Toggle> me(this);
             g->NotifyToggleOn(*this, notify);
+            if (!me) return;  // another toggle's listener destroyed this one
         }
     }
     PlayEffect();

@@ -29,8 +29,13 @@ void ToggleGroup::UnregisterToggle(Toggle& toggle) {
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback) {
-    for (Toggle* t : toggles()) {
-        if (t == &toggle) continue;
+    // Listeners may destroy toggles of the group as we go.
+    std::vector<Ref<Toggle>> others;
+    for (Toggle* t : toggles())
+        if (t != &toggle) others.emplace_back(t);
+    for (auto& r : others) {
+        Toggle* t = r.get();
+        if (!t) continue;
         if (sendCallback) {
             t->SetIsOn(false);
         } else {

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/runtime/clock.h"
@@ -106,6 +108,45 @@ TEST_F(InputTest, EscapeReadsAsBackKeyDownForExactlyOneFrame) {
     Frame();
     EXPECT_FALSE(input_.GetKeyUp(KeyCode::Escape));
     EXPECT_FALSE(input_.anyKey());
+}
+
+TEST_F(InputTest, UsedBackKeyReadsAsNotDownForTheRestOfTheFrame) {
+    input_.queue().PushKeyPress(KeyCode::Escape);
+    Frame();
+    input_.UseBackKey();
+    EXPECT_FALSE(input_.backKeyDown());
+    EXPECT_TRUE(input_.backKeyUsed());
+    EXPECT_TRUE(input_.GetKeyDown(KeyCode::Escape)) << "the key itself still went down";
+    input_.queue().PushKeyPress(KeyCode::Escape);
+    Frame();  // the key goes up
+    Frame();  // and down again: a new press, unused
+    EXPECT_TRUE(input_.backKeyDown());
+}
+
+// Keyboards hand multi-byte characters over in pieces; each frame holds whole ones.
+TEST_F(InputTest, TextSplitInsideACodePointWaitsForItsLastBytes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> events;  // one per frame
+        std::vector<std::string> frames;  // inputString each frame
+    };
+    const Case cases[] = {
+        {"two bytes", {"\xC3", "\xA9t"}, {"", "\xC3\xA9t"}},
+        {"three bytes over three events", {"a\xED", "\x95", "\x9C"}, {"a", "", "\xED\x95\x9C"}},
+        {"four bytes", {"\xF0\x9F\x98", "\x80!"}, {"", "\xF0\x9F\x98\x80!"}},
+        {"whole pieces pass at once",
+         {"\xED\x95\x9C", "\xEA\xB8\x80"},
+         {"\xED\x95\x9C", "\xEA\xB8\x80"}},
+        {"stray continuation bytes are not held", {"\x80\x80", "b"}, {"\x80\x80", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            input_.queue().PushText(c.events[i]);
+            Frame();
+            EXPECT_EQ(input_.inputString(), c.frames[i]) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(InputTest, HeldKeyIsDownOnceAndRepeatedDownIsIgnored) {

@@ -67,7 +67,7 @@ TEST_F(DropdownTest, TapOpensTheListAndTappingAnItemChoosesIt) {
     EXPECT_EQ(behind, 0);
     EXPECT_EQ(dd_->value(), 2);
     Frame();  // the closed list is gone at the end of the frame
-    EXPECT_EQ(canvas_->transform()->Find("Dropdown List"), nullptr);
+    EXPECT_EQ(dd_->transform()->Find("Dropdown List"), nullptr);
 }
 
 TEST_F(DropdownTest, NonInteractableDropdownDoesNotOpen) {
