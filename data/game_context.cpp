@@ -4,11 +4,17 @@
 
 #include "app/ads_provider.h"
 #include "app/asset_cache.h"
+#include "app/network_loading_indicator.h"
 #include "battle/game_formula.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
+#include "foundation/ui/panel_manager.h"
+#include "foundation/ui/scene_mover.h"
+#include "foundation/ui/tutorial_access.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "net/cloud_backend.h"
+#include "net/leaderboard_service.h"
 #include "net/local_notifier.h"
 #include "platform/input/screen.h"
 #include "platform/log/log.h"
@@ -26,10 +32,13 @@ namespace {
 
 // The context of one run; members are made in declaration order.
 struct GameContextState {
+    Core::SceneMover sceneMover{"test"};
     std::shared_ptr<spdlog::logger> log = eng::log::Get("app");
     ::Brevik::MasterDatabase masterDatabase;
     ::Brevik::LocalizeManager localizeManager;
     Core::AssetCache assetLoader;
+    Core::Dialog::UguiDialogManager dialogManager;
+    Core::Panel::PanelManager panelManager;
     PrefsStore prefs;
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
@@ -37,7 +46,10 @@ struct GameContextState {
     StageGroupProgressPair stageGroupProgress;
     PvpRankingManager pvpRanking;
     DungeonRankingManager dungeonRanking;
+    ::Brevik::NetworkLoadingIndicator networkLoading;
+    Core::TutorialAccess tutorial;
     ::Brevik::LocalNotifier localNotifier;
+    LeaderboardService gameServices;
     GameEventList gameEvents;
     AdsProvider* ads = nullptr;
     bool isInitialized = false;
@@ -51,6 +63,9 @@ GameContextState& State() {
 
 }  // namespace
 
+Core::SceneMover& GameContext::SceneMover() {
+    return State().sceneMover;
+}
 std::shared_ptr<spdlog::logger>& GameContext::Log() {
     return State().log;
 }
@@ -62,6 +77,12 @@ std::shared_ptr<spdlog::logger>& GameContext::Log() {
 }
 Core::IAssetLoader& GameContext::AssetLoader() {
     return State().assetLoader;
+}
+Core::Dialog::UguiDialogManager& GameContext::DialogManager() {
+    return State().dialogManager;
+}
+Core::Panel::PanelManager& GameContext::PanelManager() {
+    return State().panelManager;
 }
 IPrefsStore& GameContext::Prefs() {
     return State().prefs;
@@ -84,8 +105,17 @@ PvpRankingManager& GameContext::PvpRanking() {
 DungeonRankingManager& GameContext::DungeonRanking() {
     return State().dungeonRanking;
 }
+::Brevik::NetworkLoadingIndicator& GameContext::NetworkLoading() {
+    return State().networkLoading;
+}
+Core::TutorialAccess& GameContext::Tutorial() {
+    return State().tutorial;
+}
 ::Brevik::ILocalNotifier& GameContext::LocalNotifier() {
     return State().localNotifier;
+}
+Util::GameServices& GameContext::GameServices() {
+    return State().gameServices;
 }
 GameEventList& GameContext::GameEvents() {
     return State().gameEvents;
@@ -108,6 +138,8 @@ eng::Task<> GameContext::Initialize() {
     state.isInitialized = true;
     eng::input::Screen::Current().SetVSyncCount(0);
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
+    state.dialogManager.Init();
+    state.panelManager.Init();
     state.localNotifier.Init();
     co_await state.cloudBackend.Initialize();
 }
@@ -129,6 +161,7 @@ void GameContext::InitManagers() {
     state.userDataManager.Init();
     state.pvpRanking.Load();
     state.dungeonRanking.Load();
+    state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);
 }
 

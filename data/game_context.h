@@ -21,11 +21,24 @@ class logger;
 
 namespace Brevik {
 
-namespace Core {
-class IAssetLoader;
+namespace Util {
+class GameServices;
 }
 
+namespace Core {
+class IAssetLoader;
+class SceneMover;
+namespace Dialog {
+class UguiDialogManager;
+}
+namespace Panel {
+class PanelManager;
+}
+class TutorialAccess;
+}  // namespace Core
+
 class AdsProvider;
+class NetworkLoadingIndicator;
 class CloudBackend;
 class DungeonRankingManager;
 class GameEventList;
@@ -42,12 +55,17 @@ class GameContext {
   public:
     GameContext() = delete;
 
+    // Scene changes; its loading scene is "test".
+    static Core::SceneMover& SceneMover();
     // The logger "app" (replaceable).
     static std::shared_ptr<spdlog::logger>& Log();
     static ::Brevik::MasterDatabase& MasterDatabase();
     static ::Brevik::LocalizeManager& LocalizeManager();
     // An AssetCache over the packed resources.
     static Core::IAssetLoader& AssetLoader();
+    // Made with its root canvas at the first touch of the context.
+    static Core::Dialog::UguiDialogManager& DialogManager();
+    static Core::Panel::PanelManager& PanelManager();
     static IPrefsStore& Prefs();
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
@@ -55,7 +73,11 @@ class GameContext {
     static StageGroupProgressPair& StageGroupProgress();
     static PvpRankingManager& PvpRanking();
     static DungeonRankingManager& DungeonRanking();
+    static ::Brevik::NetworkLoadingIndicator& NetworkLoading();
+    static Core::TutorialAccess& Tutorial();
     static ::Brevik::ILocalNotifier& LocalNotifier();
+    // A LeaderboardService.
+    static Util::GameServices& GameServices();
     static GameEventList& GameEvents();
     // Null until InitManagers has found the advertisement component.
     static AdsProvider* Ads();
