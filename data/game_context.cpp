@@ -5,6 +5,7 @@
 
 #include "app/ads_provider.h"
 #include "app/asset_cache.h"
+#include "app/network_loading_indicator.h"
 #include "battle/game_formula.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
@@ -15,7 +16,12 @@
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/remote_config_manager.h"
 #include "foundation/time/server_time.h"
+#include "foundation/ui/panel_manager.h"
+#include "foundation/ui/scene_mover.h"
+#include "foundation/ui/tutorial_access.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "net/cloud_backend.h"
+#include "net/leaderboard_service.h"
 #include "net/local_notifier.h"
 #include "platform/input/screen.h"
 #include "platform/log/log.h"
@@ -33,6 +39,7 @@ namespace {
 
 // The context of one run; members are made in declaration order.
 struct GameContextState {
+    Core::SceneMover sceneMover{"test"};
     std::shared_ptr<spdlog::logger> log = eng::log::Get("app");
     ::Brevik::MasterDatabase masterDatabase;
     ::Brevik::LocalizeManager localizeManager;
@@ -40,6 +47,8 @@ struct GameContextState {
     Core::SoundPlayer soundPlayer;
     Core::SoundSettings soundSettings;
     Core::GameResourceManager resourceManager;
+    Core::Dialog::UguiDialogManager dialogManager;
+    Core::Panel::PanelManager panelManager;
     PrefsStore prefs;
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
@@ -49,7 +58,10 @@ struct GameContextState {
     PvpRankingManager pvpRanking;
     DungeonRankingManager dungeonRanking;
     CooldownManager cooldowns;
+    ::Brevik::NetworkLoadingIndicator networkLoading;
+    Core::TutorialAccess tutorial;
     ::Brevik::LocalNotifier localNotifier;
+    LeaderboardService gameServices;
     GameEventList gameEvents;
     AdsProvider* ads = nullptr;
     bool isInitialized = false;
@@ -63,6 +75,9 @@ GameContextState& State() {
 
 }  // namespace
 
+Core::SceneMover& GameContext::SceneMover() {
+    return State().sceneMover;
+}
 std::shared_ptr<spdlog::logger>& GameContext::Log() {
     return State().log;
 }
@@ -83,6 +98,12 @@ Core::SoundSettings& GameContext::SoundSettings() {
 }
 Core::GameResourceManager& GameContext::ResourceManager() {
     return State().resourceManager;
+}
+Core::Dialog::UguiDialogManager& GameContext::DialogManager() {
+    return State().dialogManager;
+}
+Core::Panel::PanelManager& GameContext::PanelManager() {
+    return State().panelManager;
 }
 IPrefsStore& GameContext::Prefs() {
     return State().prefs;
@@ -111,8 +132,17 @@ DungeonRankingManager& GameContext::DungeonRanking() {
 CooldownManager& GameContext::Cooldowns() {
     return State().cooldowns;
 }
+::Brevik::NetworkLoadingIndicator& GameContext::NetworkLoading() {
+    return State().networkLoading;
+}
+Core::TutorialAccess& GameContext::Tutorial() {
+    return State().tutorial;
+}
 ::Brevik::ILocalNotifier& GameContext::LocalNotifier() {
     return State().localNotifier;
+}
+Util::GameServices& GameContext::GameServices() {
+    return State().gameServices;
 }
 GameEventList& GameContext::GameEvents() {
     return State().gameEvents;
@@ -137,6 +167,8 @@ eng::Task<> GameContext::Initialize() {
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
     state.soundPlayer.Init(&state.assetLoader, nullptr, &state.soundSettings.volume());
     state.serverTime.Init();
+    state.dialogManager.Init();
+    state.panelManager.Init();
     state.localNotifier.Init();
     co_await state.cloudBackend.Initialize();
     state.cloudBackend.GetRemoteConfig().Init();
@@ -166,6 +198,7 @@ void GameContext::InitManagers() {
     state.userDataManager.Init();
     state.pvpRanking.Load();
     state.dungeonRanking.Load();
+    state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);
 }
 

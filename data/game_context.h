@@ -23,14 +23,27 @@ class logger;
 
 namespace Brevik {
 
+namespace Util {
+class GameServices;
+}
+
 namespace Core {
 class GameResourceManager;
 class IAssetLoader;
 class SoundPlayer;
 class SoundSettings;
+class SceneMover;
+namespace Dialog {
+class UguiDialogManager;
+}
+namespace Panel {
+class PanelManager;
+}
+class TutorialAccess;
 }  // namespace Core
 
 class AdsProvider;
+class NetworkLoadingIndicator;
 class CloudBackend;
 class CooldownManager;
 class DungeonRankingManager;
@@ -49,6 +62,8 @@ class GameContext {
   public:
     GameContext() = delete;
 
+    // Scene changes; its loading scene is "test".
+    static Core::SceneMover& SceneMover();
     // The logger "app" (replaceable).
     static std::shared_ptr<spdlog::logger>& Log();
     static ::Brevik::MasterDatabase& MasterDatabase();
@@ -60,6 +75,9 @@ class GameContext {
     static Core::SoundSettings& SoundSettings();
     // Pooled battle objects; initialised at every battle start.
     static Core::GameResourceManager& ResourceManager();
+    // Made with its root canvas at the first touch of the context.
+    static Core::Dialog::UguiDialogManager& DialogManager();
+    static Core::Panel::PanelManager& PanelManager();
     static IPrefsStore& Prefs();
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
@@ -69,7 +87,11 @@ class GameContext {
     static PvpRankingManager& PvpRanking();
     static DungeonRankingManager& DungeonRanking();
     static CooldownManager& Cooldowns();
+    static ::Brevik::NetworkLoadingIndicator& NetworkLoading();
+    static Core::TutorialAccess& Tutorial();
     static ::Brevik::ILocalNotifier& LocalNotifier();
+    // A LeaderboardService.
+    static Util::GameServices& GameServices();
     static GameEventList& GameEvents();
     // Null until InitManagers has found the advertisement component.
     static AdsProvider* Ads();

@@ -8,6 +8,7 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/codec/format.h"
 #include "platform/crypto/hash.h"
 #include "platform/log/log.h"
@@ -396,6 +397,12 @@ bool GameUtil::IsOnline() {
     eng::Runtime* runtime = eng::Runtime::Current();
     if (runtime == nullptr) return false;
     return runtime->application().internetReachability() != eng::NetworkReachability::NotReachable;
+}
+
+void GameUtil::AskReview() {
+    GameContext::DialogManager().ShowYesNo(GameDefine::TextKey::ASK_REVIEW, [](bool yes) {
+        if (yes) OpenStorePage();
+    });
 }
 
 void GameUtil::OpenStorePage() {

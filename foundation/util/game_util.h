@@ -167,6 +167,8 @@ class GameUtil {
     static bool IsOnline();
     // Opens the address of the game constant URL_STORE_AOS (nothing when it is empty).
     static void OpenStorePage();
+    // Asks for a review (ASK_REVIEW, yes/no); yes opens the store page.
+    static void AskReview();
 
   private:
     static void LogEnumCastError(std::string_view text, std::string_view typeName);

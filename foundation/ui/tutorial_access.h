@@ -1,0 +1,30 @@
+#pragma once
+// TutorialAccess: the game-wide way to the tutorial runner. Asking whether a tutorial runs
+// makes no runner; the runner is made (from "Tutorial/GoTutorialManager", in the current
+// scene) when it is needed, and made again after a scene change took the old one.
+#include <functional>
+
+#include "platform/core/ref.h"
+
+namespace Brevik {
+class GoTutorialManager;
+}
+
+namespace Brevik::Core {
+
+class TutorialAccess {
+  public:
+    static constexpr const char* kTemplate = "Tutorial/GoTutorialManager";
+
+    GoTutorialManager* GetTutorialManager();
+    bool IsTutorialMode() const;
+    bool IsTutorialMode(int groupId) const;
+    void StartTutorial(int groupId, std::function<void(bool)> onEnd);
+    void StopTutorial();
+    bool HasRunner() const { return static_cast<bool>(runner); }
+
+  private:
+    eng::Ref<GoTutorialManager> runner;
+};
+
+}  // namespace Brevik::Core
