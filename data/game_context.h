@@ -35,6 +35,7 @@ class CloudBackend;
 class DungeonRankingManager;
 class GameEventList;
 class GameFormula;
+class IUpgradeValueSource;
 class ILocalNotifier;
 class IPrefsStore;
 class LocalizeManager;
@@ -61,6 +62,8 @@ class GameContext {
     static IPrefsStore& Prefs();
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
+    // The game formula seen as the upgrade values the player data reads.
+    static const IUpgradeValueSource& UpgradeValues();
     static ::Brevik::CloudBackend& CloudBackend();
     static StageGroupProgressPair& StageGroupProgress();
     static PvpRankingManager& PvpRanking();

@@ -213,9 +213,9 @@ TEST(SavedItemRecordsTest, RulesOfTheCounters) {
 }
 
 TEST(SavedItemRecordsTest, UnknownKindNamesComeBackByteForByte) {
-    const std::string inventory = R"({"count":4,"id":9,"isDis":true,"type":"PET_FOOD"})";
+    const std::string inventory = R"({"type":"PET_FOOD","count":4,"id":9,"isDis":true})";
     const std::string upgrade = R"({"lv":7,"type":"SOUL_OVERDRIVE"})";
-    const std::string timeItem = R"({"cur":2,"key":"TURBO_9X"})";
+    const std::string timeItem = R"({"key":"TURBO_9X","cur":2})";
     const std::string number = R"({"lv":3,"type":"4"})";  // a number is no value name
 
     InventoryItem item(eng::codec::ParseJson<InventoryItem::DTO>(inventory));
@@ -237,7 +237,7 @@ TEST(SavedItemRecordsTest, UnknownKindNamesComeBackByteForByte) {
     EXPECT_EQ(eng::codec::DumpJson(numbered.ToDto()), number);
 
     for (const std::string& text :
-         {std::string(R"({"count":3,"id":201,"isDis":false,"type":"PLAYER_EQUIP"})")}) {
+         {std::string(R"({"type":"PLAYER_EQUIP","count":3,"id":201,"isDis":false})")}) {
         InventoryItem known(eng::codec::ParseJson<InventoryItem::DTO>(text));
         EXPECT_TRUE(known.IsKind(GameDefine::ItemKind::PLAYER_EQUIP));
         EXPECT_EQ(eng::codec::DumpJson(known.ToDto()), text);
