@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
@@ -26,6 +27,8 @@ class SaveRun {
         eng::RuntimeOptions options;
         options.persistentDataPath = root_ / "persistent";
         runtime_ = std::make_unique<eng::Runtime>(options);
+        // No master data here: the records of unknown maps log on every load.
+        eng::log::SetLevel(eng::log::Level::Off);
         manager_.Init();
         Fill(manager_.GetUserData());
         text_ = UserData::FormToText(manager_.GetUserData().GetDto());
@@ -40,7 +43,7 @@ class SaveRun {
 
   private:
     static void Fill(UserData& u) {
-        using Brevik::GameDefine::ItemKind;
+        using GameDefine::ItemKind;
         u.SetNick("Sólveig");
         u.AddCoin(5'000'000'123);
         for (int i = 0; i < 300; ++i) u.AddMonsterEntry("m_" + std::to_string(i));

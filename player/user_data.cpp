@@ -194,8 +194,10 @@ UserData::UserData(const DTO& form) {
     for (const auto& h : form.heroes) decks_.push_back(DeckFromDto(h));
     for (const auto& t : form.treasures) {
         auto record = std::make_shared<TreasureProgress>(db, t);
+        // The record logs this itself.
         if (!record->HasMaster())
-            Repair("treasures: map " + std::to_string(t.map) + " is not in the master data; kept");
+            repairs_.push_back("treasures: map " + std::to_string(t.map) +
+                               " is not in the master data; kept");
         treasures_.push_back(std::move(record));
     }
     for (const auto& u : form.upgrade) upgrades_.emplace_back(u);
