@@ -114,6 +114,9 @@ IPrefsStore& GameContext::Prefs() {
 ::Brevik::GameFormula& GameContext::GameFormula() {
     return State().gameFormula;
 }
+const IUpgradeValueSource& GameContext::UpgradeValues() {
+    return State().gameFormula;
+}
 ::Brevik::CloudBackend& GameContext::CloudBackend() {
     return State().cloudBackend;
 }

@@ -49,6 +49,7 @@ class CooldownManager;
 class DungeonRankingManager;
 class GameEventList;
 class GameFormula;
+class IUpgradeValueSource;
 class ILocalNotifier;
 class IPrefsStore;
 class LocalizeManager;
@@ -81,6 +82,8 @@ class GameContext {
     static IPrefsStore& Prefs();
     static ::Brevik::UserDataManager& UserDataManager();
     static ::Brevik::GameFormula& GameFormula();
+    // The game formula seen as the upgrade values the player data reads.
+    static const IUpgradeValueSource& UpgradeValues();
     static ::Brevik::CloudBackend& CloudBackend();
     static ::Brevik::ServerTime& ServerTime();
     static StageGroupProgressPair& StageGroupProgress();

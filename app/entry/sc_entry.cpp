@@ -208,22 +208,25 @@ struct ScEntry::Boot {
 
     void InitManagers() {
         const auto start = Clock::now();
-        SaveDictionary etc(UserDataManager::kStoreName);
-        const bool hadSave = etc.Load() && etc.ContainsKey(UserDataManager::kPlayerDataKey);
         GameContext::InitManagers();
         auto& users = GameContext::UserDataManager();
-        report->firstRun = !hadSave;
+        const auto& load = users.GetLoadReport();
+        report->firstRun = load.firstRun;
         std::string detail;
-        if (hadSave) {
+        if (!load.firstRun) {
             const std::string nick = users.GetNick();
             detail = "loaded the player's save (" + std::string(UserDataManager::kStoreName) +
                      ", " + (nick.empty() ? std::string("no nickname yet") : "\"" + nick + "\"") +
                      ")";
+            if (!load.repairs.empty())
+                detail += ", " + std::to_string(load.repairs.size()) + " values repaired";
         } else {
-            users.Save();  // the new player, so the next start loads it
+            // The manager saved the new player once at the end of the first run.
             detail =
                 "first run: a new player, saved to " + std::string(UserDataManager::kStoreName);
         }
+        if (load.keptAside)
+            detail += "; an unreadable save was kept aside at " + load.keptAside->string();
         detail += ", language " + std::string(GameDefine::EnumName(users.GetLanguage())) + ", " +
                   std::to_string(GameContext::GameEvents().GetEvents().size()) + " events";
         Done("managers", detail, start);

@@ -117,6 +117,28 @@ bool IsPlainFileName(std::string_view name) {
 
 // ---- texts ----
 
+int GameUtil::GetCurrencyItemId(GameDefine::ItemKind kind) {
+    using GameDefine::ItemKind;
+    switch (kind) {
+        case ItemKind::COIN:
+            return 1;
+        case ItemKind::GEM:
+            return 2;
+        case ItemKind::RUBY:
+            return 3;
+        case ItemKind::DIAMOND:
+            return 4;
+        case ItemKind::MEDAL:
+            return 5;
+        case ItemKind::STONE:
+            return 6;
+        case ItemKind::SOUL_TICKET:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
 std::string GameUtil::FixText(std::string_view text) {
     if (text.empty()) return {};
     return ReplaceAll(ReplaceAll(text, "//", "/"), "\\n", "\n");

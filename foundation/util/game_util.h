@@ -52,6 +52,11 @@ class GameUtil {
     // An empty text stays empty; "//" becomes "/", then backslash-n becomes a line feed.
     static std::string FixText(std::string_view text);
 
+    // ---- items ----
+    // The item id that shows a currency as an item: COIN 1, GEM 2, RUBY 3, DIAMOND 4,
+    // MEDAL 5, STONE 6, SOUL_TICKET 7; 0 for a kind that is no currency.
+    static int GetCurrencyItemId(GameDefine::ItemKind kind);
+
     // ---- level curves ----
     // round(((max - min) * (level / fullLevel)^power + min) * scale), all in single
     // precision (the division a float division); with clamp a value above max is max

@@ -139,6 +139,8 @@ class AtomicWrite {
     void Write(std::string_view bytes) {
         const char* data = bytes.data();
         std::size_t left = bytes.size();
+        const bool cut = faults_ && faults_->crashAfterBytes && *faults_->crashAfterBytes < left;
+        if (cut) left = *faults_->crashAfterBytes;
         while (left > 0) {
             const ssize_t written = ::write(fd_.get(), data, left);
             if (written < 0) {
@@ -147,6 +149,10 @@ class AtomicWrite {
             }
             data += written;
             left -= static_cast<std::size_t>(written);
+        }
+        if (cut) {
+            keepTemp_ = true;
+            throw SimulatedCrash(WriteStep::WriteTemp);
         }
         // Keep the replaced file's permissions; a new file keeps the umask's.
         struct stat old {};

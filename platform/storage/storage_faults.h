@@ -1,6 +1,7 @@
 #pragma once
 // Fault injection for tests of code that writes files: an object handed to a write (never
 // global) that makes one step fail as the OS would, or stops the write as a power cut would.
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -20,6 +21,9 @@ struct StorageFaults {
     // The write stops right after this step and throws SimulatedCrash: nothing is cleaned
     // up, so the folder is left as a process killed at that moment would leave it.
     std::optional<WriteStep> crashAfter;
+    // The write of the temporary file stops after this many bytes and throws
+    // SimulatedCrash(WriteTemp), leaving the partial temporary file behind.
+    std::optional<std::size_t> crashAfterBytes;
 };
 
 // Thrown only by an armed StorageFaults::crashAfter. Deliberately not a StorageError, so

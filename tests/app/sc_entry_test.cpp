@@ -220,24 +220,32 @@ const FailureCase kFailures[] = {
      [](const Folder& f, const std::string& before) {
          EXPECT_EQ(ReadBytes(f.data("masterdb.db")), before);
      }},
-    {"UnreadableSave",
-     [](const Folder& f) { WriteBytes(f.root() / "etc.json", "{\"player_data\": [unreadable"); },
-     "managers", [](const Folder& f) { return f.root() / "etc.json"; }, "etc.json", std::nullopt,
-     [](const Folder& f, const std::string& before) {
-         // Kept aside as it was; no new save written in its place.
-         EXPECT_FALSE(fs::exists(f.root() / "etc.json"));
-         int kept = 0;
-         for (const auto& entry : fs::directory_iterator(f.root()))
-             if (entry.path().filename().string().rfind("etc.json.corrupt", 0) == 0) {
-                 ++kept;
-                 EXPECT_EQ(ReadBytes(entry.path()), before);
-             }
-         EXPECT_EQ(kept, 1);
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BootFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An unreadable key store no longer stops the start: it is kept aside as it was, reported,
+// and the start goes on as a first run.
+TEST(ScEntry, AnUnreadableSaveIsKeptAsideAndTheStartGoesOn) {
+    Folder folder;
+    { ASSERT_EQ(Boot(folder.root()).entry->status(), ScEntry::Status::Succeeded); }
+    const std::string before = "{\"player_data\": [unreadable";
+    WriteBytes(folder.root() / "etc.json", before);
+    eng::log::TestSink sink;
+    Boot boot(folder.root());
+    ASSERT_EQ(boot.entry->status(), ScEntry::Status::Succeeded);
+    EXPECT_TRUE(boot.report().firstRun);
+    EXPECT_TRUE(sink.Contains("kept aside"));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder.root()))
+        if (entry.path().filename().string().rfind("etc.json.corrupt", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(ReadBytes(entry.path()), before);
+        }
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(fs::exists(folder.root() / "etc.json")) << "the first run saved anew";
+}
 
 TEST(ScEntry, APackageWithoutTheDataFilesStopsAtTheDataFolder) {
     Folder folder;

@@ -79,7 +79,7 @@ TEST(ContextUserData, ANewPlayerAndAReadSave) {
     EXPECT_EQ(loaded.GetLastBoss(), 3);
     EXPECT_EQ(loaded.GetLastDefense(), 2);
     EXPECT_EQ(loaded.GetPvpTime(), 42);
-    EXPECT_EQ(loaded.GetDto()["extra"], json({1}));
+    EXPECT_EQ(loaded.GetDto().unknown["extra"], json({1}));
     EXPECT_THROW(UserData(json{{"last_map", 1.5}}), eng::codec::JsonError);
     EXPECT_THROW(UserData(json::array()), eng::codec::JsonError);
 }

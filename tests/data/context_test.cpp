@@ -17,6 +17,7 @@
 #include "foundation/sound/sound_player.h"
 #include "foundation/sound/sound_settings.h"
 #include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/task/task.h"
 #include "player/game_event_list.h"
 #include "player/user_data.h"
@@ -248,7 +249,7 @@ TEST(GameContext, InitManagersLoadsTheDeviceStores) {
     EXPECT_EQ(saved["last_map"], 4);
 }
 
-TEST(GameContext, ABrokenPlayerSaveFailsInitManagersAndIsNotOverwritten) {
+TEST(GameContext, ABrokenPlayerSaveIsKeptAsideBeforeTheFirstRunWrites) {
     DataRun run;
     run.WriteDataFile("masterdb.db", {});
     run.WriteDataFile("localize.db", {});
@@ -258,11 +259,11 @@ TEST(GameContext, ABrokenPlayerSaveFailsInitManagersAndIsNotOverwritten) {
         etc.Save();
     }
     GameContext::OpenDatabases();
-    EXPECT_ANY_THROW(GameContext::InitManagers());
-    EXPECT_FALSE(GameContext::UserDataManager().IsLoaded());
-    SaveDictionary check("etc");
-    ASSERT_TRUE(check.Load());
-    EXPECT_EQ(*check.GetRaw("player_data"), R"({"last_map":"four"})");
+    ASSERT_NO_THROW(GameContext::InitManagers());
+    const auto& report = GameContext::UserDataManager().GetLoadReport();
+    EXPECT_TRUE(report.firstRun);
+    ASSERT_TRUE(report.keptAside);
+    EXPECT_EQ(eng::storage::ReadFile(*report.keptAside), R"({"last_map":"four"})");
 }
 
 TEST(GameContext, NeedsARun) {

@@ -105,6 +105,31 @@ TEST(AtomicFile, ACrashBeforeTheRenameLeavesTheOldContentForTheNextRead) {
     }
 }
 
+TEST(AtomicFile, AWriteStoppedAfterAnyByteLeavesTheOldFile) {
+    const std::string content = "{\"coin\": 12345, \"nick\": \"Ansgar\"}";
+    for (std::size_t bytes = 0; bytes < content.size(); ++bytes) {
+        SCOPED_TRACE(bytes);
+        TempFolder folder;
+        const auto file = folder / "save.json";
+        WriteFileAtomic(file, "old");
+        StorageFaults faults;
+        faults.crashAfterBytes = bytes;
+        EXPECT_THROW(WriteFileAtomic(file, content, faults), SimulatedCrash);
+        EXPECT_EQ(ReadFile(file), "old");
+        ASSERT_EQ(folder.Names().size(), 2u);
+        for (const auto& name : folder.Names()) {
+            if (name == "save.json") continue;
+            EXPECT_EQ(ReadFile(folder / name), content.substr(0, bytes)) << "the cut temp file";
+        }
+    }
+    // A count at or past the end writes the whole file.
+    TempFolder folder;
+    StorageFaults faults;
+    faults.crashAfterBytes = 3;
+    WriteFileAtomic(folder / "save.json", "abc", faults);
+    EXPECT_EQ(ReadFile(folder / "save.json"), "abc");
+}
+
 TEST(AtomicFile, AnUnwritablePlaceGivesStorageErrorAndCreatesNothing) {
     TempFolder folder;
     TempFolder::Write(folder / "plain-file", "x");
