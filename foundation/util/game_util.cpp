@@ -20,6 +20,9 @@ namespace Brevik {
 
 int GameUtil::CalcLevelCurveTo(int level, int fullLevel, float min, float max, float power,
                                float scale, bool clamp) {
+    if (fullLevel <= 0)
+        throw std::invalid_argument("CalcLevelCurveTo: the full level must be above 0, not " +
+                                    std::to_string(fullLevel));
     const float t = static_cast<float>(level) / static_cast<float>(fullLevel);
     float v = ((max - min) * std::pow(t, power) + min) * scale;
     if (clamp && v > max) v = max;
