@@ -6,6 +6,7 @@
 
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "foundation/util/game_util.h"
 #include "player/game_math.h"
 #include "player/monster_save_entry.h"
 #include "player/saved_item_records.h"
@@ -15,11 +16,7 @@
 namespace Brevik {
 
 int GameFormula::LerpByLevel(int level, int maxLevel, int from, int to) {
-    double p = 0.0;
-    if (maxLevel > 1)
-        p = std::clamp(static_cast<double>(level - 1) / static_cast<double>(maxLevel - 1), 0.0,
-                       1.0);
-    return static_cast<int>(std::floor(from + (to - from) * p));
+    return GameUtil::LerpByLevel(level, maxLevel, from, to);
 }
 
 const MasterDatabase& GameFormula::Database() const {

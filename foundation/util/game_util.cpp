@@ -21,6 +21,9 @@ namespace Brevik {
 
 int GameUtil::CalcLevelCurveTo(int level, int fullLevel, float min, float max, float power,
                                float scale, bool clamp) {
+    if (fullLevel <= 0)
+        throw std::invalid_argument("CalcLevelCurveTo: the full level must be above 0, not " +
+                                    std::to_string(fullLevel));
     const float t = static_cast<float>(level) / static_cast<float>(fullLevel);
     float v = ((max - min) * std::pow(t, power) + min) * scale;
     if (clamp && v > max) v = max;
@@ -116,28 +119,6 @@ bool IsPlainFileName(std::string_view name) {
 }  // namespace
 
 // ---- texts ----
-
-int GameUtil::GetCurrencyItemId(GameDefine::ItemKind kind) {
-    using GameDefine::ItemKind;
-    switch (kind) {
-        case ItemKind::COIN:
-            return 1;
-        case ItemKind::GEM:
-            return 2;
-        case ItemKind::RUBY:
-            return 3;
-        case ItemKind::DIAMOND:
-            return 4;
-        case ItemKind::MEDAL:
-            return 5;
-        case ItemKind::STONE:
-            return 6;
-        case ItemKind::SOUL_TICKET:
-            return 7;
-        default:
-            return 0;
-    }
-}
 
 std::string GameUtil::FixText(std::string_view text) {
     if (text.empty()) return {};

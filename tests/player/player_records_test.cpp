@@ -80,13 +80,12 @@ TEST(LevelCurveTest, CalcLevelCurveRoundsHalvesToEven) {
         int value;
     };
     const Case cases[] = {
-        {1, 200, 10, 1000, 1, 1, false, 15},       // 14.95
-        {100, 200, 0, 5, 1, 1, false, 2},          // 2.5 -> 2
-        {100, 200, 0, 7, 1, 1, false, 4},          // 3.5 -> 4
-        {200, 200, 0, 100, 1, 2, false, 200},      // scale past max without clamp
-        {200, 200, 0, 100, 1, 2, true, 100},       // clamped
-        {50, 100, 0, 100, 2, 1, false, 25},        // (0.5)^2
-        {10, 0, 0, 100, 1, 1, false, 2147483647},  // no full level: saturates, never fails
+        {1, 200, 10, 1000, 1, 1, false, 15},   // 14.95
+        {100, 200, 0, 5, 1, 1, false, 2},      // 2.5 -> 2
+        {100, 200, 0, 7, 1, 1, false, 4},      // 3.5 -> 4
+        {200, 200, 0, 100, 1, 2, false, 200},  // scale past max without clamp
+        {200, 200, 0, 100, 1, 2, true, 100},   // clamped
+        {50, 100, 0, 100, 2, 1, false, 25},    // (0.5)^2
     };
     for (const auto& c : cases)
         EXPECT_EQ(
@@ -94,6 +93,11 @@ TEST(LevelCurveTest, CalcLevelCurveRoundsHalvesToEven) {
             c.value)
             << c.level << "/" << c.full;
     EXPECT_EQ(GameUtil::CalcLevelCurve(1, 10, 1000, 1, 1, false), 15);
+    // No full level would make the value infinite or NaN before it becomes an int.
+    for (int full : {0, -1, -200})
+        EXPECT_THROW(GameUtil::CalcLevelCurveTo(10, full, 0, 100, 1, 1, false),
+                     std::invalid_argument)
+            << full;
 }
 
 class TreasureTest : public PlayerDataTest {};
