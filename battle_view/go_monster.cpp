@@ -439,8 +439,8 @@ void GoMonster::Blow() {
         if (!front || front->IsDie()) return;
         const auto& m = missile->GetMaster();
         GoMissile* shot =
-            battle->missile().Spawn(m.Missile.empty() ? m.MissileId : m.Missile, missile->MoveType(),
-                                    GetPositoin(missile->GetSelfAnchor()));
+            battle->missile().Spawn(m.Missile.empty() ? m.MissileId : m.Missile,
+                                    missile->MoveType(), GetPositoin(missile->GetSelfAnchor()));
         if (shot) shot->Init(this, skill, front, enemyManager, Attack(), damageType_);
         return;
     }
@@ -455,11 +455,11 @@ void GoMonster::Blow() {
     }
 }
 
-void GoMonster::ShowEffect(const std::string& name, Anchor) {
+void GoMonster::ShowEffect(std::string_view name, Anchor) {
     if (!name.empty()) ++effectShows_;
 }
 
-void GoMonster::ShowEffect(const std::string& name, Anchor, eng::Vector3) {
+void GoMonster::ShowEffect(std::string_view name, Anchor, eng::Vector3) {
     if (!name.empty()) ++effectShows_;
 }
 

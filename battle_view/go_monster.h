@@ -15,6 +15,8 @@
 //   formula; reaching 0 HP reports the death to the manager once.
 // - Heals never raise HP above the maximum.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/battle_define.h"
@@ -145,8 +147,8 @@ class GoMonster final : public eng::Behaviour {
     MonsterAttackLoop* Loop() const { return loop_.get(); }
 
     // Effects (headless: counted, attached ones are child objects).
-    void ShowEffect(const std::string& name, Anchor anchor);
-    void ShowEffect(const std::string& name, Anchor anchor, eng::Vector3 point);
+    void ShowEffect(std::string_view name, Anchor anchor);
+    void ShowEffect(std::string_view name, Anchor anchor, eng::Vector3 point);
     eng::GameObject* AttachEffect(const std::string& name, Anchor anchor);
     int EffectShowCount() const { return effectShows_; }
     int MissCount() const { return missCount_; }
