@@ -11,6 +11,8 @@
 #include "battle/status_effect_list.h"
 #include "platform/runtime/runtime.h"
 #include "player/game_math.h"
+#include "player/saved_item_records.h"
+#include "player/treasure_progress.h"
 
 namespace Brevik::testing {
 namespace {
@@ -277,6 +279,30 @@ TEST_F(BattleRules, BossHalvesStunChancesRoundingHalvesToEven) {
         random.script = {c.roll};
         EXPECT_EQ(skill.RollStun(random, target, 0.5f), c.stuns) << c.prob << " at " << c.roll;
     }
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+class FormulaOnSample : public SampleDataTest {};
+
+TEST_F(FormulaOnSample, BattleRateAndPvpBonuses) {
+    const GameFormula formula(db());
+    // Nothing eligible: only the skill upgrades at level 1 count, 5 x (2 + 1 + 1).
+    EXPECT_EQ(formula.GetBattleRate({}, {}, {}, {}), 20);
+    struct Case {
+        float seconds;
+        bool win;
+        float expected;
+    };
+    for (const Case c : {Case{10, true, 0.2f}, Case{120, true, 0.0f}, Case{300, true, 0.0f},
+                         Case{10, false, 0.0f}, Case{300, false, 0.2f}})
+        EXPECT_NEAR(formula.GetPvpTimeBonus(c.seconds, c.win), c.expected, 1e-6f)
+            << c.seconds << (c.win ? " won" : " lost");
+    EXPECT_NEAR(formula.GetPvpTimeBonus(160, false), 0.2f * (140.0f / 280.0f), 1e-6f);
 }
 
 }  // namespace
