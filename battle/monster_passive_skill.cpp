@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 
@@ -38,6 +39,21 @@ void MonsterPassiveSkill::Setup() {
                        : GameDefine::ParseEnum<GameDefine::MonsterTypeKind>(master_->ApplyTarget);
     value_.Set(master_->SkillValue);
     value2_.Set(master_->SkillValue2);
+    conditionRate_ = static_cast<float>(master_->ConditionValue) * 0.01f;
+    applyTime_ = master_->ApplyTime;
+}
+
+bool MonsterPassiveSkill::IsHpThresholdKind() const {
+    const int kind = static_cast<int>(kind_);
+    return kind >= static_cast<int>(GameDefine::PassiveKind::HpUnderAttackRateUp) &&
+           kind <= static_cast<int>(GameDefine::PassiveKind::HpUnderSpeedUp);
+}
+
+bool MonsterPassiveSkill::CheckCondition(const GoMonster* monster) const {
+    if (!monster || monster->IsDie()) return false;
+    if (!AppliesToType(monster->GetMonType())) return false;
+    if (IsHpThresholdKind()) return monster->HpRate() <= conditionRate_;
+    return true;
 }
 
 bool MonsterPassiveSkill::AppliesToType(GameDefine::MonsterTypeKind type) const {

@@ -13,6 +13,8 @@
 
 namespace Brevik {
 
+class GoMonster;
+
 class MonsterPassiveSkill {
   public:
     using PassiveApplyType = GameDefine::PassiveScope;
@@ -41,6 +43,15 @@ class MonsterPassiveSkill {
 
     // Self: always; Team: the target is DEFAULT (every type) or the type itself.
     bool AppliesToType(GameDefine::MonsterTypeKind type) const;
+    // False for no monster or a dead one; else the type test with its type, and for the
+    // HP-threshold kinds its HP rate at most ConditionValue %.
+    bool CheckCondition(const GoMonster* monster) const;
+    bool IsHpThresholdKind() const;
+    // ApplyTime in seconds; 0 or less is permanent.
+    float GetApplyTime() const { return applyTime_; }
+    void SetApplyTime(float seconds) { applyTime_ = seconds; }
+    // ConditionValue in percent of HP.
+    void SetConditionValue(int percent) { conditionRate_ = static_cast<float>(percent) * 0.01f; }
     // The kinds handed to team-mates when a monster enters the board (StartCriticalUP to
     // StartHpRecovery).
     bool IsStartKind() const;
@@ -52,6 +63,8 @@ class MonsterPassiveSkill {
     GameDefine::MonsterTypeKind applyTarget_ = GameDefine::MonsterTypeKind::DEFAULT;
     eng::Masked<int> value_;
     eng::Masked<int> value2_;
+    float conditionRate_ = 0.0f;
+    float applyTime_ = 0.0f;
 };
 
 }  // namespace Brevik

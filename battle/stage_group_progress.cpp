@@ -1,40 +1,126 @@
 #include "battle/stage_group_progress.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "battle/game_formula.h"
 #include "data/game_context.h"
+#include "data/game_define_enums.h"
+#include "player/game_math.h"
 
 namespace Brevik {
 
 StageGroupProgress::StageGroupProgress(const MasterDatabase& database, int mapNumber, int stage,
                                        GameDefine::MapType kind)
     : map_(database, mapNumber, kind), stage_(stage) {
-    Build();
+    Build(database);
 }
 
 StageGroupProgress::StageGroupProgress(MapIndex map, int stage)
     : map_(std::move(map)), stage_(stage) {
-    Build();
+    Build(GameContext::MasterDatabase());
 }
 
 StageGroupProgress::StageGroupProgress(int mapNumber, int stage, GameDefine::MapType kind)
     : StageGroupProgress(GameContext::MasterDatabase(), mapNumber, stage, kind) {}
 
-void StageGroupProgress::Build() {
-    const auto& groups = map_.GetStageGroups();
-    for (const auto& group : groups) {
+int StageGroupProgress::StageLerp(int min, int max) const {
+    return GameFormula::LerpByLevel(stage_, static_cast<int>(map_.GetStageGroups().size()), min,
+                                    max);
+}
+
+void StageGroupProgress::Build(const MasterDatabase& database) {
+    const auto& row = map_.GetMap();
+    if (!row)
+        throw std::invalid_argument("stage progress: no " +
+                                    GameDefine::EnumName(map_.GetMapKind()) +
+                                    " map in the master data");
+    for (const auto& group : map_.GetStageGroups()) {
         if (group->stage_id == stage_) {
             stageGroup_ = group;
             break;
         }
     }
-    const auto& row = map_.GetMap();
-    if (!row) return;
-    const int count = static_cast<int>(groups.size());
-    level_ = GameFormula::LerpByLevel(stage_, count, row->LevelMin, row->LevelMax);
+    if (!stageGroup_)
+        throw std::invalid_argument("stage progress: map " + std::to_string(row->MapId) +
+                                    " has no stage " + std::to_string(stage_));
+    level_ = StageLerp(row->LevelMin, row->LevelMax);
+    for (auto& event : database.GetStageEvents(stageGroup_->stage_event_id)) {
+        StageEventInstance instance(database, row, stage_, std::move(event), level_);
+        if (instance.HasStartCondition())
+            startEvents_.push_back(std::move(instance));
+        else if (instance.IsAlwaysCheck())
+            alwaysEvents_.push_back(std::move(instance));
+        else
+            regularEvents_.push_back(std::move(instance));
+    }
     soulRate_.Set(static_cast<float>(row->SoulRate) * 0.01f);
-    gold_ = GameFormula::LerpByLevel(stage_, count, row->GoldMin, row->GoldMax);
+    gold_ = StageLerp(row->GoldMin, row->GoldMax);
+}
+
+int StageGroupProgress::GetTowerHp() const {
+    return StageLerp(map_.GetMap()->TowerHpMin, map_.GetMap()->TowerHpMax);
+}
+
+namespace {
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+int StageGroupProgress::GetTicketCost() const {
+    const auto& m = *map_.GetMap();
+    return RoundToInt(
+        Lerp(static_cast<float>(m.CostMin), static_cast<float>(m.CostMax), stageGroup_->CostRate));
+}
+
+int StageGroupProgress::GetClearExp() const {
+    const auto& m = *map_.GetMap();
+    return RoundToInt(
+        Lerp(static_cast<float>(m.ExpMin), static_cast<float>(m.ExpMax), stageGroup_->CostRate));
+}
+
+int StageGroupProgress::GetClearCoin(float rate, int points, float coinAddValue, int coinAddLevel,
+                                     float eventCoinPercent) const {
+    const float a = 0.01f * coinAddValue + rate + 0.01f * eventCoinPercent;
+    const long long total = static_cast<long long>(points) + coinAddLevel + gold_ +
+                            RoundToInt(a * static_cast<float>(gold_));
+    return static_cast<int>(total / 10 * 10);
+}
+
+int StageGroupProgress::GetRunningCount() const {
+    return static_cast<int>(std::count_if(regularEvents_.begin(), regularEvents_.end(),
+                                          [](const auto& e) { return e.IsRunning(); }));
+}
+
+StageEventInstance* StageGroupProgress::PickEvent(std::vector<StageEventInstance>& list,
+                                                  float hpRate, float distanceRatio, int ownCount,
+                                                  int otherCount, int runCount, float gameTime) {
+    for (auto& e : list) {
+        if (!e.IsReady() || e.IsRunning()) continue;
+        if (!e.CheckConditions(hpRate, distanceRatio, ownCount, otherCount, runCount, gameTime))
+            continue;
+        e.MarkRunning();
+        return &e;
+    }
+    return nullptr;
+}
+
+StageEventInstance* StageGroupProgress::PickEvent(float hpRate, float distanceRatio, int ownCount,
+                                                  int otherCount, int runCount, float gameTime) {
+    return PickEvent(regularEvents_, hpRate, distanceRatio, ownCount, otherCount, runCount,
+                     gameTime);
+}
+
+void StageGroupProgress::RemoveSpentEvents() {
+    std::erase_if(regularEvents_, [](const auto& e) { return !e.CanReuse(); });
+    std::erase_if(alwaysEvents_, [](const auto& e) { return !e.CanReuse(); });
+}
+
+void StageGroupProgress::TickEvents(float dt) {
+    for (auto& e : regularEvents_) e.Tick(dt);
 }
 
 }  // namespace Brevik

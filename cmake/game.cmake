@@ -37,3 +37,5 @@ target_link_libraries(brevik_game PUBLIC brevik_platform)
 brevik_warnings(brevik_game)
 # The game reads the built data files (tests too): build them before it.
 add_dependencies(brevik_game brevik_data)
+# Battles must give the same state hash on every machine of a kind: no fused multiply-add.
+target_compile_options(brevik_game PRIVATE -ffp-contract=off)

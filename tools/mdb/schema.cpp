@@ -313,6 +313,19 @@ void Schema::Check(const SourceTable& table, std::vector<std::string>& errors) c
                                  fieldRule.enumName + " (found " + value.dump() + ")");
         }
     }
+    // The soul gauge reads a row of every kind (Max, Recovery, Cost): a table without one
+    // would leave a battle with no gauge.
+    if (table.collection == "SoulMaster" && enums_.count("SoulStatKind")) {
+        for (const auto& kind : enums_.at("SoulStatKind")) {
+            const bool present =
+                std::any_of(table.rows.begin(), table.rows.end(), [&](const json& row) {
+                    auto it = row.find("Type");
+                    return it != row.end() && it->is_string() && it->get<std::string>() == kind;
+                });
+            if (!present)
+                errors.push_back(table.file.string() + ": no row of Type \"" + kind + "\"");
+        }
+    }
 }
 
 }  // namespace mdb

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"masterdb/TimeStamp.json",
                R"([{"StampType": "AUTO_SAVE", "Time": "600", "LogicType": "ElapsedSec"}])"}},
              "field 'Time' is not of type int (found \"600\")"},
+        Case{
+            "soul_table_without_cost",
+            {{"masterdb/SoulMaster.json",
+              R"([{"pid": 1, "Type": "Max", "Level": 1}, {"pid": 2, "Type": "Recovery", "Level": 1}])"}},
+            "SoulMaster.json: no row of Type \"Cost\""},
         Case{"unknown_field",
              {{"masterdb/TimeStamp.json",
                R"([{"StampType": "AUTO_SAVE", "Time": 1, "LogicType": "Daily", "Hours": 2}])"}},

@@ -1,0 +1,178 @@
+#include "battle/battle_main.h"
+
+#include <spdlog/spdlog.h>
+
+#include "battle/battle_side_controller.h"
+#include "battle/battle_skill_executor.h"
+#include "battle/missile_manager.h"
+#include "battle/monster_manager.h"
+#include "battle/soul_system.h"
+#include "battle/stage_group_progress.h"
+#include "data/game_context.h"
+#include "data/master_database.h"
+#include "platform/core/game_object.h"
+#include "platform/core/stable_hash.h"
+#include "platform/core/transform.h"
+#include "platform/runtime/runtime.h"
+
+namespace Brevik {
+
+namespace {
+// The scene's battle; set by Awake, cleared when that battle goes.
+BattleMain* gInstance = nullptr;
+}  // namespace
+
+BattleMain::BattleMain() = default;
+
+BattleMain::~BattleMain() {
+    if (gInstance == this) gInstance = nullptr;
+    // Sides go first: their actors may still reach the executor while they die.
+    player_.reset();
+    enemy_.reset();
+}
+
+BattleMain* BattleMain::Instance() {
+    return gInstance;
+}
+
+void BattleMain::Awake() {
+    if (gInstance && gInstance != this) {
+        GameContext::Log()->error("a second BattleMain in the scene: removed");
+        refused_ = true;
+        eng::Object::Destroy(this);
+        return;
+    }
+    gInstance = this;
+}
+
+void BattleMain::OnDestroy() {
+    if (gInstance == this) gInstance = nullptr;
+}
+
+void BattleMain::Configure(const MasterDatabase& database, int seed, GameDefine::BattleMode mode) {
+    database_ = &database;
+    constants_ = BattleConstants::Read(database);
+    mode_ = mode;
+    random_.SetSeed(seed);
+    cosmetic_.SetSeed(seed ^ 0x5bd1e995);
+    if (!gInstance && !refused_) gInstance = this;
+    if (!worldRoot_.get()) {
+        worldRoot_ = eng::GameObject::Create("worldRoot");
+        towerPlayer_ = eng::GameObject::Create("towerPlayerTrm", worldRoot_->transform());
+        towerEnemy_ = eng::GameObject::Create("towerEnemyTrm", worldRoot_->transform());
+    }
+    battleFunc_ = std::make_unique<BattleSkillExecutor>(database, Random());
+    missile_ = std::make_unique<MissileManager>(worldRoot_->transform());
+}
+
+void BattleMain::SetRandom(BattleRandom* random) {
+    randomOverride_ = random;
+    if (battleFunc_) battleFunc_->SetRandom(Random());
+}
+
+void BattleMain::SetSides(std::unique_ptr<BattleSideController> player,
+                          std::unique_ptr<BattleSideController> enemy) {
+    player_ = std::move(player);
+    enemy_ = std::move(enemy);
+    if (player_) towerPlayer_->transform()->SetPosition(player_->GetRoot());
+    if (enemy_) towerEnemy_->transform()->SetPosition(enemy_->GetRoot());
+}
+
+void BattleMain::BeginBattle() {
+    isGameEnd_ = false;
+    if (player_) player_->SpawnTower(false);
+    if (enemy_) enemy_->SpawnTower(mode_ == GameDefine::BattleMode::BOSS);
+    if (player_) player_->BeginBattle();
+    if (enemy_) enemy_->BeginBattle();
+    gameTime_ = 0.0f;
+    StartGameTimeRoutine();
+}
+
+void BattleMain::Update() {
+    Step(eng::Runtime::Current()->time().deltaTime());
+}
+
+void BattleMain::Step(float dt) {
+    if (!battleFunc_) return;
+    levelTime_ += dt;
+    if (gameTimeRunning_) {
+        if (isGameEnd_)
+            gameTimeRunning_ = false;
+        else
+            gameTime_ += dt;
+    }
+    if (player_) player_->Tick(dt);
+    if (enemy_) enemy_->Tick(dt);
+    if (player_ && player_->GetMonsterManager()) player_->GetMonsterManager()->Tick(dt);
+    if (enemy_ && enemy_->GetMonsterManager()) enemy_->GetMonsterManager()->Tick(dt);
+    battleFunc_->Tick(dt);
+    missile_->Tick(dt);
+}
+
+void BattleMain::GameClear() {
+    if (isGameEnd_) return;  // the first ending wins
+    isGameEnd_ = true;
+    if (endHook_) endHook_(true);
+}
+
+void BattleMain::GameOver() {
+    if (isGameEnd_) return;
+    isGameEnd_ = true;
+    if (endHook_) endHook_(false);
+}
+
+void BattleMain::AddMonsterForSortOrder(const std::string& name) {
+    auto it = sortOrderCounts_.find(name);
+    if (it == sortOrderCounts_.end())
+        sortOrderCounts_.emplace(name, 1);
+    else
+        ++it->second;
+}
+
+int BattleMain::GetSortOrderByMonster(const std::string& name) {
+    auto it = sortOrderCounts_.find(name);
+    if (it == sortOrderCounts_.end()) it = sortOrderCounts_.emplace(name, 0).first;
+    return it->second % 30;
+}
+
+BattleSideController* BattleMain::GetEnemyController(const BattleSideController* side) const {
+    return side == player_.get() ? enemy_.get() : player_.get();
+}
+
+MonsterManager* BattleMain::GetEnemyMonsterManager(const MonsterManager* manager) const {
+    auto* p = player_ ? player_->GetMonsterManager() : nullptr;
+    auto* e = enemy_ ? enemy_->GetMonsterManager() : nullptr;
+    return manager == p ? e : p;
+}
+
+bool BattleMain::IsPlayer(const MonsterManager* manager) const {
+    return player_ && manager && player_->GetMonsterManager() == manager;
+}
+
+bool BattleMain::IsPlayer(const BattleSideController* side) const {
+    return side && side == player_.get();
+}
+
+eng::Transform* BattleMain::WorldRoot() const {
+    return worldRoot_.get() ? worldRoot_->transform() : nullptr;
+}
+eng::Transform* BattleMain::towerPlayerTrm() const {
+    return towerPlayer_.get() ? towerPlayer_->transform() : nullptr;
+}
+eng::Transform* BattleMain::towerEnemyTrm() const {
+    return towerEnemy_.get() ? towerEnemy_->transform() : nullptr;
+}
+
+std::uint64_t BattleMain::StateHash() const {
+    eng::StableHash hash;
+    hash.Add(gameTime_).Add(isGameEnd_);
+    for (const auto* side : {player_.get(), enemy_.get()}) {
+        if (!side) continue;
+        if (auto* m = side->GetMonsterManager()) m->HashInto(hash);
+        if (auto* s = side->GetSoulSystem()) hash.Add(s->GetSouls()).Add(s->GetLevel());
+    }
+    hash.Add(missile_ ? missile_->LiveCount() : 0);
+    return hash.value();
+}
+
+}  // namespace Brevik

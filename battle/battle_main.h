@@ -1,0 +1,133 @@
+#pragma once
+// BattleMain: the driver component of a battle scene, a scene singleton (Instance(); a
+// second one in a scene is refused and removes itself). It owns the two sides, the battle
+// random sources (rules and cosmetic, both seeded explicitly), the skill executor, the
+// missiles, the battle clock and the end flag.
+// Frame order (Update, or Step in tests and benchmarks), every step in game time:
+//   1. the battle clock (while GameTimeRoutine runs and the battle has not ended);
+//   2. player side, then enemy side: soul gauge, then summon scheduler;
+//   3. player manager, then enemy manager: front tracking, then every actor in spawn order;
+//   4. the executor's waiting hits, in start order;  5. the missiles, in spawn order.
+// GameClear and GameOver set the end flag once; the first wins and reaches the end hook
+// (the result flows plug in there).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle/battle_constants.h"
+#include "battle/battle_define.h"
+#include "battle/battle_random.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/protect/masked.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace Brevik {
+
+class BattleSideController;
+class BattleSkillExecutor;
+class MasterDatabase;
+class MissileManager;
+class MonsterManager;
+class StageGroupProgress;
+
+class BattleMain final : public eng::Behaviour {
+  public:
+    using EndHook = std::function<void(bool cleared)>;
+
+    BattleMain();
+    ~BattleMain() override;
+
+    // The battle of the current scene; null when there is none.
+    static BattleMain* Instance();
+
+    // Rows and constants are read here, once. The seed drives every roll of the battle.
+    void Configure(const MasterDatabase& database, int seed, GameDefine::BattleMode mode);
+    void SetSides(std::unique_ptr<BattleSideController> player,
+                  std::unique_ptr<BattleSideController> enemy);
+    // Towers (player first), BeginBattle on both, clock at 0 and running.
+    void BeginBattle();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void Step(float dt);
+
+    void GameClear();
+    void GameOver();
+    void SetEndHook(EndHook hook) { endHook_ = std::move(hook); }
+    // Counts an enemy kill for the player's records (the player data plugs in here).
+    void SetKillCounter(std::function<void()> counter) { killCounter_ = std::move(counter); }
+    void CountMonsterKill() {
+        if (killCounter_) killCounter_();
+    }
+
+    void StartGameTimeRoutine() { gameTimeRunning_ = true; }
+    bool IsGameTimeRunning() const { return gameTimeRunning_; }
+    void AddMonsterForSortOrder(const std::string& name);
+    int GetSortOrderByMonster(const std::string& name);
+
+    BattleSideController* GetEnemyController(const BattleSideController* side) const;
+    MonsterManager* GetEnemyMonsterManager(const MonsterManager* manager) const;
+    bool IsPlayer(const MonsterManager* manager) const;
+    bool IsPlayer(const BattleSideController* side) const;
+
+    BattleSideController* player() const { return player_.get(); }
+    BattleSideController* enemy() const { return enemy_.get(); }
+    BattleSkillExecutor& battleFunc() const { return *battleFunc_; }
+    MissileManager& missile() const { return *missile_; }
+    StageGroupProgress* stageInfo() const { return stageInfo_.get(); }
+    void SetStageInfo(std::shared_ptr<StageGroupProgress> stage) { stageInfo_ = std::move(stage); }
+    eng::Transform* WorldRoot() const;
+    eng::Transform* towerPlayerTrm() const;
+    eng::Transform* towerEnemyTrm() const;
+    GameDefine::BattleMode mode() const { return mode_; }
+    bool isGameEnd() const { return isGameEnd_; }
+    void SetGameEnd(bool ended) { isGameEnd_ = ended; }
+    float gameTime() const { return gameTime_; }
+    void SetGameTime(float t) { gameTime_ = t; }
+    // Game time since the battle began, ended or not (the actions' own clock).
+    float LevelTime() const { return levelTime_; }
+    int clearCoin() const { return clearCoin_.Get(); }
+    void SetClearCoin(int coin) { clearCoin_.Set(coin); }
+    BattleRandom& Random() { return randomOverride_ ? *randomOverride_ : random_; }
+    BattleRandom& CosmeticRandom() { return cosmetic_; }
+    // For tests: the rules stream replaced by a scripted one.
+    void SetRandom(BattleRandom* random);
+    const BattleConstants& Constants() const { return constants_; }
+    const MasterDatabase& Database() const { return *database_; }
+
+    // Hash of the lane state: clock, end flag, both sides' actors and souls, missiles.
+    std::uint64_t StateHash() const;
+
+  private:
+    const MasterDatabase* database_ = nullptr;
+    BattleConstants constants_;
+    BattleRandom random_;
+    BattleRandom cosmetic_;
+    BattleRandom* randomOverride_ = nullptr;
+    std::unique_ptr<BattleSkillExecutor> battleFunc_;
+    std::unique_ptr<MissileManager> missile_;
+    std::unique_ptr<BattleSideController> player_;
+    std::unique_ptr<BattleSideController> enemy_;
+    std::shared_ptr<StageGroupProgress> stageInfo_;
+    eng::Ref<eng::GameObject> worldRoot_;
+    eng::Ref<eng::GameObject> towerPlayer_;
+    eng::Ref<eng::GameObject> towerEnemy_;
+    GameDefine::BattleMode mode_ = GameDefine::BattleMode::NORMAL;
+    bool isGameEnd_ = false;
+    bool gameTimeRunning_ = false;
+    bool refused_ = false;
+    float gameTime_ = 0.0f;
+    float levelTime_ = 0.0f;
+    std::map<std::string, int, std::less<>> sortOrderCounts_;
+    eng::Masked<int> clearCoin_;
+    EndHook endHook_;
+    std::function<void()> killCounter_;
+};
+
+}  // namespace Brevik

@@ -1,0 +1,43 @@
+#pragma once
+// MissileManager: the projectiles of one battle, in spawn order. Objects are pooled per
+// "Missile/<name>": a returned missile is deactivated and reused; a reused object whose
+// missile component is of another movement kind gets the new kind's component instead.
+// Tick flies every live missile once a frame.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/game_define.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+
+namespace Brevik {
+
+class GoMissile;
+
+class MissileManager {
+  public:
+    explicit MissileManager(eng::Transform* root = nullptr);
+    ~MissileManager();
+
+    GoMissile* Spawn(const std::string& name, GameDefine::MissileMoveType moveType,
+                     eng::Vector3 position);
+    void Despawn(GoMissile* missile);
+    void ClearAll();
+    void Tick(float dt);
+    int LiveCount() const { return static_cast<int>(live_.size()); }
+    int PooledCount() const;
+
+  private:
+    eng::Transform* root_;
+    std::vector<eng::Ref<GoMissile>> live_;
+    std::map<std::string, std::vector<eng::Ref<eng::GameObject>>, std::less<>> pool_;
+    bool ticking_ = false;
+};
+
+}  // namespace Brevik

@@ -1,0 +1,67 @@
+#pragma once
+// SummonOrderQueue: the local side's summon scheduler: a row of tokens on the summon bar.
+// Equal monster and origin stack on one token; one token fills at a time (the first tapped
+// priority, else the first in line); a full token spawns its monster, then each further
+// count after the SAME_SUMMON share. Pausing only stops the start of the next token.
+#include <memory>
+#include <vector>
+
+#include "battle/summon_scheduler.h"
+#include "platform/core/ref.h"
+#include "platform/protect/masked.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace Brevik {
+
+class BattleSideController;
+class GoSummonOrder;
+
+class SummonOrderQueue final : public SummonScheduler {
+  public:
+    static constexpr float kTokenSpacing = 75.0f;
+
+    SummonOrderQueue(BattleSideController* side, eng::Transform* bar, float sameSummonPercent);
+    ~SummonOrderQueue() override;
+
+    void Run() override;
+    void Stop() override;
+    void AddOrder(int monsterIndex, GameDefine::SummonOrigin origin) override;
+    // Headless: the token arrives at once (the fly-in is cosmetic).
+    void AddOrderFrom(int monsterIndex, eng::Vector3 worldPosition,
+                      GameDefine::SummonOrigin origin) override;
+    void Clear() override;
+    int GetQueuedCount() const override;
+    void SetSpeedFactor(float factor) override;
+    void Pause() override { isPaused_ = true; }
+    void Resume() override { isPaused_ = false; }
+    void Tick(float dt) override;
+    // Real-time frame for the token animations (the battle passes the unscaled delta).
+    void TickAnimations(float realDt);
+
+    int GetNextPriorityIndex() const;
+    void ClearPriority(GoSummonOrder* token);
+    GoSummonOrder* PickNextOrder() const;
+    GoSummonOrder* GetOrCreateOrder(int monsterIndex, GameDefine::SummonOrigin origin);
+    int TokenCount() const { return static_cast<int>(tokens_.size()); }
+    GoSummonOrder* Token(int i) const { return tokens_[static_cast<std::size_t>(i)].get(); }
+
+  private:
+    enum class Phase { Waiting, Filling, Children, Done };
+    void SpawnOne(GoSummonOrder& token);
+    void Finish(GoSummonOrder* token);
+
+    eng::Transform* bar_;
+    BattleSideController* side_;
+    std::vector<eng::Ref<GoSummonOrder>> tokens_;
+    eng::Masked<float> speedFactor_{1.0f};
+    float sameSummonPercent_;
+    bool isPaused_ = false;
+    bool running_ = false;
+    Phase phase_ = Phase::Waiting;
+    eng::Ref<GoSummonOrder> current_;
+};
+
+}  // namespace Brevik
