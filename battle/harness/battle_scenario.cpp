@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "battle/stage_group_progress.h"
@@ -38,7 +39,7 @@ std::int64_t Integer(const nlohmann::json& root, const char* key, std::int64_t l
         return *fallback;
     }
     if (!v->is_number_integer()) Refuse(std::string("'") + key + "' is not an integer");
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
         Refuse(std::string("'") + key + "' is out of range");
     const std::int64_t n = v->get<std::int64_t>();
     if (n < lo || n > hi) {

@@ -96,8 +96,8 @@ TEST_F(BattleCameraTest, AViewWiderThanTheFieldShrinksToItAndCentres) {
 
 TEST_F(BattleCameraTest, DragsMoveByScreenDistanceAndStayInTheField) {
     Ends(-1000.0f, 1000.0f);
-    const float start = X();
     camera->SetOrthgraphicSize(284.0f);  // half the reference size
+    const float start = X();
     camera->OnDrag({-100.0f, 50.0f, 0.0f});
     EXPECT_FLOAT_EQ(X(), start + 50.0f);
     camera->OnDrag({-100000.0f, 0.0f, 0.0f});

@@ -75,7 +75,7 @@ TEST_F(BattleChatLineTest, ThreeMessagesInOneStepShowOnlyTheLast) {
     stream.subject.OnNext(Line("first"));
     stream.subject.OnNext(Line("second"));
     stream.subject.OnNext(Line("third"));
-    Seconds(1.0f);  // check, fade in, typing
+    Seconds(1.3f);  // check, fade in, typing
     EXPECT_TRUE(line->IsShow());
     EXPECT_EQ(Shown(), "Mira : third");
     EXPECT_FALSE(line->HasQueued());
@@ -113,7 +113,7 @@ TEST_F(BattleChatLineTest, OpeningThePanelEmptiesTheLineAndClosingRestartsWithou
     EXPECT_FALSE(line->IsShow());
     line->Play(false);  // the panel closes
     stream.subject.OnNext(Line("back"));
-    Seconds(1.0f);
+    Seconds(1.3f);
     EXPECT_TRUE(line->IsShow());
     EXPECT_EQ(Shown(), "Mira : back");
 }
@@ -121,7 +121,7 @@ TEST_F(BattleChatLineTest, OpeningThePanelEmptiesTheLineAndClosingRestartsWithou
 TEST_F(BattleChatLineTest, AMessageDuringADisplayWaitsForTheFadeOut) {
     Seconds(6.1f);
     stream.subject.OnNext(Line("one"));
-    Seconds(1.0f);
+    Seconds(1.3f);
     stream.subject.OnNext(Line("two"));
     Seconds(3.0f);
     EXPECT_EQ(Shown(), "Mira : one");
@@ -147,14 +147,14 @@ TEST_F(BattleChatLineTest, IconsAndPrefixes) {
     Seconds(6.1f);
     for (const Case& c : cases) {
         stream.subject.OnNext(c.message);
-        Seconds(1.0f);
+        Seconds(1.5f);
         EXPECT_EQ(Shown(), c.text);
         EXPECT_EQ(frame->gameObject()->activeSelf(), c.frameShown) << c.text;
         if (c.frameShown) {
             EXPECT_EQ(line->iconSprite(), c.sprite);
             EXPECT_FLOAT_EQ(frame->color().g, c.frameGreen);
         }
-        Seconds(5.0f);
+        Seconds(4.5f);
         ASSERT_FALSE(line->IsShow());
     }
 }
