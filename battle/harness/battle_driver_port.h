@@ -1,0 +1,50 @@
+#pragma once
+// BattleDriverPort: what the headless harness needs of the battle driver to play one
+// scenario. The harness owns the run (fresh runtime, fixed step, frame limit, hash chain);
+// the port opens the battle as the game does, plays the policy, tells the result and
+// hashes the battle state.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class StableHash;
+}
+
+namespace Brevik {
+
+class BattleHarnessSession;
+
+// The player-data values a result line reports the changes of.
+struct PlayerDataFacts {
+    std::int64_t coin = 0;
+    std::int64_t exp = 0;
+    int stars = 0;
+    int lastMap = 0;
+    int lastStage = 0;
+};
+
+enum class BattleOutcome { WIN, LOSE };
+
+class BattleDriverPort {
+  public:
+    virtual ~BattleDriverPort() = default;
+    // Opens the battle scene with the scenario's arguments (ScBattle.Init) in the session's
+    // runtime. False with `error` when the battle refuses to start.
+    virtual bool Open(BattleHarnessSession& session, std::string& error) = 0;
+    // Before every frame: the scripted policy (it acts every 0.2 s of game time).
+    virtual void BeforeFrame(BattleHarnessSession& session) = 0;
+    // Set once the result dialog is open.
+    virtual std::optional<BattleOutcome> Result() const = 0;
+    // Answers the result dialog (its home or close event).
+    virtual void AnswerResult() = 0;
+    virtual float GameTime() const = 0;
+    virtual void HashState(eng::StableHash& hash) const = 0;
+    virtual PlayerDataFacts ReadPlayerData() const = 0;
+};
+
+// The driver the tool and tests play on; null while the battle driver is not connected.
+std::unique_ptr<BattleDriverPort> MakeBattleDriverPort();
+
+}  // namespace Brevik

@@ -1,0 +1,32 @@
+#include "battle_view/go_summon_button.h"
+
+#include "battle/battle_soul_gauge.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/ui/button.h"
+
+namespace Brevik {
+
+void GoSummonButton::Init(BattleSlotSummoner& side, std::shared_ptr<OwnedMonster> monster,
+                          int slotIndex) {
+    side_ = &side;
+    monster_ = std::move(monster);
+    slot_ = slotIndex;
+    if (hooked_) return;
+    if (auto* button = GetComponent<eng::ui::Button>()) {
+        hooked_ = true;
+        eng::Ref<GoSummonButton> self(this);
+        button->onClick().AddListener([self] {
+            if (auto* b = self.get()) b->Press();
+        });
+    }
+}
+
+bool GoSummonButton::Press() {
+    if (side_ == nullptr || slot_ < 0) return false;
+    const bool summoned = side_->SummonSlot(slot_);
+    if (summoned && summonSound_) summonSound_();
+    return summoned;
+}
+
+}  // namespace Brevik
