@@ -32,24 +32,30 @@ void PlayableDirector::SetPlayableAsset(TimelineAssetPtr asset) {
     bindings_.assign(asset_ ? asset_->tracks().size() : 0, Ref<Object>());
 }
 
-void PlayableDirector::SetGenericBinding(const TimelineTrack* track, Object* value) {
-    if (!asset_ || !track) return;
+bool PlayableDirector::SetGenericBinding(const TimelineTrack* track, Object* value) {
+    if (!asset_ || !track) return false;
     const auto& tracks = asset_->tracks();
     for (size_t i = 0; i < tracks.size(); ++i)
         if (&tracks[i] == track) {
+            if (!track->Accepts(value)) {
+                log::Get("Timeline")
+                    ->warn("SetGenericBinding on '{}': track '{}' of type '{}' cannot bind '{}'",
+                           name(), track->name, track->type, value->name());
+                return false;
+            }
             if (bindings_.size() < tracks.size()) bindings_.resize(tracks.size());
             bindings_[i] = Ref<Object>(value);
-            return;
+            return true;
         }
     log::Get("Timeline")
         ->warn("SetGenericBinding on '{}': the track is not of its timeline", name());
+    return false;
 }
 
 bool PlayableDirector::SetGenericBinding(std::string_view trackName, Object* value) {
     const TimelineTrack* track = asset_ ? asset_->FindTrack(trackName) : nullptr;
     if (!track) return false;
-    SetGenericBinding(track, value);
-    return true;
+    return SetGenericBinding(track, value);
 }
 
 Object* PlayableDirector::GetGenericBinding(const TimelineTrack* track) const {

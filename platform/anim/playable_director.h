@@ -32,8 +32,10 @@ class PlayableDirector : public Behaviour, private detail::AnimTickable {
     // Stops first when playing.
     void SetPlayableAsset(TimelineAssetPtr asset);
 
-    void SetGenericBinding(const TimelineTrack* track, Object* value);
-    // By track name; false when the asset has no such track.
+    // An object the track does not accept (TimelineTrack::BindsTo) is refused with a
+    // warning and leaves the binding as it was.
+    bool SetGenericBinding(const TimelineTrack* track, Object* value);
+    // By track name; false when the asset has no such track or the track refuses it.
     bool SetGenericBinding(std::string_view trackName, Object* value);
     Object* GetGenericBinding(const TimelineTrack* track) const;
 

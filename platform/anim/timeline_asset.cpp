@@ -8,7 +8,9 @@
 namespace eng::anim {
 
 TimelineTrack& TimelineAsset::AddTrack(std::string name) {
-    tracks_.push_back(TimelineTrack{std::move(name), {}});
+    TimelineTrack track;
+    track.name = std::move(name);
+    tracks_.push_back(std::move(track));
     return tracks_.back();
 }
 
@@ -18,8 +20,12 @@ TimelineClip& TimelineAsset::AddClip(TimelineTrack& track, double start, double 
     if (!(start >= 0) || !(duration >= 0))
         throw std::invalid_argument("timeline '" + name_ + "' track '" + track.name +
                                     "': a clip needs a start and a duration of 0 or more");
-    track.clips.push_back(
-        TimelineClip{std::move(displayName), start, duration, std::move(behaviour)});
+    TimelineClip clip;
+    clip.displayName = std::move(displayName);
+    clip.start = start;
+    clip.duration = duration;
+    clip.createBehaviour = std::move(behaviour);
+    track.clips.push_back(std::move(clip));
     return track.clips.back();
 }
 
@@ -67,8 +73,10 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::FromJson(const nlohmann::jso
                     }
                 }
                 try {
-                    asset->AddClip(track, start, duration, std::move(make),
-                                   detail::OptString(clips[c], "name", cw));
+                    asset
+                        ->AddClip(track, start, duration, std::move(make),
+                                  detail::OptString(clips[c], "name", cw))
+                        .type = type;
                 } catch (const std::invalid_argument& e) {
                     detail::Fail(cw, e.what());
                 }

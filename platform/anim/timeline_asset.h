@@ -7,6 +7,8 @@
 //   {"name": "intro", "duration": 3,
 //    "tracks": [{"name": "player", "clips": [{"type": "ClipPlayer", "start": 0, "duration": 2}]}]}
 // "duration" is optional (the end of the last clip). Immutable once shared with a director.
+// A track may have a type that binds one kind of object (BindsTo<T>: the director refuses
+// any other binding); a clip may have a type and declares what it supports (ClipCaps).
 #include <functional>
 #include <limits>
 #include <memory>
@@ -41,18 +43,53 @@ class PlayableBehaviour {
     virtual void ProcessFrame(const FrameData& /*info*/, Object* /*playerData*/) {}
 };
 
+// What a clip type supports beyond playing its span once at speed 1.
+enum class ClipCaps : unsigned {
+    None = 0,
+    Looping = 1u << 0,
+    Extrapolation = 1u << 1,
+    ClipIn = 1u << 2,
+    SpeedMultiplier = 1u << 3,
+    Blending = 1u << 4,
+    All = (1u << 5) - 1,
+};
+constexpr ClipCaps operator|(ClipCaps a, ClipCaps b) {
+    return static_cast<ClipCaps>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasCaps(ClipCaps caps, ClipCaps wanted) {
+    return (static_cast<unsigned>(caps) & static_cast<unsigned>(wanted)) ==
+           static_cast<unsigned>(wanted);
+}
+
 struct TimelineClip {
     using BehaviourFactory = std::function<std::unique_ptr<PlayableBehaviour>()>;
     std::string displayName;
     double start = 0;
     double duration = 1;
     BehaviourFactory createBehaviour;  // may be empty: a clip that does nothing
+    std::string type;                  // the clip type's name; empty for a plain clip
+    ClipCaps caps = ClipCaps::All;
     double end() const { return start + duration; }
 };
 
 struct TimelineTrack {
+    // True for an object the track may be bound to.
+    using BindingFilter = std::function<bool(const Object&)>;
     std::string name;
     std::vector<TimelineClip> clips;
+    std::string type;              // the track type's name; empty for a plain track
+    BindingFilter acceptsBinding;  // empty: any object
+
+    bool Accepts(const Object* value) const {
+        return value == nullptr || !acceptsBinding || acceptsBinding(*value);
+    }
+    // Makes this a track of `typeName` that binds objects of type T only.
+    template <class T>
+    TimelineTrack& BindsTo(std::string typeName) {
+        type = std::move(typeName);
+        acceptsBinding = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        return *this;
+    }
 };
 
 class TimelineAsset {

@@ -291,5 +291,29 @@ TEST(TimelineJsonTest, ClipsGetBehavioursFromTheFactoryByType) {
     }
 }
 
+TEST_F(PlayableDirectorTest, ATypedTrackBindsOnlyItsKindOfObject) {
+    auto asset = std::make_shared<TimelineAsset>("typed");
+    asset->AddTrack("clip").BindsTo<Animator>("AnimatorTrack");
+    auto& plain = asset->AddTrack("any");
+    auto& clip = asset->AddClip(plain, 0, 1);
+    EXPECT_TRUE(HasCaps(clip.caps, ClipCaps::Looping | ClipCaps::Blending));
+    clip.caps = ClipCaps::None;
+    EXPECT_FALSE(HasCaps(clip.caps, ClipCaps::Looping));
+    EXPECT_TRUE(HasCaps(clip.caps, ClipCaps::None));
+    director->SetPlayableAsset(asset);
+    const TimelineTrack* typed = asset->FindTrack("clip");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->type, "AnimatorTrack");
+
+    auto* animated = GameObject::Create("animated")->AddComponent<Animator>();
+    EXPECT_FALSE(director->SetGenericBinding("clip", hero));  // a game object, not an animator
+    EXPECT_EQ(director->GetGenericBinding(typed), nullptr);
+    EXPECT_TRUE(director->SetGenericBinding("clip", animated));
+    EXPECT_FALSE(director->SetGenericBinding(typed, hero));  // the earlier binding stays
+    EXPECT_EQ(director->GetGenericBinding(typed), animated);
+    EXPECT_TRUE(director->SetGenericBinding(typed, nullptr));
+    EXPECT_TRUE(director->SetGenericBinding("any", hero));
+}
+
 }  // namespace
 }  // namespace eng::anim
