@@ -190,6 +190,7 @@ void RemoteConfigManager::OnFetched(bool success, const std::string& failure) {
             RemoteConfigManager* self = l->self;
             self->ApplyValues();
             self->fetchDone_ = true;
+            Log()->info("remote values applied");
             // Only a fetch that brought values starts the wait for the next one.
             GameContext::Cooldowns().Stamp(GameDefine::CooldownKind::REMOTE_CONFIG_FETCH);
         });

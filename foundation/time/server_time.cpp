@@ -95,7 +95,12 @@ void ServerTime::Init() {
         return Util::FromSystem(runtime ? runtime->clock().UtcNow()
                                         : std::chrono::system_clock::now());
     });
-    Sync([](bool, std::optional<Util::DateTime>) {});
+    Sync([](bool ok, std::optional<Util::DateTime> time) {
+        if (ok && time)
+            Log()->info("synced: server time {}", Util::FormatDateTime(*time));
+        else
+            Log()->info("not synced: device time until a sync succeeds");
+    });
 }
 
 double ServerTime::Monotonic() const {
