@@ -2,15 +2,25 @@
 // advertisement, rewarded advertisements and PVP, on the game's dialog templates.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "data/game_context.h"
 #include "foundation/time/cooldown_manager.h"
+#include "foundation/time/remote_config_manager.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/top_bar_world.h"
 #include "foundation/util/game_services.h"
 #include "foundation/util/game_util.h"
+#include "net/cloud_backend.h"
+#include "net/master_data_versions.h"
+#include "net/remote_switches.h"
+#include "platform/cloud/local_backend.h"
 #include "platform/core/transform.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "shop/dlg_shop.h"
@@ -157,6 +167,50 @@ class BuyerPromptTest : public PromptTest {
 
 TEST_F(BuyerPromptTest, NoClearAdAfterAPurchase) {
     EXPECT_FALSE(GameUtil::ShouldShowGameClearAd());
+}
+
+// The remote configuration closes the shop and lists this app version as an update target.
+class RemoteGateTest : public PromptTest {
+  protected:
+    RemoteGateTest() {
+        backend = std::make_shared<eng::cloud::LocalBackend>(
+            top.world.runtime->application().persistentDataPath() / "cloud");
+        GameContext::CloudBackend().UseBackend(backend);
+        const std::string version = top.world.runtime->application().version();
+        backend->WriteRemoteConfig({{"open_close", {{"close_shop_all", 1}}},
+                                    {"master_version",
+                                     {{"app_update_target_and", {version}},
+                                      {"app_update_target_ios", {version}},
+                                      {"datas", {{{"app", version}, {"master", "v1"}}}}}}});
+        auto& config = GameContext::CloudBackend().GetRemoteConfig();
+        config.Init();
+        config.Fetch();
+        // The local backend answers on its worker thread, in real time.
+        for (int i = 0; i < 3000 && !config.IsFetchDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            top.world.Frames(1);
+        }
+        top.world.Frames(3);
+    }
+    std::shared_ptr<eng::cloud::LocalBackend> backend;
+};
+
+TEST_F(RemoteGateTest, AClosedShopRefusesRewardAdsAndAnUpdateTargetPvp) {
+    auto& config = GameContext::CloudBackend().GetRemoteConfig();
+    ASSERT_TRUE(config.IsFetchDone());
+    ASSERT_TRUE(config.GetSwitches() && config.GetSwitches()->IsShopClosed());
+    EXPECT_FALSE(GameUtil::CanShowRewardAd());
+    top.world.Frames(2);
+    EXPECT_EQ(Shown(), (std::pair<std::string, std::string>{"DefaultOk", "The market is closed"}));
+
+    ASSERT_TRUE(config.GetMasterVersions() && config.GetMasterVersions()->IsUpdateTarget());
+    GameContext::ServerTime().SetSynced(true);
+    bool signedIn = false;
+    GameContext::GameServices().SignIn([&](bool ok) { signedIn = ok; });
+    top.world.Frames(3);
+    ASSERT_TRUE(signedIn);
+    EXPECT_FALSE(GameUtil::IsPvpOpen()) << "synced and signed in, but an update target";
+    GameContext::ServerTime().SetSynced(false);
 }
 
 }  // namespace
