@@ -75,6 +75,10 @@ void dlg_pay_yesno::Answer(bool answer) {
     if (self) Close(closeSound);
 }
 
+void dlg_pay_yesno::OnClickBackButton() {
+    Answer(false);
+}
+
 void dlg_pay_yesno::OnBackButtonClickForAndroid() {
     Answer(false);
 }

@@ -34,6 +34,7 @@ class dlg_pay_yesno : public Core::Dialog::DialogBase {
               bool yesClickSound = true);
 
     void OnMaskClicked() override {}
+    void OnClickBackButton() override;
     void OnBackButtonClickForAndroid() override;
 
     eng::ui::Button* button_yes_() const { return button_yes.get(); }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/recharge_counter.h"
 #include "dialogs/dlg_pay_yesno.h"
@@ -170,6 +171,31 @@ TEST_F(TopBarTest, TheShopButtonsOpenTheShopOnTheirTabAndOptionItsDialog) {
         }
         TopBarWorld::Dialogs().CloseAll(false);
         top.world.Frames(2);
+    }
+}
+
+TEST_F(TopBarTest, ThePayBoxShowsItsPriceAndAnswersOnce) {
+    struct Case {
+        int price;
+        const char* shown;
+    };
+    for (const Case c : {Case{0, "Free"}, Case{-5, "Free"}, Case{250, "x250"}}) {
+        SCOPED_TRACE(c.price);
+        Dialogs::dlg_pay_yesno::RegisterType();
+        auto* box = TopBarWorld::Dialogs().GetOrAddDialog<Dialogs::dlg_pay_yesno>(
+            Core::Dialog::DialogOption::BLACK_MASK);
+        std::vector<bool> answers;
+        box->Init(GameDefine::PayKind::GEM, c.price, "Pay?", [&](bool a) { answers.push_back(a); });
+        top.world.Frames(30);
+        EXPECT_EQ(box->txt_price_()->text(), c.shown);
+        EXPECT_EQ(box->txt_desc_()->text(), "Pay?");
+        top.world.TapAt({20, 20});  // the mask: nothing
+        top.world.Frames(2);
+        EXPECT_TRUE(answers.empty());
+        top.world.BackKey();  // the back key answers no
+        top.world.Frames(60);
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(TopBarWorld::TopDialogName(), "");
     }
 }
 

@@ -44,6 +44,11 @@ TEST(GameUtilCurves, LevelCurveAndLerpByLevel) {
         EXPECT_EQ(GameFormula::LerpByLevel(c.level, c.max, c.from, c.to), c.value) << c.level;
     }
     EXPECT_EQ(GameUtil::GetStageNumber(3, 7), 37);
+    // A full level of 0 or less has no curve (it would be an infinite or NaN value).
+    for (int full : {0, -3})
+        EXPECT_THROW(GameUtil::CalcLevelCurveTo(5, full, 10, 110, 1, 1, false),
+                     std::invalid_argument)
+            << full;
 }
 
 TEST(GameUtilDraw, WeightedDrawFollowsTheWeights) {
