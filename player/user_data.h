@@ -276,6 +276,7 @@ class UserData {
     int GetSoulBoxLog(int id) const { return GetShopLogCount(soulRndLog_, id); }
     int GetSpecialShopLog(int id) const { return GetShopLogCount(specialShopLog_, id); }
     const std::vector<KeyedOrderRecord>& GetPurchases() const { return iap_; }
+    const std::vector<KeyedOrderRecord>& GetPurchaseRecords() const { return iap_; }
     void AddPurchase(std::string key, std::string order);
 
     // --- inventory and equipment

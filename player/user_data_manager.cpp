@@ -172,6 +172,7 @@ void UserDataManager::PushAll() {
     if (!userData_) return;
     coin_.SetValue(userData_->GetCoin());
     gem_.SetValue(userData_->GetGem());
+    ruby_.SetValue(userData_->GetRuby());
     totalLevel_.SetValue(userData_->GetTotalMonsterLevel());
 }
 

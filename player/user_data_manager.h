@@ -20,14 +20,18 @@
 #include <vector>
 
 #include "data/game_define.h"
+#include "platform/rx/observable.h"
+#include "platform/rx/operators.h"
 #include "platform/rx/reactive_property.h"
 #include "platform/rx/subject.h"
+#include "player/saved_item_records.h"
 
 namespace Brevik {
 
 class SaveDictionary;
 class UserData;
 class MonsterSaveEntry;
+class RechargeCounter;
 
 class UserDataManager {
   public:
@@ -111,7 +115,44 @@ class UserDataManager {
     // Whether it was newly marked (saved then).
     bool MarkGiftReceived(int uid);
 
+    // --- rewards and balances (user_data_manager_rewards.cpp). Each add pushes its stream
+    // and saves; a refused amount (negative) changes nothing and answers false / null.
+    bool AddRuby(int amount);
+    bool AddDiamond(int amount);
+    bool AddMedal(int amount);
+    bool AddStone(int amount);
+    bool AddSoulTicket(int amount);
+    // Creates the record when absent; sets the stored new-badge flag ("PLAYER_EQUIP_NEW"
+    // for equipment, "INVENTORY_NEW" else) and pushes a copy of the record.
+    const InventoryItem* AddInventoryItem(GameDefine::ItemKind kind, int id, int amount);
+    // Seconds of a boost; pushes the kind.
+    bool AddTimeItem(GameDefine::ConsumeKind kind, int amount);
+    // TrySpend, playing "se_cash_regist_1" when it spends and the flag is set.
+    bool TrySpend(GameDefine::ItemKind kind, std::int64_t price, bool playSound);
+    // The counter full with its timer stopped (made when missing); saved.
+    void RefillCharges(const std::string& key);
+    // The PLAYTICKET counter (made full when missing) with its bonus set to the level's
+    // MaxStamina plus the MAX_HEART_UP upgrade value.
+    RechargeCounter& GetStaminaCounter();
+    // From the experience over UserLevelMaster (1 without rows); progress 0..1 within it
+    // (1 at the last level).
+    int GetUserLevel() const;
+    float GetLevelProgress() const;
+    std::int64_t GetCoin() const;
+    int GetGem() const;
+    int GetRuby() const;
+    // The new balance after each change; no value on subscribe.
+    eng::rx::Observable<std::int64_t> OnCoinChanged() const { return coin_.Skip(1); }
+    eng::rx::Observable<int> OnGemChanged() const { return gem_.Skip(1); }
+    eng::rx::Observable<int> OnRubyChanged() const { return ruby_.Skip(1); }
+    eng::rx::Observable<InventoryItem> OnInventoryChanged() const { return inventoryChanged_; }
+    eng::rx::Observable<GameDefine::ConsumeKind> OnTimeItemChanged() const {
+        return timeItemChanged_;
+    }
+
   private:
+    bool AfterAdd(bool added);
+    void SetNewBadge(const char* key);
     SaveDictionary& Store();
     void LoadSave(SaveDictionary* store, const std::optional<std::string>& raw);
     void KeepAside(const std::string& raw, const std::string& reason);
@@ -129,6 +170,9 @@ class UserDataManager {
     eng::rx::ReactiveProperty<std::int64_t> coin_{0};
     eng::rx::ReactiveProperty<int> gem_{0};
     eng::rx::ReactiveProperty<int> totalLevel_{0};
+    eng::rx::ReactiveProperty<int> ruby_{0};
+    eng::rx::Subject<InventoryItem> inventoryChanged_;
+    eng::rx::Subject<GameDefine::ConsumeKind> timeItemChanged_;
 };
 
 }  // namespace Brevik

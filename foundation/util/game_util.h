@@ -58,6 +58,7 @@ class ItemAmount;
 class MonsterSaveEntry;
 class OwnedMonster;
 class RandomSource;
+class RewardItem;
 class StageGroupProgress;
 
 // The sprite atlases, loaded as "SpriteAtlas/" + the value's name.
@@ -197,6 +198,15 @@ class GameUtil {
     // nothing at all (logged).
     static void SetRewardView(eng::ui::Image* image, eng::ui::Text* amountText,
                               GameDefine::ItemKind kind, int id, int amount);
+    static void SetRewardEntryView(eng::ui::Image* image, eng::ui::Text* amountText,
+                                   const RewardItem& reward);
+    // The currency icon of a currency reward; nothing for other kinds.
+    static void SetRewardIconOf(eng::ui::Image* image, const RewardItem& reward);
+    // The monster's icon, its level text, "+<evolutions>" in the colour of key evolutions + 1
+    // (empty at 0) and the frame in the monster's colour; null parts are skipped.
+    static void SetMonsterSlot(eng::ui::Image* icon, const MonsterSaveEntry& monster,
+                               eng::ui::Text* level, eng::ui::Text* evolution,
+                               eng::ui::Image* frame);
     // "LV." + level, then ADDITIONAL_LEVEL_FORMAT with the added level when above 0.
     static void SetLevelText(eng::ui::Text* text, const MonsterSaveEntry& monster);
     // Name + " " + ITEM_COUNT_FORMAT(amount) and the description of a currency, consume item
@@ -206,11 +216,39 @@ class GameUtil {
     static void SetCurrencyTexts(eng::ui::Text* name, eng::ui::Text* desc,
                                  GameDefine::ItemKind kind, int amount);
     static void SetConsumeItemTexts(eng::ui::Text* name, eng::ui::Text* desc, int id);
+    // The name, and the description as a format of the display skill value at the level
+    // the player owns (0 without the item); nothing without the text row.
+    static void SetPlayerEquipTexts(eng::ui::Text* name, eng::ui::Text* desc, int id);
     // The Korean item name for analytics; empty without a row.
     static std::string GetRewardNameKr(GameDefine::ItemKind kind, int id);
     // The MonsterIndex of the strongest saved monster (attack + HP), equal powers in saved
     // order; 0 without monsters.
     static int GetTopMonsterIndex(const std::vector<std::shared_ptr<MonsterSaveEntry>>& monsters);
+
+    // ---- grants and missing currencies ----
+    // Gives one reward to the player through the game's UserDataManager (GrantRewardTo).
+    static void GrantReward(GameDefine::ItemKind kind, int id, int amount);
+    // Each in list order; a missing or empty list does nothing.
+    static void GrantRewards(const std::vector<RewardItem>* rewards);
+    static void GrantRewards(const std::vector<RewardItem>& rewards) { GrantRewards(&rewards); }
+    // COIN and GEM ask to open the shop (with noStore only tell); RUBY, MEDAL, STONE and
+    // SOUL_TICKET tell (NEED_<kind>); DIAMOND, PURCHASE and ADS do nothing.
+    static void ShowNotEnoughCurrency(GameDefine::PayKind kind, bool noStore = false);
+    // Yes opens dlg_shop at page 1 (coins) or 2 (gems).
+    static void AskCoinStore();
+    static void AskGemStore();
+
+    // ---- advertisements and PVP ----
+    // False with the box CLOSE_SHOP_FUNC while the shop is closed remotely, false with
+    // ADS_NOT_READY without a rewarded advertisement ready.
+    static bool CanShowRewardAd();
+    // False for an update target of the remote manifest and while the server time is not
+    // synced; then signed in, or sign-in not asked for PVP.
+    static bool IsPvpOpen();
+    // Not before map 1 stage 6, never after a purchase, else the ADS_GAMECLEAR cooldown.
+    static bool ShouldShowGameClearAd();
+    // Stamps the cooldown and shows an interstitial when ShouldShowGameClearAd holds.
+    static void ShowGameClearAd();
 
     // ---- time texts ----
     // SAVE_DATA_TIME_FORMAT with year, month, day, hour, minute.

@@ -1,4 +1,5 @@
 // Icons, reward views and labels from the game's atlases, and the strongest monster.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/monster_icon.h"
 #include "platform/core/game_object.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/image.h"
@@ -38,6 +40,13 @@ class GameUtilIconsTest : public ::testing::Test {
                                 {"ResourceName", "mon_slime"},
                                 {"MonType", "ATK"},
                                 {"DamageType", "PHYSICAL"}});
+        // Distinct colours: by cost rank mon_slime (0) 1, m_def (4) 2, m_cheap (5) 3, m_atk 4.
+        const std::map<std::string, std::string> colours = {
+            {"m_atk", "FF0000"}, {"m_def", "00FF00"}, {"m_cheap", "0000FF"}, {"mon_slime", "zz"}};
+        for (auto& [name, rows] : tables)
+            if (name == "MonsterMaster")
+                for (auto& row : rows)
+                    row["Color"] = colours.at(row["MonsterId"].get<std::string>());
         tables.emplace_back("ConsumeItem",
                             std::vector<nlohmann::json>{{{"pid", 1},
                                                          {"itemId", 103},
@@ -133,6 +142,58 @@ TEST_F(GameUtilIconsTest, LevelLabelAndTheStrongestMonster) {
     EXPECT_EQ(GameUtil::GetTopMonsterIndex(Entries{a, b}), 3) << "equal powers: saved first";
     EXPECT_EQ(GameUtil::GetTopMonsterIndex(Entries{b, a}), 5);
     EXPECT_EQ(GameUtil::GetTopMonsterIndex(Entries{b, a, strong}), 3);
+}
+
+TEST_F(GameUtilIconsTest, MonsterSlotShowsEvolutionsInTheColourOfTheirKey) {
+    auto* slot = eng::GameObject::CreateUI("slot");
+    auto* frame = slot->AddComponent<eng::ui::Image>();
+    auto* level =
+        eng::GameObject::CreateUI("level", slot->transform())->AddComponent<eng::ui::Text>();
+    auto* evolution =
+        eng::GameObject::CreateUI("evolution", slot->transform())->AddComponent<eng::ui::Text>();
+    const eng::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+
+    MonsterSaveEntry none(1, "m_atk", 7, 0, 0);
+    evolution->SetText("keep");
+    GameUtil::SetMonsterSlot(image, none, level, evolution, frame);
+    EXPECT_EQ(evolution->text(), "");
+    EXPECT_EQ(level->text(), "LV.7");
+    EXPECT_EQ(frame->color(), red);
+
+    MonsterSaveEntry two(2, "m_atk", 7, 2, 3);
+    GameUtil::SetMonsterSlot(image, two, level, evolution, frame);
+    EXPECT_EQ(evolution->text(), "+2");
+    EXPECT_EQ(evolution->color(), blue) << "key 3: the third cheapest, m_cheap";
+    EXPECT_EQ(level->text(), "LV.7<color=yellow>+3</color>");
+    GameUtil::SetMonsterSlot(image, two, nullptr, nullptr, nullptr);  // parts skipped
+
+    MonsterSaveEntry slime(3, "mon_slime", 1, 0, 0);
+    GameUtil::SetMonsterSlot(image, slime, level, evolution, frame);
+    EXPECT_EQ(Sprite(), "mon_slime");
+    EXPECT_EQ(frame->color(), white) << "an unreadable colour text";
+}
+
+TEST_F(GameUtilIconsTest, MonsterIconByIndexItemOrMissingRow) {
+    MonsterIcon::RegisterType();
+    auto* go = eng::GameObject::CreateUI("monster_icon");
+    for (const char* child : {"icon", "mask"})
+        eng::GameObject::CreateUI(child, go->transform())->AddComponent<eng::ui::Image>();
+    for (const char* child : {"level", "evolution"})
+        eng::GameObject::CreateUI(child, go->transform())->AddComponent<eng::ui::Text>();
+    auto* icon = go->AddComponent<MonsterIcon>();
+    icon->SetData(1);
+    ASSERT_NE(icon->icon_(), nullptr);
+    EXPECT_EQ(icon->icon_()->sprite() ? icon->icon_()->sprite()->name() : "-", "mon_slime");
+    EXPECT_FALSE(icon->level_()->gameObject()->activeSelf());
+    EXPECT_FALSE(icon->evolution_()->gameObject()->activeSelf());
+
+    icon->icon_()->SetSprite(nullptr);
+    icon->SetData(99);           // no such monster: logged, nothing set
+    icon->SetDataByItemId(159);  // a soul of a missing monster
+    icon->SetDataByItemId(777);  // no such item
+    EXPECT_EQ(icon->icon_()->sprite(), nullptr);
+    icon->SetDataByItemId(151);
+    EXPECT_EQ(icon->icon_()->sprite() ? icon->icon_()->sprite()->name() : "-", "mon_slime");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/save_dictionary.h"
@@ -14,6 +15,8 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/skel/skeleton_animation.h"
+#include "platform/skel/skeleton_data_asset.h"
 #include "player/owned_monster.h"
 #include "player/player_fixture.h"
 #include "player/saved_item_records.h"
@@ -41,6 +44,11 @@ TEST(GameUtilCurves, LevelCurveAndLerpByLevel) {
         EXPECT_EQ(GameFormula::LerpByLevel(c.level, c.max, c.from, c.to), c.value) << c.level;
     }
     EXPECT_EQ(GameUtil::GetStageNumber(3, 7), 37);
+    // A full level of 0 or less has no curve (it would be an infinite or NaN value).
+    for (int full : {0, -3})
+        EXPECT_THROW(GameUtil::CalcLevelCurveTo(5, full, 10, 110, 1, 1, false),
+                     std::invalid_argument)
+            << full;
 }
 
 TEST(GameUtilDraw, WeightedDrawFollowsTheWeights) {
@@ -106,18 +114,36 @@ TEST(GameUtilAnimation, ClipLengthsByName) {
     auto* go = eng::GameObject::Create("panel");
     auto* animator = go->AddComponent<eng::anim::Animator>();
     EXPECT_EQ(GameUtil::GetAnimationClipLength(animator, "show"), 0) << "no controller";
-    animator->SetRuntimeAnimatorController(
-        eng::anim::AnimatorController::FromJson(nlohmann::json::parse(R"({"name": "c", "parameters": [],
+    animator->SetRuntimeAnimatorController(eng::anim::AnimatorController::FromJson(
+        nlohmann::json::parse(R"({"name": "c", "parameters": [],
             "clips": [{"name": "idle", "length": 1}, {"name": "show", "length": 0.5}],
             "layers": [{"name": "Base", "states": [{"name": "idle", "clip": "idle"}],
                         "defaultState": "idle"}]})"),
-                                          "c"));
+        "c"));
     EXPECT_FLOAT_EQ(GameUtil::GetAnimationClipLength(animator, "show"), 0.5f);
     EXPECT_EQ(GameUtil::GetAnimationClipLength(animator, "hide"), 0);
     EXPECT_EQ(GameUtil::GetAnimationClipLength(nullptr, "show"), 0);
     EXPECT_EQ(GameUtil::FindInParents<eng::anim::Animator>(
                   eng::GameObject::Create("child", go->transform())->transform()),
               animator);
+}
+
+TEST(GameUtilAnimation, SkeletonEventsAndDurationsByName) {
+    eng::RuntimeOptions options;
+    options.clock = std::make_shared<eng::ManualClock>();
+    eng::Runtime runtime(options);
+    auto* actor = eng::GameObject::Create("actor")->AddComponent<eng::skel::SkeletonAnimation>();
+    actor->SetSkeletonDataAsset(eng::skel::SkeletonDataAsset::LoadFile(
+        std::string(BREVIK_SOURCE_DIR) + "/tests/platform/skel/fixtures/creature.skel.json"));
+    actor->Initialize(true);
+    // The fixture's attack keys "strike" twice and "ready" once over one second.
+    EXPECT_EQ(GameUtil::CountSkeletonEvents(actor, "attack", "strike"), 2);
+    EXPECT_EQ(GameUtil::CountSkeletonEvents(actor, "attack", "ready"), 1);
+    EXPECT_EQ(GameUtil::CountSkeletonEvents(actor, "attack", "strik"), 0);
+    EXPECT_EQ(GameUtil::CountSkeletonEvents(actor, "fly", "strike"), 0);
+    EXPECT_EQ(GameUtil::CountSkeletonEvents(nullptr, "attack", "strike"), 0);
+    EXPECT_FLOAT_EQ(GameUtil::GetSkeletonAnimationDuration(actor, "attack"), 1.0f);
+    EXPECT_EQ(GameUtil::GetSkeletonAnimationDuration(actor, "fly"), 0);
 }
 
 // Story map 1 (5 stages), 2, Boss map 4 and Defence map 6; a soul table for levels 1-2.

@@ -1,0 +1,1 @@
+#include "foundation/ui/pnl_sample.h"
