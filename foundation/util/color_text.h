@@ -24,11 +24,6 @@ class ColorText {
     // Difficulty levels 0..6 (EASY .. MAX); any other level white.
     static eng::Color GetGradeColor(int level);
     static eng::Color ParseHtmlColor(std::string_view text);
-    // The Color of the monster row of that MonsterIndex (by cost rank for the key: 1 the
-    // cheapest); an index no row has takes the row at that position of the indexed list,
-    // else the last row. White for an empty or unreadable text, or without monster rows.
-    static eng::Color GetMonsterColor(int monsterIndex);
-    static eng::Color GetMonsterColorByKey(int costRank);
 };
 
 }  // namespace Brevik
