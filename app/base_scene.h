@@ -2,11 +2,24 @@
 // BaseScene: the root component of every scene. The scene mover tells it when a change
 // away from it begins (UnloadStart), when it has become current (Loaded), when the next
 // scene has replaced it (Unloaded), and hands it its argument once it is current (Init).
-// BaseSceneOf<P> is the typed form the game's scenes derive from.
+// BaseSceneOf<P> is the typed form the game's scenes derive from. BaseLoadingScene is a
+// loading screen between two scenes (the mover's road through a loading scene): it loads
+// the next scene behind itself, reports progress (0 first, 1 at the end) and then
+// activates it, makes its root current through the mover and starts it.
 #include <any>
+#include <memory>
+#include <string>
 
 #include "platform/log/log.h"
 #include "platform/routine/mono_behaviour.h"
+#include "platform/routine/routine.h"
+
+namespace eng {
+class SceneLoadOperation;
+}
+namespace Brevik::Core {
+class SceneMover;
+}
 
 namespace Kelvrun::Manager::Scene {
 
@@ -37,6 +50,35 @@ class BaseSceneOf : public BaseScene {
             Init(P{});
         }
     }
+};
+
+class BaseLoadingScene : public BaseScene {
+  public:
+    BaseLoadingScene() = default;
+    BaseLoadingScene(const BaseLoadingScene&) = default;
+
+    void Setup(Brevik::Core::SceneMover* mover, std::string beforeSceneName,
+               std::string nextSceneName);
+    const std::string& BeforeSceneName() const { return beforeSceneName_; }
+    const std::string& NextSceneName() const { return nextSceneName_; }
+
+    // The progress routine in line, or beside it while polling IsNextSceneReady; then
+    // ActivateNext. A next scene that is no registered scene is logged and not loaded.
+    eng::Routine LoadNext(std::any argument, bool waitInLine);
+    // Loads the next scene with activation held back, reporting progress.
+    eng::Routine ProgressRoutine();
+    // The load has reached 0.9 (all but the activation).
+    bool IsNextSceneReady() const;
+    eng::Routine ActivateNext(std::any argument);
+
+  protected:
+    virtual void OnProgress(float progress) { (void)progress; }
+
+  private:
+    Brevik::Core::SceneMover* mover_ = nullptr;
+    std::string beforeSceneName_;
+    std::string nextSceneName_;
+    std::shared_ptr<eng::SceneLoadOperation> load_;
 };
 
 }  // namespace Kelvrun::Manager::Scene

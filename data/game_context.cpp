@@ -20,6 +20,7 @@
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/ui/ui_sound.h"
 #include "net/cloud_backend.h"
 #include "net/leaderboard_service.h"
 #include "net/local_notifier.h"
@@ -45,10 +46,10 @@ struct GameContextState {
     ::Brevik::LocalizeManager localizeManager;
     Core::AssetCache assetLoader;
     Core::SoundPlayer soundPlayer;
-    Core::SoundSettings soundSettings;
-    Core::GameResourceManager resourceManager;
     Core::Dialog::UguiDialogManager dialogManager;
+    Core::SoundSettings soundSettings;
     Core::Panel::PanelManager panelManager;
+    Core::GameResourceManager resourceManager;
     PrefsStore prefs;
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
@@ -65,6 +66,9 @@ struct GameContextState {
     GameEventList gameEvents;
     AdsProvider* ads = nullptr;
     bool isInitialized = false;
+
+    // The screens' sounds must not reach a player that is gone.
+    ~GameContextState() { Core::UiSound::Release(&soundPlayer); }
 };
 
 GameContextState& State() {
@@ -169,6 +173,8 @@ eng::Task<> GameContext::Initialize() {
     eng::input::Screen::Current().SetVSyncCount(0);
     eng::tween::DOTween::Init(true, eng::tween::LogBehaviour::ErrorsOnly);
     state.soundPlayer.Init(&state.assetLoader, nullptr, &state.soundSettings.volume());
+    // Button clicks and dialog sounds play through the game's own player.
+    Core::UiSound::SetPlayer(&state.soundPlayer);
     state.serverTime.Init();
     state.dialogManager.Init();
     state.panelManager.Init();

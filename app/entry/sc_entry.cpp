@@ -266,7 +266,9 @@ struct ScEntry::Boot {
                 failed();
                 co_return;
             }
-            self->Done("initialize", "engine options, sound player, local notifier, cloud backend",
+            self->Done("initialize",
+                       "engine options, sound player, dialog manager, panel stack, scene "
+                       "mover, local notifier, cloud backend",
                        start);
         }
 

@@ -10,6 +10,7 @@
 #include "platform/tween/dotween.h"
 #include "platform/tween/transform_shortcuts.h"
 #include "platform/ui/button.h"
+#include "platform/widgets/controls.h"
 
 namespace Brevik::Core::Dialog {
 
@@ -182,6 +183,8 @@ void DialogBase::OnBackButtonClickForAndroid() {
     if (isClosing || !outSideClose) return;
     // Closing, so no second road (Close, the mask, the key again) runs OnClose again.
     isClosing = true;
+    // The older kit's tap state would otherwise point into the closed dialog.
+    eng::widgets::WidgetState::Clear();
     CloseNow();
 }
 

@@ -110,6 +110,103 @@ eng::GameObject* SceneMover::Host() {
     return host.get();
 }
 
+bool SceneMover::CanStart(const std::string& sceneName) const {
+    if (*loading) {
+        Log()->warn("a scene change runs: {} refused", sceneName);
+        return false;
+    }
+    if (sceneName.empty() || !eng::SceneManager::Current().IsRegistered(sceneName)) {
+        Log()->error("no scene named \"{}\" to move to", sceneName);
+        return false;
+    }
+    return true;
+}
+
+eng::Coroutine SceneMover::Run(eng::Routine routine) {
+    return Host()->GetComponent<Util::RoutineHost>()->StartCoroutine(std::move(routine));
+}
+
+eng::Routine SceneMover::BlankRoutine() {
+    Log()->error("BlankCoroutine");
+    co_return;
+}
+
+eng::Coroutine SceneMover::MoveScene(std::string sceneName, std::any argument) {
+    // The same scene asked twice, a change under way or an unknown name: nothing moves,
+    // and the requested name is left as it was.
+    if (sceneName == requestedName || !CanStart(sceneName)) return Run(BlankRoutine());
+    requestedName = sceneName;
+    return Run(MoveRoutine(std::move(sceneName), std::move(argument)));
+}
+
+eng::Routine SceneMover::MoveRoutine(std::string sceneName, std::any argument) {
+    *loading = true;
+    if (BaseScene* old = current.get()) old->UnloadStart();
+    auto op = eng::SceneManager::Current().LoadSceneAsync(sceneName);
+    op->SetAllowSceneActivation(false);
+    while (!op->isDone() && op->progress() < 0.9f) co_await eng::NextFrame();
+    if (BaseScene* old = current.get()) old->Unloaded();
+    current = eng::Ref<BaseScene>();
+    op->SetAllowSceneActivation(true);
+    co_await eng::NextFrame();
+    while (!eng::SceneManager::Current().GetSceneByName(sceneName).isLoaded())
+        co_await eng::NextFrame();
+    *loading = false;
+    requestedName.clear();
+    BaseScene* root = Util::TransformUtil::FindSceneRoot<BaseScene>(
+        eng::SceneManager::Current().GetSceneByName(sceneName));
+    if (!root) {
+        Log()->error("scene {} has no root scene component", sceneName);
+        co_return;
+    }
+    SetCurrentScene(root);
+    try {
+        root->InitWith(argument);
+    } catch (const std::exception& e) {
+        Log()->error("{} Init failed: {}", sceneName, e.what());
+    }
+}
+
+bool SceneMover::MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitInLine) {
+    if (sceneName == requestedName || !CanStart(sceneName)) return false;
+    if (loadingSceneName.empty() || !eng::SceneManager::Current().IsRegistered(loadingSceneName)) {
+        Log()->error("no loading scene named \"{}\"", loadingSceneName);
+        return false;
+    }
+    requestedName = sceneName;
+    Run(MoveViaLoadingRoutine(std::move(sceneName), std::move(argument), waitInLine));
+    return true;
+}
+
+eng::Routine SceneMover::MoveViaLoadingRoutine(std::string sceneName, std::any argument,
+                                               bool waitInLine) {
+    *loading = true;
+    if (BaseScene* old = current.get()) old->UnloadStart();
+    const std::string before = eng::SceneManager::Current().GetActiveScene().name();
+    auto op = eng::SceneManager::Current().LoadSceneAsync(loadingSceneName);
+    op->SetAllowSceneActivation(false);
+    while (!op->isDone() && op->progress() < 0.9f) co_await eng::NextFrame();
+    if (BaseScene* old = current.get()) old->Unloaded();
+    current = eng::Ref<BaseScene>();
+    op->SetAllowSceneActivation(true);
+    co_await eng::NextFrame();
+    while (!eng::SceneManager::Current().GetSceneByName(loadingSceneName).isLoaded())
+        co_await eng::NextFrame();
+    auto* loadingScene =
+        Util::TransformUtil::FindSceneRoot<Kelvrun::Manager::Scene::BaseLoadingScene>(
+            eng::SceneManager::Current().GetSceneByName(loadingSceneName));
+    if (loadingScene) {
+        SetCurrentScene(loadingScene);
+        loadingScene->Setup(this, before, sceneName);
+        co_await loadingScene->LoadNext(std::move(argument), waitInLine);
+    } else {
+        Log()->error("loading scene {} has no BaseLoadingScene", loadingSceneName);
+    }
+    // Cleared, unlike the road it follows: a kept name would refuse that scene for good.
+    requestedName.clear();
+    *loading = false;
+}
+
 bool SceneMover::MoveSceneWithFade(std::string sceneName, std::any argument,
                                    std::string fadeImage) {
     if (*loading) return false;

@@ -6,7 +6,13 @@
 // refused while one runs, and a name that is not a registered scene is refused before
 // anything changes (a clear error in the log). A scene without its root component is
 // logged, uncovered and leaves the mover ready for the next change. The routines run on a
-// host kept across scene loads. Frame-loop only.
+// host kept across scene loads.
+// Two more roads the game does not take: MoveScene (no fade, no clean-up of pauses or
+// dialogs) and MoveSceneViaLoading (through the loading scene, whose BaseLoadingScene
+// loads the target). Both refuse the scene already requested (MoveScene then runs a
+// routine that only logs "BlankCoroutine"), a change while one runs and a name that is no
+// registered scene, before anything changes; both clear the requested name at the end.
+// Frame-loop only.
 #include <any>
 #include <functional>
 #include <memory>
@@ -16,6 +22,7 @@
 #include "app/base_scene.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_name.h"
+#include "platform/routine/coroutine.h"
 #include "platform/routine/routine.h"
 
 namespace eng {
@@ -48,6 +55,19 @@ class SceneMover {
     bool MoveSceneWithFade(std::string sceneName, std::any argument,
                            std::string fadeImage = kFadeImage);
 
+    template <class TScene, class P>
+    eng::Coroutine MoveScene(P argument) {
+        return MoveScene(ShortName<TScene>(), std::any(std::move(argument)));
+    }
+    // The handle of the routine run (the blank one when refused).
+    eng::Coroutine MoveScene(std::string sceneName, std::any argument);
+    template <class TScene, class P>
+    bool MoveSceneViaLoading(P argument, bool waitInLine) {
+        return MoveSceneViaLoading(ShortName<TScene>(), std::any(std::move(argument)), waitInLine);
+    }
+    // False when refused.
+    bool MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitInLine);
+
     BaseScene* GetCurrentScene() const { return current.get(); }
     void SetCurrentScene(BaseScene* scene);
     void Init(BaseScene* scene) { SetCurrentScene(scene); }
@@ -66,6 +86,12 @@ class SceneMover {
 
   private:
     eng::GameObject* Host();
+    // False, with the reason logged, when the change must not start.
+    bool CanStart(const std::string& sceneName) const;
+    eng::Coroutine Run(eng::Routine routine);
+    static eng::Routine BlankRoutine();
+    eng::Routine MoveRoutine(std::string sceneName, std::any argument);
+    eng::Routine MoveViaLoadingRoutine(std::string sceneName, std::any argument, bool waitInLine);
     eng::Routine MoveWithFadeRoutine(std::string sceneName, std::any argument,
                                      std::string fadeImage);
 

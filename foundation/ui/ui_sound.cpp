@@ -22,6 +22,11 @@ SoundPlayer* UiSound::Player() {
     auto* s = State();
     return s ? s->player : nullptr;
 }
+void UiSound::Release(SoundPlayer* player) {
+    eng::Runtime* rt = eng::Runtime::Current();
+    UiSoundState* s = rt ? rt->FindService<UiSoundState>() : nullptr;
+    if (s && s->player == player) s->player = nullptr;
+}
 void UiSound::Play(std::string_view clip) {
     if (SoundPlayer* p = Player())
         p->PlaySoundNamed(clip, kChannel, false, SoundSourceKind::builtin);

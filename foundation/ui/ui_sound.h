@@ -13,6 +13,8 @@ class UiSound {
     // The player must outlive the run or be unset first; null unsets.
     static void SetPlayer(SoundPlayer* player);
     static SoundPlayer* Player();
+    // Unsets the player if it is this one; safe while the run is being torn down.
+    static void Release(SoundPlayer* player);
     // An effect on channel 100, not looped, from the built-in source.
     static void Play(std::string_view clip);
 };

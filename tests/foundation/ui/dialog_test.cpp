@@ -10,10 +10,13 @@
 #include "foundation/time/time_scale_control.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ui_world.h"
+#include "foundation/util/game_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/services/services.h"
+#include "platform/services/url_opener.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -229,6 +232,32 @@ TEST_F(DialogTest, YesNoAnswersOnceAndTheBackKeyAnswersNo) {
     world.Tap(*yes->button_yes_()->gameObject());
     world.Seconds(0.5f);
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+TEST_F(DialogTest, AskReviewOpensTheStorePageOnYesOnly) {
+    auto& urls = eng::services::Services::Current().localUrls();
+    struct Case {
+        const char* name;
+        bool yes;
+        std::size_t opened;
+    };
+    for (const Case& c : {Case{"no", false, 0}, Case{"yes", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        GameUtil::AskReview();
+        world.Frames(2);
+        auto* box = dynamic_cast<DefaultYesNo*>(Manager().TopDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(
+            box->transform()->Find("txt_desc")->gameObject()->GetComponent<eng::ui::Text>()->text(),
+            "Rate Brevik?");
+        EXPECT_EQ(Scale(), 0) << "a Yes/No pauses";
+        world.Tap(*(c.yes ? box->button_yes_() : box->button_no_())->gameObject());
+        world.Seconds(0.5f);
+        EXPECT_FALSE(Manager().HasOpenDialog());
+        EXPECT_EQ(Scale(), 1);
+        ASSERT_EQ(urls.opened().size(), c.opened);
+    }
+    EXPECT_EQ(urls.opened().back(), UiWorld::kStoreUrl);
 }
 
 TEST_F(DialogTest, YesNoWithoutCloseButtonIgnoresTheBackKey) {

@@ -49,6 +49,21 @@ class ScTwo final : public ScTest {
     std::string Name() const override { return "ScTwo"; }
 };
 
+// The loading screen between two scenes: records what it was told and its progress.
+class ScLoad final : public Kelvrun::Manager::Scene::BaseLoadingScene {
+  protected:
+    void Loaded() override { gCalls->push_back("ScLoad Loaded"); }
+    void Unloaded() override { gCalls->push_back("ScLoad Unloaded"); }
+    // The first report and the last.
+    void OnProgress(float p) override {
+        if (!reported || p == 1)
+            gCalls->push_back("progress " + std::to_string(static_cast<int>(p)) + " " +
+                              BeforeSceneName() + " -> " + NextSceneName());
+        reported = true;
+    }
+    bool reported = false;
+};
+
 class SceneMoverTest : public ::testing::Test {
   protected:
     SceneMoverTest() {
@@ -59,6 +74,8 @@ class SceneMoverTest : public ::testing::Test {
         scenes.Register("ScTwo",
                         [](eng::Scene) { eng::GameObject::Create("root")->AddComponent<ScTwo>(); });
         scenes.Register("ScBare", [](eng::Scene) { eng::GameObject::Create("root"); });
+        scenes.Register(
+            "test", [](eng::Scene) { eng::GameObject::Create("root")->AddComponent<ScLoad>(); });
         GameContext::DialogManager().Init();
     }
     ~SceneMoverTest() override { gCalls = nullptr; }
@@ -158,6 +175,50 @@ TEST_F(SceneMoverTest, SceneWithoutItsRootIsLoggedUncoveredAndReleasesTheMover) 
     EXPECT_TRUE((Mover().MoveSceneWithFade<ScTwo>(5)));
     Settle();
     EXPECT_NE(dynamic_cast<ScTwo*>(Mover().GetCurrentScene()), nullptr);
+}
+
+TEST_F(SceneMoverTest, PlainMoveHasNoFadeAndLeavesPausesAndDialogsAlone) {
+    eng::log::TestSink sink;
+    GameContext::DialogManager().ShowYesNo("Stay?", {});
+    world.Frames(1);
+    eng::Coroutine run = Mover().MoveScene<ScOne>(3);
+    EXPECT_TRUE(Mover().IsLoading());
+    (void)Mover().MoveScene<ScOne>(4);
+    EXPECT_TRUE(sink.Contains("BlankCoroutine")) << "the scene already requested";
+    EXPECT_FALSE(Mover().MoveScene("ScNowhere", std::any(5)).isRunning());
+    for (int i = 0; i < 100 && run.isRunning(); ++i) {
+        EXPECT_LT(CoverAlpha(), 0) << "no fade screen";
+        world.Frames(1);
+    }
+    EXPECT_FALSE(Mover().IsLoading());
+    EXPECT_EQ(Mover().RequestedName(), "");
+    EXPECT_EQ(Scale(), 0.0f) << "the pause still holds";
+    EXPECT_TRUE(GameContext::DialogManager().HasOpenDialog());
+    EXPECT_EQ(calls, (std::vector<std::string>{"ScOne Loaded", "ScOne Init 3 cover -99"}));
+}
+
+TEST_F(SceneMoverTest, ThroughTheLoadingSceneInLineOrBeside) {
+    for (bool inLine : {true, false}) {
+        SCOPED_TRACE(inLine ? "in line" : "beside");
+        calls.clear();
+        ASSERT_TRUE((Mover().MoveSceneWithFade<ScOne>(1)));
+        Settle();
+        calls.clear();
+        ASSERT_TRUE((Mover().MoveSceneViaLoading<ScTwo>(9, inLine)));
+        EXPECT_FALSE((Mover().MoveSceneViaLoading<ScOne>(9, inLine))) << "one runs";
+        for (int i = 0; i < 200 && Mover().IsLoading(); ++i) world.Frames(1);
+        EXPECT_FALSE(Mover().IsLoading());
+        EXPECT_NE(dynamic_cast<ScTwo*>(Mover().GetCurrentScene()), nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"ScOne UnloadStart", "ScOne Unloaded",
+                                                   "ScLoad Loaded", "progress 0 ScOne -> ScTwo",
+                                                   "progress 1 ScOne -> ScTwo", "ScLoad Unloaded",
+                                                   "ScTwo Loaded", "ScTwo Init 9 cover -99"}));
+        // The name is not kept: the same scene can be asked for again.
+        EXPECT_EQ(Mover().RequestedName(), "");
+        ASSERT_TRUE((Mover().MoveSceneViaLoading<ScTwo>(10, inLine)));
+        for (int i = 0; i < 200 && Mover().IsLoading(); ++i) world.Frames(1);
+        EXPECT_EQ(calls.back(), "ScTwo Init 10 cover -99");
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/go_tutorial_manager.h"
 #include "app/network_loading_indicator.h"
@@ -12,6 +14,7 @@
 #include "foundation/ui/tutorial_custom_object_scaler.h"
 #include "foundation/ui/ui_world.h"
 #include "foundation/ui/unit_control.h"
+#include "foundation/ui/unit_team_ref.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -19,6 +22,7 @@
 #include "platform/core/rect_transform.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
+#include "player/unit_slot_list.h"
 
 namespace Brevik::testing {
 namespace {
@@ -76,6 +80,18 @@ TEST_F(TutorialAccessTest, NetworkOverlayShowsHidesAndOutlivesScenes) {
         EXPECT_TRUE(overlay.IsShowing());
     }
     EXPECT_FALSE(overlay.IsShowing());
+}
+
+TEST_F(TutorialAccessTest, TeamPagesShowTheTeamsLaterEdits) {
+    std::vector<UnitSlotList> teams{{GameContext::MasterDatabase(), 1, {11, 0, 13}},
+                                    {GameContext::MasterDatabase(), 2, {21}}};
+    std::vector<Util::UnitTeamRef> pages;
+    for (auto& team : teams) pages.emplace_back(team);
+    teams[0].AddUnit(12);
+    teams[1].RemoveUnit(21);
+    EXPECT_EQ(pages[0].Team->GetUnitId(), 1);
+    EXPECT_EQ(pages[0].Team->GetUnits(), (std::vector<std::int64_t>{11, 12, 13}));
+    EXPECT_EQ(pages[1].Team->GetUnits(), (std::vector<std::int64_t>{0}));
 }
 
 TEST_F(TutorialAccessTest, MarkerScalesToATenthOfItsTarget) {

@@ -40,6 +40,7 @@ inline nlohmann::json SystemText(const std::string& key, const std::string& engl
 class UiWorld {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr const char* kStoreUrl = "https://store.example/brevik";
 
     UiWorld() {
         std::random_device rd;
@@ -59,7 +60,12 @@ class UiWorld {
         Util::ButtonLongPress::RegisterType();
         Util::ButtonLongPressHelper::RegisterType();
         const auto data = o.persistentDataPath / LocalDatabaseFile::kDataFolderName;
-        WriteDatabase(data / "masterdb.db", {{"CommonValueMaster", {}},
+        WriteDatabase(data / "masterdb.db", {{"CommonValueMaster",
+                                              {{{"CommonId", 1},
+                                                {"Key", "URL_STORE_AOS"},
+                                                {"CommonValue", kStoreUrl},
+                                                {"CommonDisp", ""},
+                                                {"ETC", ""}}}},
                                              {"Leaderboard",
                                               {{{"Key", "BEST_STAGE"},
                                                 {"is_show", 1},
@@ -74,7 +80,8 @@ class UiWorld {
             {{"L_System",
               {SystemText("CONFIRM", "Okay"), SystemText("YES", "Sure"), SystemText("NO", "Nope"),
                SystemText("CLOSE", "Shut"), SystemText("DLG_AUTO_CLOSE", "Closes in {0}s"),
-               SystemText("ASK_APP_QUIT", "Quit the game?")}}});
+               SystemText("ASK_APP_QUIT", "Quit the game?"),
+               SystemText("ASK_REVIEW", "Rate Brevik?")}}});
         GameContext::OpenDatabases();
         GameContext::LocalizeManager().SetLanguageSource([] { return GameDefine::Language::Eng; });
         cache = std::make_unique<Core::AssetCache>();
