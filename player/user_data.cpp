@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/services.h"
+#include "player/gift_info.h"
 #include "player/upgrade_value_source.h"
 
 namespace Brevik {
@@ -1077,6 +1078,18 @@ bool UserData::MarkGiftReceived(int uid) {
     }
     gifts_.emplace_back(uid);
     return true;
+}
+
+bool UserData::IsGiftReceived(const GiftInfo& gift) const {
+    if (gift.IsWeekly() && gift.GetWeekStart())
+        return IsWeeklyGiftReceived(gift.GetRowUid(), *gift.GetWeekStart());
+    return IsGiftReceived(gift.GetUid());
+}
+
+bool UserData::MarkGiftReceived(const GiftInfo& gift) {
+    if (gift.IsWeekly() && gift.GetWeekStart())
+        return MarkWeeklyGiftReceived(gift.GetRowUid(), *gift.GetWeekStart());
+    return MarkGiftReceived(gift.GetUid());
 }
 
 void UserData::SetGiftList(const std::vector<int>& uids) {

@@ -38,6 +38,7 @@
 
 namespace Brevik {
 
+class GiftInfo;
 class IUpgradeValueSource;
 
 class UserData {
@@ -427,6 +428,9 @@ class UserData {
     // Whether it was newly marked.
     bool MarkGiftReceived(int uid);
     void SetGiftList(const std::vector<int>& uids);
+    // A gift of the mailbox: a weekly one by its row uid and week, any other by its uid.
+    bool IsGiftReceived(const GiftInfo& gift) const;
+    bool MarkGiftReceived(const GiftInfo& gift);
     bool IsWeeklyGiftReceived(int uid, Util::DateTime weekStart) const;
     bool MarkWeeklyGiftReceived(int uid, Util::DateTime weekStart);
 

@@ -1001,6 +1001,9 @@ void UserDataManager::SetBanState(int state) {
 bool UserDataManager::MarkGiftReceived(int uid) {
     return Saved(GetUserData().MarkGiftReceived(uid));
 }
+bool UserDataManager::MarkGiftReceived(const GiftInfo& gift) {
+    return Saved(GetUserData().MarkGiftReceived(gift));
+}
 void UserDataManager::AddLeagueId(int id) {
     GetUserData().AddLeagueId(id);
     Save();

@@ -47,6 +47,7 @@ class MissionProgress;
 class RechargeCounter;
 class SpecialShopItem;
 class UnitSlotList;
+class GiftInfo;
 class ILocalNotifier;
 
 // The completed one-time missions the device remembers (key "first_mission").
@@ -296,6 +297,7 @@ class UserDataManager {
     void SetBanState(int state);
     // Whether it was newly marked (saved then).
     bool MarkGiftReceived(int uid);
+    bool MarkGiftReceived(const GiftInfo& gift);
     void AddLeagueId(int id);
     void StampPvpTime();
     void StampDungeonTime();
