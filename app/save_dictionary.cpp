@@ -15,6 +15,7 @@ class KeyStoreFolder {
   public:
     explicit KeyStoreFolder(eng::Runtime& runtime) : stores_(Folder(runtime)) {}
     eng::storage::SaveStore& Get(std::string_view name) { return stores_.Get(name); }
+    std::map<std::string, std::size_t, std::less<>> writes;
 
   private:
     static std::filesystem::path Folder(eng::Runtime& runtime) {
@@ -59,6 +60,15 @@ void SaveDictionary::Save() {
     store.Clear();
     for (const auto& [key, text] : entries_) store.SetRaw(key, text);
     store.Save();
+    ++eng::Runtime::Current()->Service<KeyStoreFolder>().writes[name_];
+}
+
+std::size_t SaveDictionary::WriteCount(std::string_view name) {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime) return 0;
+    const auto& writes = runtime->Service<KeyStoreFolder>().writes;
+    auto it = writes.find(name);
+    return it == writes.end() ? 0 : it->second;
 }
 
 bool SaveDictionary::ContainsKey(std::string_view key) const {

@@ -34,6 +34,8 @@ class SaveDictionary {
     bool Load();
     // Writes every entry, replacing the stored dictionary.
     void Save();
+    // The stores of that name written in this run (0 without a Runtime).
+    static std::size_t WriteCount(std::string_view name);
 
     bool ContainsKey(std::string_view key) const;
     std::vector<std::string> Keys() const;

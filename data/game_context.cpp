@@ -21,6 +21,7 @@
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ui_sound.h"
+#include "net/chat_channel_service.h"
 #include "net/cloud_backend.h"
 #include "net/leaderboard_service.h"
 #include "net/local_notifier.h"
@@ -54,6 +55,7 @@ struct GameContextState {
     ::Brevik::UserDataManager userDataManager;
     ::Brevik::GameFormula gameFormula;
     ::Brevik::CloudBackend cloudBackend;
+    ChatChannelService chatChannel;
     ::Brevik::ServerTime serverTime;
     StageGroupProgressPair stageGroupProgress;
     PvpRankingManager pvpRanking;
@@ -123,6 +125,9 @@ const IUpgradeValueSource& GameContext::UpgradeValues() {
 }
 ::Brevik::CloudBackend& GameContext::CloudBackend() {
     return State().cloudBackend;
+}
+ChatChannelService& GameContext::ChatChannel() {
+    return State().chatChannel;
 }
 ::Brevik::ServerTime& GameContext::ServerTime() {
     return State().serverTime;

@@ -44,6 +44,7 @@ class TutorialAccess;
 
 class AdsProvider;
 class NetworkLoadingIndicator;
+class ChatChannelService;
 class CloudBackend;
 class CooldownManager;
 class DungeonRankingManager;
@@ -85,6 +86,7 @@ class GameContext {
     // The game formula seen as the upgrade values the player data reads.
     static const IUpgradeValueSource& UpgradeValues();
     static ::Brevik::CloudBackend& CloudBackend();
+    static ChatChannelService& ChatChannel();
     static ::Brevik::ServerTime& ServerTime();
     static StageGroupProgressPair& StageGroupProgress();
     static PvpRankingManager& PvpRanking();

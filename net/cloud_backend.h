@@ -6,7 +6,9 @@
 // its worker thread, completions posted to the frame loop) and completes on the frame
 // loop, starting the remote configuration's fetch when it is due; its failure reaches
 // whoever awaits it. Frame-loop only.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/ref.h"
 #include "platform/task/task.h"
@@ -24,6 +26,7 @@ class RoutineHost;
 
 class RemoteConfigManager;
 class RemoteSwitches;
+class UserData;
 
 class CloudBackend {
   public:
@@ -46,6 +49,16 @@ class CloudBackend {
     RemoteConfigManager& GetRemoteConfig() { return *remoteConfig_; }
     // The switches applied last (replaced whole by each apply).
     std::shared_ptr<const RemoteSwitches> GetSwitches() const;
+
+    static constexpr const char* kUserInfoNode = "userinfo";
+    // Whether the backend's authentication has a current user (false before Initialize).
+    bool IsSignedIn() const;
+    // Writes the model's save form (its JSON text, as one text value) to
+    // "userinfo/<app unique id>" and calls back once with whether the write succeeded, on
+    // the frame loop; not ready (not initialised, no app uid): false at once. The network
+    // overlay shows while the write runs.
+    void SaveUserInfo(const UserData& data, std::function<void(bool)> done);
+    void SaveUserInfoText(std::string formText, std::function<void(bool)> done);
 
   private:
     bool initialized_ = false;

@@ -1,9 +1,11 @@
 #pragma once
 // One time-limited event of the EventMaster table: its kind and value, and the period it
-// runs in. A row whose start or end is empty or not a date-time is never active.
+// runs in. A row whose start or end is empty or not a date-time is never active, nor is
+// one whose event_type names no event kind (logged; it is no coin event).
 // Dates: "YYYY-MM-DD" or "YYYY/MM/DD", optionally followed by " HH:MM" or " HH:MM:SS"
 // (or 'T' instead of the blank), read as UTC.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "data/game_define.h"
@@ -26,6 +28,9 @@ class GameEvent {
     bool IsActiveAt(Util::DateTime now) const;
     // The row's pid + 10000: the id of the event's gift post.
     int GetGiftUid() const { return row_.pid + 10000; }
+    // The system text "EVENT_POST_<event_type>" with {0} = the end in the device's local
+    // time ("yyyy-MM-dd HH:mm").
+    std::string GetPostText() const;
 
     // nullopt for a text that is not one of the date-time forms above.
     static std::optional<Util::DateTime> ParseDateTime(std::string_view text);

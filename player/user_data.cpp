@@ -10,11 +10,13 @@
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "data/master_database.h"
+#include "data/prefs_store.h"
 #include "foundation/util/game_clock.h"
 #include "foundation/util/game_util.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/services.h"
+#include "player/gift_info.h"
 #include "player/upgrade_value_source.h"
 
 namespace Brevik {
@@ -342,6 +344,7 @@ UserData::UserData(const DTO& form) {
     dungeonHeals_.Set(form.dungeon_heal_c);
     bann_.Set(form.bann);
     for (const auto& w : form.gift_week) weeklyGifts_[{w.id, w.week.value}] = true;
+    if (form.form_ver < 1) ReadOldWeeklyMarks();
 
     InitMissions();
     RebuildEquipments();
@@ -479,23 +482,24 @@ void UserData::AddPlayTime() {
     playTime_.Set(SaturatingAdd(playTime_.Get(), 1));
 }
 
-void UserData::CountBossClear() {
+bool UserData::CountBossClear() {
     AddTo(bossClears_, 1, "boss_c");
-    AddRepeatProgress(MissionCounterKind::BOSS_COUNT);
+    return AddRepeatProgress(MissionCounterKind::BOSS_COUNT);
 }
-void UserData::CountDefenceClear() {
+bool UserData::CountDefenceClear() {
     AddTo(defenceClears_, 1, "defen_c");
-    AddRepeatProgress(MissionCounterKind::DEFENCE_COUNT);
+    return AddRepeatProgress(MissionCounterKind::DEFENCE_COUNT);
 }
-void UserData::CountStageClear() {
-    AddRepeatProgress(MissionCounterKind::STAGE_COUNT);
+bool UserData::CountStageClear() {
+    return AddRepeatProgress(MissionCounterKind::STAGE_COUNT);
 }
-void UserData::CountPvpPlay() {
-    AddRepeatProgress(MissionCounterKind::PVP_COUNT);
+bool UserData::CountPvpPlay() {
+    return AddRepeatProgress(MissionCounterKind::PVP_COUNT);
 }
 
-void UserData::AddRepeatProgress(MissionCounterKind kind) {
-    if (auto* m = GetRepeatMission(kind)) m->AddProgress(1);
+bool UserData::AddRepeatProgress(MissionCounterKind kind) {
+    if (!EnsureRepeatMission(kind)) return false;
+    return GetRepeatMission(kind)->AddProgress(1);
 }
 
 void UserData::SetLastStage(int map, int stage) {
@@ -513,6 +517,12 @@ bool UserData::UpdateLastDefense(int stage) {
     if (lastDefense_.Get() >= stage) return false;
     lastDefense_.Set(stage);
     return true;
+}
+
+const TileRecord* UserData::FindTileRecord(int row, int column) const {
+    for (const auto& t : tiles_)
+        if (t.GetRow() == row && t.GetColumn() == column) return &t;
+    return nullptr;
 }
 
 void UserData::ResetDungeon() {
@@ -539,7 +549,8 @@ bool UserData::AddItemMergeBit(int n) {
         Log()->error("item merge bit {} is outside 0..30; refused", n);
         return false;
     }
-    itemMergeN_.Set(itemMergeN_.Get() | (std::int64_t{1} << n));
+    // Plain addition: the same n twice adds its power twice.
+    itemMergeN_.Set(SaturatingAdd(itemMergeN_.Get(), std::int64_t{1} << n));
     return true;
 }
 
@@ -548,7 +559,7 @@ bool UserData::RemoveItemMergeBit(int n) {
         Log()->error("item merge bit {} is outside 0..30; refused", n);
         return false;
     }
-    itemMergeN_.Set(itemMergeN_.Get() & ~(std::int64_t{1} << n));
+    itemMergeN_.Set(std::max<std::int64_t>(0, itemMergeN_.Get() - (std::int64_t{1} << n)));
     return true;
 }
 
@@ -578,6 +589,22 @@ void UserData::AddLog(std::map<int, eng::Masked<int>>& log, int id) {
     it->second.Set(SaturatingAddInt(it->second.Get(), 1));
 }
 
+std::map<int, int> UserData::GetRandomBoxLog() const {
+    std::map<int, int> out;
+    for (const auto& [id, count] : rndLog_) out[id] = count.Get();
+    return out;
+}
+
+void UserData::SetRandomBoxLog(const std::map<int, int>& log) {
+    rndLog_.clear();
+    for (const auto& [id, count] : log) rndLog_.emplace(id, eng::Masked<int>(count));
+}
+
+bool UserData::HasPurchaseRecord(std::string_view key) const {
+    return std::any_of(iap_.begin(), iap_.end(),
+                       [&](const KeyedOrderRecord& r) { return r.GetKey() == key; });
+}
+
 void UserData::AddPurchase(std::string key, std::string order) {
     iap_.emplace_back(std::move(key), Now(), std::move(order));
 }
@@ -589,6 +616,16 @@ std::vector<InventoryItem> UserData::GetInventoryItemsOfKind(ItemKind kind) cons
     for (const auto& i : inventory_)
         if (i.IsKind(kind)) out.push_back(i);
     return out;
+}
+
+void UserData::SetInventory(std::vector<InventoryItem> items) {
+    inventory_ = std::move(items);
+    RebuildEquipments();
+}
+
+void UserData::SetUpgrades(std::vector<ItemAmount> upgrades) {
+    upgrades_ = std::move(upgrades);
+    upgradeValues_.clear();
 }
 
 InventoryItem* UserData::FindInventoryItem(ItemKind kind, int id) {
@@ -959,15 +996,32 @@ void UserData::InitMissions() {
         if (!row) continue;
         if (row->IsRepeat == 0 && !IsMissionDone(id)) openMissions_.emplace_back(row);
     }
-    for (auto kind : kRepeatKinds) {
-        if (repeatMissions_.count(kind)) continue;
-        const std::string name = GameDefine::EnumName(kind);
-        for (const auto& [id, row] : db.MissionsById) {
-            if (!row || row->IsRepeat == 0 || row->MissionType != name) continue;
-            repeatMissions_.emplace(kind, MissionProgress(row));
-            break;
-        }
+    for (auto kind : kRepeatKinds) EnsureRepeatMission(kind);
+}
+
+bool UserData::EnsureRepeatMission(MissionCounterKind kind) {
+    if (repeatMissions_.count(kind)) return true;
+    const std::string name = GameDefine::EnumName(kind);
+    // The first row of the type decides; a later repeat row of it is not looked at.
+    for (const auto& [id, row] : Db().MissionsById) {
+        if (!row || row->MissionType != name) continue;
+        if (row->IsRepeat <= 0) return false;
+        repeatMissions_.emplace(kind, MissionProgress(row));
+        return true;
     }
+    return false;
+}
+
+std::vector<MissionProgress> UserData::GetRepeatMissions() const {
+    std::vector<MissionProgress> out;
+    for (const auto& [kind, m] : repeatMissions_) out.push_back(m);
+    return out;
+}
+
+void UserData::SetRepeatMission(const MissionProgress& progress) {
+    const auto& row = progress.GetMaster();
+    if (!row || row->IsRepeat <= 0) return;
+    repeatMissions_.insert_or_assign(progress.GetMissionType(), progress);
 }
 
 const MissionProgress* UserData::GetRepeatMission(MissionCounterKind kind) const {
@@ -993,14 +1047,69 @@ void UserData::CompleteMission(int id) {
 
 // --- gifts -----------------------------------------------------------------------------
 
+namespace {
+
+std::string EventGiftKey(int uid) {
+    return "GIFT_EVENT_" + std::to_string(uid);
+}
+
+// The device preferences of the run; none without a running game.
+IPrefsStore* EventGiftPrefs() {
+    return eng::Runtime::Current() ? &GameContext::Prefs() : nullptr;
+}
+
+}  // namespace
+
 bool UserData::IsGiftReceived(int uid) const {
+    if (uid >= kFirstEventGiftUid) {
+        if (auto* prefs = EventGiftPrefs()) return prefs->HasKey(EventGiftKey(uid));
+    }
     return std::any_of(gifts_.begin(), gifts_.end(), [&](const auto& g) { return g.Get() == uid; });
 }
 
 bool UserData::MarkGiftReceived(int uid) {
     if (IsGiftReceived(uid)) return false;
+    if (uid >= kFirstEventGiftUid) {
+        if (auto* prefs = EventGiftPrefs()) {
+            if (!prefs->SetInt(EventGiftKey(uid), 1))
+                Log()->error("the mark of gift {} is held for this run only", uid);
+            return true;
+        }
+    }
     gifts_.emplace_back(uid);
     return true;
+}
+
+bool UserData::IsGiftReceived(const GiftInfo& gift) const {
+    if (gift.IsWeekly() && gift.GetWeekStart())
+        return IsWeeklyGiftReceived(gift.GetRowUid(), *gift.GetWeekStart());
+    return IsGiftReceived(gift.GetUid());
+}
+
+bool UserData::MarkGiftReceived(const GiftInfo& gift) {
+    if (gift.IsWeekly() && gift.GetWeekStart())
+        return MarkWeeklyGiftReceived(gift.GetRowUid(), *gift.GetWeekStart());
+    return MarkGiftReceived(gift.GetUid());
+}
+
+void UserData::SetGiftList(const std::vector<int>& uids) {
+    gifts_ = Unique(uids);
+}
+
+void UserData::ReadOldWeeklyMarks() {
+    // An older form marked a weekly gift as row uid + week number in `gift`; honour such a
+    // mark for the week running now.
+    const auto now = Now();
+    for (const auto& row : Db().Gifts) {
+        if (!row || row->RepeatWeekDay < 0 || row->RepeatWeekDay > 6) continue;
+        const auto start = GameUtil::StartOfWeek(
+            now, std::chrono::weekday(static_cast<unsigned>(row->RepeatWeekDay)));
+        const int oldUid = row->uid + GameUtil::GetWeekOfYear(start);
+        if (oldUid < kFirstEventGiftUid &&
+            std::any_of(gifts_.begin(), gifts_.end(),
+                        [&](const auto& g) { return g.Get() == oldUid; }))
+            weeklyGifts_[{row->uid, Util::ToTicks(start)}] = true;
+    }
 }
 
 bool UserData::IsWeeklyGiftReceived(int uid, Util::DateTime weekStart) const {

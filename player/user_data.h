@@ -38,6 +38,7 @@
 
 namespace Brevik {
 
+class GiftInfo;
 class IUpgradeValueSource;
 
 class UserData {
@@ -184,6 +185,11 @@ class UserData {
     void SetSaveTicks(std::int64_t ticks) { saveTicks_.Set(ticks); }
     int GetBanState() const { return bann_.Get(); }
     void SetBanState(int state) { bann_.Set(state); }
+    void SetSaveTime(Util::DateTime time) { saveTicks_.Set(Util::ToTicks(time)); }
+    std::int64_t GetSaveTimestamp() const { return saveTicks_.Get(); }
+    std::string GetUserCode() const { return code_.Get(); }
+    void SetUserCode(std::string_view code) { code_.Set(code); }
+    void SetGamecenterId(std::string_view id) { gamecenter_.Set(id); }
 
     // --- currencies: Add saturates, Spend clamps at 0; negative amounts are refused (false).
     std::int64_t GetCoin() const { return coin_.Get(); }
@@ -217,17 +223,21 @@ class UserData {
     void AddLose() { AddTo(lose_, 1, "lose"); }
     int GetWin() const { return win_.Get(); }
     int GetLose() const { return lose_.Get(); }
+    int GetWinCount() const { return win_.Get(); }
+    int GetLoseCount() const { return lose_.Get(); }
     void AddCouponCount() { AddTo(couponCount_, 1, "coupon_c"); }
+    int GetCouponCount() const { return couponCount_.Get(); }
     void AddPlayTime();
     std::int64_t GetPlayTime() const { return playTime_.Get(); }
     void CountMonsterKill() { AddTo(monsterKills_, 1, "mon_k"); }
     int GetMonsterKills() const { return monsterKills_.Get(); }
     void AddDungeonCount() { AddTo(dungeonCount_, 1, "dungeon_c"); }
-    // Each adds one to its repeat mission; boss and defence also to their clear counts.
-    void CountBossClear();
-    void CountDefenceClear();
-    void CountStageClear();
-    void CountPvpPlay();
+    // Each adds one to its repeat mission (made on first need); boss and defence also to
+    // their clear counts. Whether that mission has reached its goal now.
+    bool CountBossClear();
+    bool CountDefenceClear();
+    bool CountStageClear();
+    bool CountPvpPlay();
     int GetBossClears() const { return bossClears_.Get(); }
     int GetDefenceClears() const { return defenceClears_.Get(); }
 
@@ -250,6 +260,8 @@ class UserData {
     Util::DateTime GetDungeonTime() const { return dungeonTime_; }
     const std::vector<TileRecord>& GetTileRecords() const { return tiles_; }
     void SetTileRecords(std::vector<TileRecord> tiles) { tiles_ = std::move(tiles); }
+    // The first record at (row, column); null for none.
+    const TileRecord* FindTileRecord(int row, int column) const;
     void ResetDungeon();
     void UseDungeonHeal();
     void StampDungeonTime();
@@ -266,8 +278,12 @@ class UserData {
     // --- tutorial, league, logs, purchases
     bool IsTutorialDone(int id) const;
     void AddTutorial(int id);
+    bool IsTutorialIdDone(int id) const { return IsTutorialDone(id); }
+    void SetTutorialIdDone(int id) { AddTutorial(id); }
     const std::vector<eng::Masked<int>>& GetLeagueMarks() const { return league_; }
+    const std::vector<eng::Masked<int>>& GetLeagueList() const { return league_; }
     bool AddLeagueMark(int id);
+    bool AddLeagueId(int id) { return AddLeagueMark(id); }
     int GetShopLogCount(const std::map<int, eng::Masked<int>>& log, int id) const;
     void AddRandomBoxLog(int id) { AddLog(rndLog_, id); }
     void AddSoulBoxLog(int id) { AddLog(soulRndLog_, id); }
@@ -275,12 +291,27 @@ class UserData {
     int GetRandomBoxLog(int id) const { return GetShopLogCount(rndLog_, id); }
     int GetSoulBoxLog(int id) const { return GetShopLogCount(soulRndLog_, id); }
     int GetSpecialShopLog(int id) const { return GetShopLogCount(specialShopLog_, id); }
+    void RecordRandomBoxPurchase(int id) { AddLog(rndLog_, id); }
+    void RecordSoulBoxPurchase(int id) { AddLog(soulRndLog_, id); }
+    void RecordSpecialShopPurchase(int id) { AddLog(specialShopLog_, id); }
+    int GetRandomBoxPurchaseCount(int id) const { return GetShopLogCount(rndLog_, id); }
+    int GetSoulBoxPurchaseCount(int id) const { return GetShopLogCount(soulRndLog_, id); }
+    int GetSpecialShopPurchaseCount(int id) const { return GetShopLogCount(specialShopLog_, id); }
+    std::map<int, int> GetRandomBoxLog() const;
+    void SetRandomBoxLog(const std::map<int, int>& log);
     const std::vector<KeyedOrderRecord>& GetPurchases() const { return iap_; }
     const std::vector<KeyedOrderRecord>& GetPurchaseRecords() const { return iap_; }
+    void SetPurchaseRecords(std::vector<KeyedOrderRecord> records) { iap_ = std::move(records); }
     void AddPurchase(std::string key, std::string order);
+    void AddPurchaseRecord(std::string key, std::string order) {
+        AddPurchase(std::move(key), std::move(order));
+    }
+    bool HasPurchaseRecord(std::string_view key) const;
 
     // --- inventory and equipment
     std::vector<InventoryItem>& GetInventory() { return inventory_; }
+    std::vector<InventoryItem>& GetInventoryItems() { return inventory_; }
+    void SetInventory(std::vector<InventoryItem> items);
     const std::vector<InventoryItem>& GetInventory() const { return inventory_; }
     std::vector<InventoryItem> GetInventoryItemsOfKind(GameDefine::ItemKind kind) const;
     InventoryItem* FindInventoryItem(GameDefine::ItemKind kind, int id);
@@ -301,6 +332,7 @@ class UserData {
 
     // --- upgrades
     const std::vector<ItemAmount>& GetUpgrades() const { return upgrades_; }
+    void SetUpgrades(std::vector<ItemAmount> upgrades);
     int GetUpgradeLevel(GameDefine::PlayerUpgradeKind kind) const;
     ItemAmount& LevelUpUpgrade(GameDefine::PlayerUpgradeKind kind);
     float GetPlayerUpgradeValue(GameDefine::PlayerUpgradeKind kind) const;
@@ -326,6 +358,8 @@ class UserData {
     // --- monsters, heroes, teams
     const MonsterEntryList& GetMonsterEntries() const { return *monsters_; }
     const std::shared_ptr<MonsterEntryList>& GetMonsterList() const { return monsters_; }
+    // Keeps the shared list (heroes hold it) and replaces its entries.
+    void SetMonsterEntries(const MonsterEntryList& entries) { *monsters_ = entries; }
     // uid = largest uid + 1.
     std::shared_ptr<MonsterSaveEntry> AddMonsterEntry(const std::string& masterId);
     // The saved monster of the entry's master id takes its values; null (no change) when
@@ -334,6 +368,7 @@ class UserData {
     std::shared_ptr<MonsterSaveEntry> FindMonster(const std::string& masterId) const;
     int GetTotalMonsterLevel() const;
     const std::vector<UserDeck>& GetDecks() const { return decks_; }
+    void SetDecks(std::vector<UserDeck> decks) { decks_ = std::move(decks); }
     std::int64_t NextDeckUid() const;
     UserDeck& AddDeck(const MonsterSaveEntry& monster, bool isDis);
     void RemoveDeck(const UserDeck& deck);
@@ -341,6 +376,10 @@ class UserData {
     UserDeck DeckFromDto(const UserDeck::DTO& dto) const;
     const std::vector<UnitSlotList>& GetUnitTeams() const { return teams_; }
     std::vector<UnitSlotList>& GetUnitTeams() { return teams_; }
+    void SetUnitTeams(std::vector<UnitSlotList> teams) { teams_ = std::move(teams); }
+    bool IsCurrentTeam(const UnitSlotList& team) const {
+        return team.GetUnitId() == curTeam_.Get();
+    }
     const UnitSlotList* GetUnitSlotList() const;
     void EnsureTeams();
     void SetSummonOrder(const std::vector<int>& ids);
@@ -350,6 +389,9 @@ class UserData {
     const std::vector<std::shared_ptr<TreasureProgress>>& GetTreasureProgressList() const {
         return treasures_;
     }
+    void SetTreasureProgressList(std::vector<std::shared_ptr<TreasureProgress>> list) {
+        treasures_ = std::move(list);
+    }
     std::shared_ptr<TreasureProgress> GetTreasureProgress(int map) const;
     int GetTreasureState(int map, int stage) const;
     void SetTreasureState(int map, int stage, int stars);
@@ -357,15 +399,38 @@ class UserData {
     // --- missions
     void InitMissions();
     const std::vector<MissionProgress>& GetOpenMissions() const { return openMissions_; }
+    std::vector<MissionProgress>& GetOpenMissions() { return openMissions_; }
+    void SetOpenMissions(std::vector<MissionProgress> missions) {
+        openMissions_ = std::move(missions);
+    }
     const MissionProgress* GetRepeatMission(GameDefine::MissionCounterKind kind) const;
     MissionProgress* GetRepeatMission(GameDefine::MissionCounterKind kind);
+    // Whether the kind has a repeat mission, made from the first master row of its type
+    // when missing (none when that row is no repeat row).
+    bool EnsureRepeatMission(GameDefine::MissionCounterKind kind);
+    std::vector<MissionProgress> GetRepeatMissions() const;
+    const std::map<GameDefine::MissionCounterKind, MissionProgress>& GetRepeatMissionTable() const {
+        return repeatMissions_;
+    }
+    void SetRepeatMissionTable(std::map<GameDefine::MissionCounterKind, MissionProgress> table) {
+        repeatMissions_ = std::move(table);
+    }
+    // Stored under its kind when its row is a repeat row; otherwise nothing.
+    void SetRepeatMission(const MissionProgress& progress);
     bool IsMissionDone(int id) const;
+    bool IsMissionCompleted(int id) const { return IsMissionDone(id); }
     void CompleteMission(int id);
 
-    // --- gifts: uids below 10000 in `gift`; weekly ones by (uid, start of week).
+    // --- gifts: uids below 10000 in `gift`, from 10000 on (event posts) in the stored
+    // preferences ("GIFT_EVENT_<uid>"); weekly ones by (row uid, start of week).
+    static constexpr int kFirstEventGiftUid = 10000;
     bool IsGiftReceived(int uid) const;
     // Whether it was newly marked.
     bool MarkGiftReceived(int uid);
+    void SetGiftList(const std::vector<int>& uids);
+    // A gift of the mailbox: a weekly one by its row uid and week, any other by its uid.
+    bool IsGiftReceived(const GiftInfo& gift) const;
+    bool MarkGiftReceived(const GiftInfo& gift);
     bool IsWeeklyGiftReceived(int uid, Util::DateTime weekStart) const;
     bool MarkWeeklyGiftReceived(int uid, Util::DateTime weekStart);
 
@@ -379,7 +444,8 @@ class UserData {
     bool AddTo(eng::Masked<int>& field, int amount, const char* name);
     bool SpendFrom(eng::Masked<int>& field, int amount, const char* name);
     void AddLog(std::map<int, eng::Masked<int>>& log, int id);
-    void AddRepeatProgress(GameDefine::MissionCounterKind kind);
+    bool AddRepeatProgress(GameDefine::MissionCounterKind kind);
+    void ReadOldWeeklyMarks();
     bool TickFamily(GameDefine::TimeItemKind strong, GameDefine::TimeItemKind weak);
     int RemainingOf(GameDefine::TimeItemKind strong, GameDefine::TimeItemKind weak) const;
     int RateOf(GameDefine::TimeItemKind strong, GameDefine::TimeItemKind weak) const;

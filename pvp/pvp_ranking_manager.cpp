@@ -21,4 +21,17 @@ void PvpRankingManager::Load() {
     if (store.TryGet<nlohmann::json>("my_scores", value) && value.is_array()) myScores_ = value;
 }
 
+void PvpRankingManager::Init() {
+    ranking_.reset();
+    targets_.reset();
+    myScores_ = nlohmann::json::array();
+    SaveDictionary store(kStoreName);
+    try {
+        // Nothing of the old store is read: an empty one replaces it.
+        store.Save();
+    } catch (const eng::storage::StorageError& e) {
+        eng::log::Get("PvpRanking")->error("the PVP ranking store cannot be emptied: {}", e.what());
+    }
+}
+
 }  // namespace Brevik

@@ -17,6 +17,9 @@ class PvpRankingManager {
     PvpRankingManager() = default;
 
     void Load();
+    // Starts over (a server copy of the save came in): the store "pp" is written empty and
+    // the lists are dropped. A failed write is logged; the lists are dropped anyway.
+    void Init();
 
     // nullopt when the store holds none.
     const std::optional<nlohmann::json>& GetRanking() const { return ranking_; }

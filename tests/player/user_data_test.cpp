@@ -306,6 +306,61 @@ TEST_F(UserDataTest, TheFourPlayCountersDriveTheirRepeatMissions) {
         << "no such repeat mission in the master data";
 }
 
+TEST_F(UserDataTest, ScalarOperationsOfTheModel) {
+    UserData u;
+    // Merge bits add: the same n twice adds its power twice; removal stops at 0.
+    EXPECT_TRUE(u.AddItemMergeBit(4));
+    EXPECT_TRUE(u.AddItemMergeBit(4));
+    EXPECT_EQ(u.GetItemMergeN(), 32);
+    EXPECT_TRUE(u.RemoveItemMergeBit(5));
+    EXPECT_TRUE(u.RemoveItemMergeBit(5));
+    EXPECT_EQ(u.GetItemMergeN(), 0);
+    // Purchase records and logs.
+    EXPECT_FALSE(u.HasPurchaseRecord("pack_1"));
+    u.AddPurchaseRecord("pack_1", "GPA.1");
+    EXPECT_TRUE(u.HasPurchaseRecord("pack_1"));
+    EXPECT_EQ(u.GetPurchaseRecords().size(), 1u);
+    u.RecordRandomBoxPurchase(7);
+    u.RecordRandomBoxPurchase(7);
+    u.RecordSoulBoxPurchase(8);
+    EXPECT_EQ(u.GetRandomBoxPurchaseCount(7), 2);
+    EXPECT_EQ(u.GetSoulBoxPurchaseCount(7), 0);
+    EXPECT_EQ(u.GetRandomBoxLog(), (std::map<int, int>{{7, 2}}));
+    // Dungeon tiles by row and column.
+    u.SetTileRecords({TileRecord(TileRecord::DTO{2, 3, 10, 10, 1}),
+                      TileRecord(TileRecord::DTO{2, 4, 5, 10, 1})});
+    ASSERT_NE(u.FindTileRecord(2, 4), nullptr);
+    EXPECT_EQ(u.FindTileRecord(2, 4)->GetHp(), 5);
+    EXPECT_EQ(u.FindTileRecord(4, 2), nullptr);
+    u.UseDungeonHeal();
+    EXPECT_EQ(u.GetDungeonHealCount(), 1);
+    EXPECT_EQ(u.FindTileRecord(2, 3), nullptr);
+    // Marks once.
+    u.SetTutorialIdDone(3);
+    u.SetTutorialIdDone(3);
+    EXPECT_TRUE(u.IsTutorialIdDone(3));
+    EXPECT_TRUE(u.AddLeagueId(9));
+    EXPECT_FALSE(u.AddLeagueId(9));
+    EXPECT_EQ(u.GetLeagueList().size(), 1u);
+    // A save time of zero ticks is the first day of year 1.
+    EXPECT_EQ(Util::ToTicks(u.GetSaveTime()), 0);
+}
+
+TEST_F(UserDataTest, TheFirstMissionRowOfATypeDecidesItsRepeatMission) {
+    UserData u;
+    // PVP_COUNT has a goal of 0: every count reaches it.
+    EXPECT_TRUE(u.CountPvpPlay());
+    EXPECT_FALSE(u.CountStageClear());
+    EXPECT_FALSE(u.CountDefenceClear()) << "no such row";
+    EXPECT_FALSE(u.EnsureRepeatMission(MissionCounterKind::DEFENCE_COUNT));
+    // A progress whose row is no repeat row is not stored as one.
+    const auto& open = u.GetOpenMissions();
+    ASSERT_EQ(open.size(), 1u);
+    u.SetRepeatMission(open[0]);
+    EXPECT_EQ(u.GetRepeatMissions().size(), 3u);
+    EXPECT_FALSE(u.IsMissionCompleted(4));
+}
+
 // --- the manager ---------------------------------------------------------------------
 
 TEST_F(UserDataTest, TheFirstRunIsSavedOnceAndReported) {
