@@ -140,7 +140,7 @@ TEST_F(RewardGrantTest, GrantsArePublishedAndSurviveAReload) {
         m.OnGemChanged().Subscribe([&](int v) { pushed.push_back("gem " + std::to_string(v)); });
     auto s3 =
         m.OnRubyChanged().Subscribe([&](int v) { pushed.push_back("ruby " + std::to_string(v)); });
-    auto s4 = m.OnInventoryChanged().Subscribe([&](const InventoryItem& i) {
+    auto s4 = m.OnInventoryItemChanged().Subscribe([&](const InventoryItem& i) {
         pushed.push_back("item " + std::to_string(i.GetId()) + " " + std::to_string(i.GetCount()));
     });
     auto s5 = m.OnTimeItemChanged().Subscribe(
