@@ -94,6 +94,7 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
     monster->ResetSummonTimer();
     const eng::Vector3 back = tower->GetBackPosition();
     const eng::Vector3 spawnPoint(back.x, tower->GetPosition().y, back.z);
+    ShowSpawnEffect(spawnPoint);
 
     // One inactive template per resource and scale keeps the body built once per battle.
     const std::string key = TemplateKey(*monster, scale);
@@ -296,6 +297,29 @@ int MonsterManager::GetTotalMonsterHp() const {
 void MonsterManager::SetWinPoseAll() {
     for (const auto& ref : monsters_)
         if (GoMonster* m = ref.get()) m->SetWinPose();
+}
+
+void MonsterManager::ShowSpawnEffect(eng::Vector3 point) {
+    ++spawnEffects_;
+    auto* effect = eng::GameObject::Create(kSpawnEffect, battle_.WorldRoot());
+    effect->transform()->SetPosition(point);
+    eng::Object::Destroy(effect, 1.0f);
+}
+
+int MonsterManager::ConvertAllToGold() {
+    int converted = 0;
+    const auto copy = monsters_;  // the conversions leave the list
+    for (const auto& ref : copy) {
+        GoMonster* m = ref.get();
+        if (!m || m == towerMonster_.get()) continue;
+        m->ConvertGold();
+        ++converted;
+    }
+    GoMonster* tower = towerMonster_.get();
+    std::erase_if(monsters_, [&](const eng::Ref<GoMonster>& r) { return r.get() != tower; });
+    if (converted > 0)
+        for (auto& listener : countChanged_) listener(GetMonsterCount());
+    return converted;
 }
 
 void MonsterManager::KillAll() {
