@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/battle_main.h"
+#include "battle/battle_random.h"
 #include "battle/battle_side_controller.h"
 #include "battle/monster_manager.h"
 #include "battle_view/go_summon_order.h"
@@ -83,6 +85,7 @@ void SummonOrderQueue::Clear() {
     for (auto& token : tokens_)
         if (auto* t = token.get()) eng::Object::Destroy(t->gameObject());
     tokens_.clear();
+    flights_.clear();
     current_ = nullptr;
     phase_ = Phase::Waiting;
 }
@@ -131,9 +134,17 @@ void SummonOrderQueue::AddOrder(int monsterIndex, GameDefine::SummonOrigin origi
     token->OrderArriveAnimation();
 }
 
-void SummonOrderQueue::AddOrderFrom(int monsterIndex, eng::Vector3,
+void SummonOrderQueue::AddOrderFrom(int monsterIndex, eng::Vector3 worldPosition,
                                     GameDefine::SummonOrigin origin) {
-    AddOrder(monsterIndex, origin);
+    GoSummonOrder* token = GetOrCreateOrder(monsterIndex, origin);
+    const eng::Vector3 target = token->transform()->position();
+    eng::Vector3 middle = (worldPosition + target) * 0.5f;
+    if (side_) {
+        BattleRandom& cosmetic = side_->Battle().CosmeticRandom();
+        const float side = cosmetic.Range(0, 2) == 0 ? 1.0f : -1.0f;
+        middle.x += side * cosmetic.Range(-100.0f, 100.0f);
+    }
+    flights_.push_back(Flight{token, worldPosition, middle, kFlySeconds});
 }
 
 int SummonOrderQueue::GetNextPriorityIndex() const {
@@ -164,6 +175,15 @@ GoSummonOrder* SummonOrderQueue::PickNextOrder() const {
 void SummonOrderQueue::TickAnimations(float realDt) {
     for (auto& token : tokens_)
         if (auto* t = token.get()) t->TickAnimations(realDt);
+    for (auto& flight : flights_) {
+        flight.remaining -= realDt;
+        if (flight.remaining > 0.0f) continue;
+        if (GoSummonOrder* t = flight.token.get()) {
+            if (!t->IsVisible()) t->Show();
+            t->OrderArriveAnimation();
+        }
+    }
+    std::erase_if(flights_, [](const Flight& f) { return f.remaining <= 0.0f; });
 }
 
 void SummonOrderQueue::SpawnOne(GoSummonOrder& token) {
