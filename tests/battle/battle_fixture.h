@@ -68,10 +68,11 @@ class FixtureSide final : public BattleSideController {
     }
     void SpawnTower(bool bossMode) override {
         BattleSideController::SpawnTower(bossMode);
-        if (auto* tower = GetLeaderMonster()) tower->SetEffectMode(towerHp);
+        if (auto* tower = GetLeaderMonster(); tower && effectTower) tower->SetEffectMode(towerHp);
     }
     void OnTowerDestroyed() override {
         ++towerDestroyedCalls;
+        towerStoodAtEnd = GetLeaderMonster() && !GetLeaderMonster()->IsDie();
         if (Battle().IsPlayer(this))
             Battle().GameOver();
         else
@@ -87,6 +88,7 @@ class FixtureSide final : public BattleSideController {
         return team_;
     }
     const std::vector<PlayerEquipItem>& GetEquipments() const override { return equipment_; }
+    bool IsEnemyStageSide() const override { return enemyStage; }
     bool CanStillSummon() const override {
         return canSummon || BattleSideController::CanStillSummon();
     }
@@ -97,8 +99,12 @@ class FixtureSide final : public BattleSideController {
     }
 
     int towerDestroyedCalls = 0;
+    bool towerStoodAtEnd = false;
     int towerHp = 3000;
     bool canSummon = false;
+    // An enemy stage's tower: no tower effect, so it may turn into a fighting boss.
+    bool enemyStage = false;
+    bool effectTower = true;
 
   private:
     std::vector<std::shared_ptr<MonsterSaveEntry>> team_;
@@ -124,7 +130,8 @@ class LaneTest : public SampleDataTest {
   protected:
     BattleMain& MakeBattle(int seed, std::vector<std::string> playerTeam,
                            std::vector<std::string> enemyTeam, bool autoSummon,
-                           GameDefine::BattleMode mode = GameDefine::BattleMode::NORMAL) {
+                           GameDefine::BattleMode mode = GameDefine::BattleMode::NORMAL,
+                           bool enemyStage = false) {
         auto* object = eng::GameObject::Create("main_behaviour");
         battle = object->AddComponent<BattleMain>();
         battle->Configure(db(), seed, mode);
@@ -134,6 +141,8 @@ class LaneTest : public SampleDataTest {
                                                std::move(enemyTeam), autoSummon);
         player = p.get();
         enemy = e.get();
+        enemy->enemyStage = enemyStage;
+        enemy->effectTower = !enemyStage;
         battle->SetSides(std::move(p), std::move(e));
         battle->BeginBattle();
         return *battle;

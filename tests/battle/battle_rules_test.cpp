@@ -9,6 +9,7 @@
 #include "battle/monster_skill.h"
 #include "battle/passive_effect_set.h"
 #include "battle/status_effect_list.h"
+#include "data/localize_manager.h"
 #include "platform/runtime/runtime.h"
 #include "player/game_math.h"
 #include "player/saved_item_records.h"
@@ -224,6 +225,26 @@ TEST_F(BattleRules, ExecutorSplitsHitsSplashesAndRollsCriticals) {
                        victim, 50, *crit, 1.0f);
     EXPECT_EQ(before - victim->CurHp(), 50);
 
+    // 2 in 3 hits: 0 each, nothing lost.
+    const int steady = victim->CurHp();
+    executor.StartHit(victim->GetCenterPosition(), AttackRangeType::MELEE, DamageType::DEFAULT, 2,
+                      victim, enemy->GetMonsterManager(), skill, 0.0f, 3, 0.1f);
+    executor.Tick(0.1f);
+    executor.Tick(0.1f);
+    EXPECT_EQ(victim->CurHp(), steady);
+
+    // CriticalRate 150 sends 1.5 times the amount.
+    owner->passive().Clear();
+    auto row150 = SkillRow(1000);
+    row150.CriticalRate = 150;
+    auto crit150 = std::make_shared<MonsterSkill>(owner, row150, 0, 0, db());
+    crit150->SetCriticalProb(100);
+    random.script = {0.0f};
+    const int full = victim->CurHp();
+    executor.HitTarget(victim->GetCenterPosition(), AttackRangeType::MELEE, DamageType::DEFAULT,
+                       victim, 50, *crit150, 1.0f);
+    EXPECT_EQ(full - victim->CurHp(), 75);
+
     // SkillRate 0 lays nothing and deals nothing.
     auto none = std::make_shared<MonsterSkill>(owner, SkillRow(0), 0, 0, db());
     const int still = victim->CurHp();
@@ -303,6 +324,51 @@ TEST_F(FormulaOnSample, BattleRateAndPvpBonuses) {
         EXPECT_NEAR(formula.GetPvpTimeBonus(c.seconds, c.win), c.expected, 1e-6f)
             << c.seconds << (c.win ? " won" : " lost");
     EXPECT_NEAR(formula.GetPvpTimeBonus(160, false), 0.2f * (140.0f / 280.0f), 1e-6f);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+class PassiveTextOnSample : public SampleDataTest {
+  protected:
+    void SetUp() override {
+        GameContext::LocalizeManager().SetLanguageSource([] { return GameDefine::Language::Eng; });
+        GameContext::LocalizeManager().Open();
+    }
+    void TearDown() override { GameContext::LocalizeManager().SetLanguageSource({}); }
+};
+
+TEST_F(PassiveTextOnSample, DescriptionsPlaceTheirValuesByKindAndScope) {
+    struct Case {
+        PassiveKind kind;
+        bool team;
+        GameDefine::MonsterTypeKind target;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {PassiveKind::AttackUp, false, GameDefine::MonsterTypeKind::DEFAULT, "Attack +12%"},
+        {PassiveKind::AttackUp, true, GameDefine::MonsterTypeKind::ATK, "Attacker: Attack +12%"},
+        {PassiveKind::AttackUp, true, GameDefine::MonsterTypeKind::DEFAULT,
+         "all monsters: Attack +12%"},
+        {PassiveKind::HpUnderAttackRateUp, true, GameDefine::MonsterTypeKind::ATK,
+         "Attacker: Attack +12% while HP is at most 30%"},
+        {PassiveKind::HpUnderAttackRateUp, false, GameDefine::MonsterTypeKind::ATK,
+         "Attack +12% while HP is at most 30%"},
+        {PassiveKind::StartDefUp, true, GameDefine::MonsterTypeKind::DEFAULT,
+         "all monsters: Defence +12% for 5s at the start of battle"},
+        {PassiveKind::StartDefUp, false, GameDefine::MonsterTypeKind::DEFAULT,
+         "Defence +12% for 5s at the start of battle"},
+        {PassiveKind::StartHpRecovery, false, GameDefine::MonsterTypeKind::DEFAULT,
+         " heal 12% of max HP at the start of battle"},
+    };
+    for (const auto& c : cases) {
+        auto p = Passive(c.kind, 12, 700, 5.9f, 30, c.team);
+        p->SetApplyTarget(c.target);
+        EXPECT_EQ(p->GetDescription(), c.expected);
+    }
 }
 
 }  // namespace
