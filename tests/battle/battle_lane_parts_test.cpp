@@ -585,3 +585,93 @@ TEST_F(BattleParts, StageProgressValuesEventsAndBossSlots) {
 
 }  // namespace
 }  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+TEST_F(BattleParts, SpeedFactorBoostsTheBoardQueueAndEndsTheBoostAtOne) {
+    auto* bar = eng::GameObject::Create("queue");
+    SummonOrderQueue queue(player, bar->transform(), 50.0f);
+    auto entry = player->GetMonsterEntries()[0];
+    entry->GetOwnedMonster()->SetSummonCost(10.0f, entry->GetOwnedMonster()->GetCost());
+    queue.AddOrder(entry->GetOwnedMonster()->GetMonsterIndex(), SummonOrigin::BoardStart);
+    queue.Run();
+    queue.SetSpeedFactor(2.0f);
+    std::vector<float> at;
+    auto sub = player->GetMonsterManager()->GetSpawnObservable().Subscribe(
+        [&](GoMonster*) { at.push_back(battle->LevelTime()); });
+    const float start = battle->LevelTime();
+    const auto frame = [&] {
+        queue.TickAnimations(1.0f / 60.0f);
+        queue.Tick(1.0f / 60.0f);
+        battle->Step(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    ASSERT_EQ(queue.TokenCount(), 1);
+    EXPECT_TRUE(queue.Token(0)->IsBoosted());
+    queue.SetSpeedFactor(1.0f);
+    EXPECT_FALSE(queue.Token(0)->IsBoosted()) << "back to 1: every boost is off";
+    queue.SetSpeedFactor(2.0f);
+    for (int i = 0; i < 60 * 6; ++i) frame();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0] - start, 5.0f, 0.1f) << "10 s of summon time at twice the speed";
+}
+
+TEST_F(BattleParts, VirtualSchedulerPauseLetsTheRunningOrderFinishOnly) {
+    player->GetLeaderMonster()->SetEffectMode(100000000);  // the wolves must not end it
+    VirtualSummonScheduler scheduler(enemy, 50.0f);
+    const int index = enemy->GetMonsterEntries()[0]->GetOwnedMonster()->GetMonsterIndex();
+    scheduler.AddOrder(index, SummonOrigin::BoardStart);
+    scheduler.AddOrder(index, SummonOrigin::BoardStart);
+    scheduler.AddOrder(index, SummonOrigin::Hero);
+    scheduler.Run();
+    int spawns = 0;
+    auto sub =
+        enemy->GetMonsterManager()->GetSpawnObservable().Subscribe([&](GoMonster*) { ++spawns; });
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            scheduler.Tick(1.0f / 60.0f);
+            battle->Step(1.0f / 60.0f);
+        }
+    };
+    for (int i = 0; i < 60 * 60 && spawns == 0; ++i) frames(1);
+    ASSERT_EQ(spawns, 1);
+    scheduler.Pause();
+    frames(60 * 60);
+    EXPECT_EQ(spawns, 2) << "the running order's second summon still comes, the next order waits";
+    EXPECT_EQ(scheduler.GetQueuedCount(), 1);
+    scheduler.Resume();
+    frames(60 * 60);
+    EXPECT_EQ(spawns, 3);
+}
+
+TEST(TileSpawnerLimits, AtTheLimitNothingChangesAndTheLimitFollowsTheUpgrades) {
+    TileSpawnerSettings s;
+    s.maxCount = TileSpawner::kDefaultCount;
+    s.refillTime = 60.0f;
+    s.deathBonusChance = 100.0f;
+    TileSpawner spawner(s, nullptr, Util::DateTime{});
+    spawner.Begin();
+    int bonuses = 0;
+    auto sub = spawner.GetBonusObservable().Subscribe([&](eng::rx::Unit) { ++bonuses; });
+    BattleRandom random(3);
+    spawner.OnMonsterDeath(random);
+    spawner.Tick(120.0f, 1.0f, 1.0f);
+    spawner.AddTime(30.0f);
+    EXPECT_EQ(bonuses, 0);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount);
+    EXPECT_FLOAT_EQ(spawner.GetProgress(), 0.0f);
+
+    s.maxCount = 8;
+    spawner.Refresh(s);
+    spawner.Tick(61.0f, 1.0f, 1.0f);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a raised limit refills";
+    spawner.Tick(61.0f, 1.0f, 0.5f);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a slowed game refills not";
+    s.maxCount = 3;
+    spawner.Refresh(s);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a lowered limit keeps";
+}
+
+}  // namespace
+}  // namespace Brevik::testing
