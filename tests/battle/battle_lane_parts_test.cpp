@@ -581,6 +581,24 @@ TEST_F(BattleParts, StageProgressValuesEventsAndBossSlots) {
     StageEventInstance unlimited(db(), nullptr, 1, row, 1);
     for (int i = 0; i < 5; ++i) unlimited.MarkUsed();
     EXPECT_TRUE(unlimited.CanReuse());
+    EXPECT_TRUE(unlimited.IsReady()) << "CoolTime 0: always ready";
+
+    // Cool time 5: ready at once, then 5 s after each use; the first ready event is picked.
+    row.CoolTime = 5;
+    std::vector<StageEventInstance> list;
+    list.emplace_back(db(), nullptr, 1, row, 1);
+    list.emplace_back(db(), nullptr, 1, row, 1);
+    ASSERT_TRUE(list[0].IsReady());
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[0]);
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[1])
+        << "a running event is not picked again";
+    list[0].MarkUsed();
+    list[0].ClearRunning();
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), nullptr);
+    list[0].Tick(4.9f);
+    EXPECT_FALSE(list[0].IsReady());
+    list[0].Tick(0.1f);
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[0]);
 }
 
 }  // namespace
