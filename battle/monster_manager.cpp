@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/stable_hash.h"
 #include "platform/core/transform.h"
+#include "platform/resources/resources.h"
 #include "player/game_math.h"
 #include "player/owned_monster.h"
 #include "player/player_equip_item.h"
@@ -55,12 +56,26 @@ void MonsterManager::Tick(float dt) {
         if (GoMonster* m = monsters_[i].get()) m->Tick(dt);
 }
 
+eng::GameObject* MonsterManager::NewActorObject(const char* name) {
+    if (!actorTemplateRead_) {
+        actorTemplateRead_ = true;
+        actorTemplate_ = eng::Resources::Load<eng::GameObjectTemplate>(kActorTemplate);
+    }
+    if (actorTemplate_)
+        if (auto* object = eng::Instantiate(actorTemplate_, battle_.WorldRoot())) {
+            object->SetName(name);
+            return object;
+        }
+    return eng::GameObject::Create(name, battle_.WorldRoot());
+}
+
 GoMonster* MonsterManager::SpawnTower(const std::shared_ptr<OwnedMonster>& tower,
                                       eng::Vector3 position, int bossMode) {
     if (!tower) return nullptr;
-    auto* object = eng::GameObject::Create("GoMonster", battle_.WorldRoot());
+    auto* object = NewActorObject("GoMonster");
     object->transform()->SetPosition(position);
-    auto* actor = object->AddComponent<GoMonster>();
+    auto* actor = object->GetComponent<GoMonster>();
+    if (!actor) actor = object->AddComponent<GoMonster>();
     float scale = 1.0f;
     int attackBonus = 0, hpBonus = 0;
     if (!side_->IsEnemyStageSide()) {
@@ -102,16 +117,18 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
     if (auto it = templates_.find(key); it != templates_.end() && it->second.get()) {
         templ = it->second->GetComponent<GoMonster>();
     } else {
-        auto* object = eng::GameObject::Create("GoMonster_template", battle_.WorldRoot());
-        templ = object->AddComponent<GoMonster>();
+        auto* object = NewActorObject("GoMonster_template");
+        templ = object->GetComponent<GoMonster>();
+        if (!templ) templ = object->AddComponent<GoMonster>();
         templ->InitSkeletonOnly(*monster, scale);
         object->SetActive(false);
         templates_[key] = object;
     }
 
-    auto* object = eng::GameObject::Create("GoMonster", battle_.WorldRoot());
+    auto* object = NewActorObject("GoMonster");
     object->transform()->SetPosition(spawnPoint);
-    auto* actor = object->AddComponent<GoMonster>();
+    auto* actor = object->GetComponent<GoMonster>();
+    if (!actor) actor = object->AddComponent<GoMonster>();
     actor->CopyBodyFrom(*templ);
 
     std::shared_ptr<OwnedMonster> data = monster;

@@ -21,6 +21,7 @@
 
 namespace eng {
 class GameObject;
+class GameObjectTemplate;
 class StableHash;
 }  // namespace eng
 
@@ -102,6 +103,10 @@ class MonsterManager {
 
   private:
     static constexpr const char* kSpawnEffect = "fx_spawn";
+    static constexpr const char* kActorTemplate = "Battle/GoMonster";
+    // A new actor object: a copy of "Battle/GoMonster" when the resources hold it (read
+    // once), else a bare object.
+    eng::GameObject* NewActorObject(const char* name);
     static bool IsDead(const GoMonster* m);
     void ShowSpawnEffect(eng::Vector3 point);
     bool IsPvpLanesEmpty() const;
@@ -124,6 +129,8 @@ class MonsterManager {
     int spawnCount_ = 0;
     int killCount_ = 0;
     int spawnEffects_ = 0;
+    std::shared_ptr<const eng::GameObjectTemplate> actorTemplate_;
+    bool actorTemplateRead_ = false;
     bool tracking_ = false;
     float trackWait_ = 0.0f;
     std::vector<PassiveEffectSet::Instance> passiveScratch_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -116,7 +117,9 @@ class FixtureSide final : public BattleSideController {
 // The sample content's data files, as built.
 class SampleDataTest : public ::testing::Test {
   protected:
-    SampleDataTest() : run(BREVIK_BINARY_DIR "/StreamingAssets") {
+    // With a resources root, the game's templates load from it.
+    explicit SampleDataTest(std::filesystem::path resources = {})
+        : run(BREVIK_BINARY_DIR "/StreamingAssets", std::move(resources)) {
         GameSettings::Current().Use(
             eng::Settings(nlohmann::json{{"docdb", {{"password", "Kv7Rq2Lm9Xw4Tz8B"}}}}));
         GameContext::MasterDatabase().Open();
@@ -128,6 +131,8 @@ class SampleDataTest : public ::testing::Test {
 
 class LaneTest : public SampleDataTest {
   protected:
+    LaneTest() = default;
+    explicit LaneTest(std::filesystem::path resources) : SampleDataTest(std::move(resources)) {}
     BattleMain& MakeBattle(int seed, std::vector<std::string> playerTeam,
                            std::vector<std::string> enemyTeam, bool autoSummon,
                            GameDefine::BattleMode mode = GameDefine::BattleMode::NORMAL,

@@ -693,3 +693,35 @@ TEST(TileSpawnerLimits, AtTheLimitNothingChangesAndTheLimitFollowsTheUpgrades) {
 
 }  // namespace
 }  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+class LaneOnAssets : public LaneTest {
+  protected:
+    LaneOnAssets() : LaneTest(BREVIK_SOURCE_DIR "/assets/Resources") {}
+    void SetUp() override { MakeBattle(3, {}, {}, false); }
+};
+
+TEST_F(LaneOnAssets, ActorsAreCopiesOfTheBattleTemplate) {
+    GoMonster* goblin = Spawn(player, "mon_goblin");
+    ASSERT_NE(goblin, nullptr);
+    for (GoMonster* m : {goblin, player->GetLeaderMonster()}) {
+        eng::GameObject* object = m->gameObject();
+        EXPECT_EQ(object->name(), "GoMonster");
+        ASSERT_GE(object->childCount(), 2);
+        EXPECT_EQ(object->GetChildObject(0)->name(), "body");
+        EXPECT_EQ(object->GetChildObject(1)->name(), "hp_bar");
+        EXPECT_EQ(object->GetComponents<GoMonster>().size(), 1u);
+    }
+    EXPECT_TRUE(goblin->gameObject()->activeInHierarchy());
+
+    GoMissile* arrow = battle->missile().Spawn("arrow", GameDefine::MissileMoveType::Linear, {});
+    EXPECT_EQ(arrow->gameObject()->name(), "Missile/arrow");
+    ASSERT_EQ(arrow->gameObject()->childCount(), 1) << "a copy of the template";
+    EXPECT_EQ(arrow->gameObject()->GetChildObject(0)->name(), "sprite");
+    EXPECT_EQ(arrow->gameObject()->GetComponents<GoMissile>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
