@@ -9,6 +9,7 @@
 #include "battle_view/go_summon_order.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/resources/resources.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
 
@@ -66,7 +67,10 @@ void GoSummonOrder::TickAnimations(float realDt) {
 
 SummonOrderQueue::SummonOrderQueue(BattleSideController* side, eng::Transform* bar,
                                    float sameSummonPercent)
-    : bar_(bar), side_(side), sameSummonPercent_(sameSummonPercent) {}
+    : bar_(bar),
+      side_(side),
+      sameSummonPercent_(sameSummonPercent),
+      tokenTemplate_(eng::Resources::Load<eng::GameObjectTemplate>(kTokenTemplate)) {}
 
 SummonOrderQueue::~SummonOrderQueue() = default;
 
@@ -114,10 +118,15 @@ GoSummonOrder* SummonOrderQueue::GetOrCreateOrder(int monsterIndex,
             return t;
         }
     }
-    auto* object = eng::GameObject::Create("summon_order", bar_);
+    eng::GameObject* object = tokenTemplate_ ? eng::Instantiate(tokenTemplate_, bar_) : nullptr;
+    if (object)
+        object->SetName("summon_order");
+    else
+        object = eng::GameObject::Create("summon_order", bar_);
     const float x = 37.5f + static_cast<float>(tokens_.size()) * kTokenSpacing;
     object->transform()->SetLocalPosition({x, 0, 0});
-    auto* token = object->AddComponent<GoSummonOrder>();
+    auto* token = object->GetComponent<GoSummonOrder>();
+    if (!token) token = object->AddComponent<GoSummonOrder>();
     const auto entry = side_->FindMonsterEntry(monsterIndex);
     const float time =
         entry && entry->GetOwnedMonster() ? entry->GetOwnedMonster()->GetSummonCooldown() : 0.0f;

@@ -11,8 +11,9 @@
 #include "platform/protect/masked.h"
 
 namespace eng {
+class GameObjectTemplate;
 class Transform;
-}
+}  // namespace eng
 
 namespace Brevik {
 
@@ -23,6 +24,7 @@ class SummonOrderQueue final : public SummonScheduler {
   public:
     static constexpr float kTokenSpacing = 75.0f;
     static constexpr float kFlySeconds = 0.3f;
+    static constexpr const char* kTokenTemplate = "Battle/summon_order";
 
     SummonOrderQueue(BattleSideController* side, eng::Transform* bar, float sameSummonPercent);
     ~SummonOrderQueue() override;
@@ -74,6 +76,8 @@ class SummonOrderQueue final : public SummonScheduler {
     Phase phase_ = Phase::Waiting;
     eng::Ref<GoSummonOrder> current_;
     std::vector<Flight> flights_;
+    // Null when the resources lack it: tokens are then bare objects.
+    std::shared_ptr<const eng::GameObjectTemplate> tokenTemplate_;
 };
 
 }  // namespace Brevik

@@ -721,6 +721,15 @@ TEST_F(LaneOnAssets, ActorsAreCopiesOfTheBattleTemplate) {
     ASSERT_EQ(arrow->gameObject()->childCount(), 1) << "a copy of the template";
     EXPECT_EQ(arrow->gameObject()->GetChildObject(0)->name(), "sprite");
     EXPECT_EQ(arrow->gameObject()->GetComponents<GoMissile>().size(), 1u);
+
+    auto* bar = eng::GameObject::Create("queue");
+    SummonOrderQueue queue(player, bar->transform(), 50.0f);
+    queue.AddOrder(7, SummonOrigin::BoardStart);
+    ASSERT_EQ(queue.TokenCount(), 1);
+    eng::GameObject* token = queue.Token(0)->gameObject();
+    EXPECT_EQ(token->name(), "summon_order");
+    ASSERT_EQ(token->childCount(), 4);
+    EXPECT_EQ(token->GetChildObject(3)->name(), "boost");
 }
 
 }  // namespace
