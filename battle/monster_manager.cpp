@@ -329,11 +329,15 @@ int MonsterManager::ConvertAllToGold() {
     for (const auto& ref : copy) {
         GoMonster* m = ref.get();
         if (!m || m == towerMonster_.get()) continue;
+        const int id = m->GetInstanceID();
+        std::erase_if(teamPassiveSources_, [&](const auto& e) { return e.first == id; });
+        if (GoMonster* tower = towerMonster_.get()) tower->passive().RemoveBySource(id);
         m->ConvertGold();
         ++converted;
     }
     GoMonster* tower = towerMonster_.get();
     std::erase_if(monsters_, [&](const eng::Ref<GoMonster>& r) { return r.get() != tower; });
+    frontMonster_ = ComputeFrontMonster();
     if (converted > 0)
         for (auto& listener : countChanged_) listener(GetMonsterCount());
     return converted;

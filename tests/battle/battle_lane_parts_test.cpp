@@ -239,6 +239,7 @@ TEST_F(BattleParts, SpawnsShowTheirEffectAndGoldConversionEmptiesTheLane) {
     auto sub = manager->GetDeathObservable().Subscribe([&](GoMonster*) { ++deaths; });
     EXPECT_EQ(manager->ConvertAllToGold(), 3);
     EXPECT_EQ(manager->GetMonsterCount(), 1) << "only the tower stays";
+    EXPECT_EQ(manager->GetFrontMonster(), player->GetLeaderMonster());
     EXPECT_EQ(deaths, 0) << "a gold drop is no death";
     EXPECT_TRUE(left->IsConvertedToGold());
     EXPECT_FALSE(player->GetLeaderMonster()->IsConvertedToGold());
