@@ -6,6 +6,7 @@
 // - A critical whose rate is 0 or below after the passive fallback counts at rate 1 (a
 //   critical never sends less than a normal hit's amount of 0).
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_define.h"
@@ -54,6 +55,27 @@ class BattleSkillExecutor {
     void ApplySpecialToTarget(GoMonster* target, const MonsterSkill& skill);
     void ApplySpecialAtPoint(MonsterManager* manager, eng::Vector3 point,
                              const MonsterSkill& skill);
+
+    // Names the actor code uses for the same operations.
+    void ApplyHit(eng::Vector3 point, RangeType range, DamageType type, int damage,
+                  GoMonster* target, MonsterManager* manager, std::shared_ptr<MonsterSkill> skill,
+                  float delay, int hitCount, float interval) {
+        StartHit(point, range, type, damage, target, manager, std::move(skill), delay, hitCount,
+                 interval);
+    }
+    void ApplyDamage(eng::Vector3 point, RangeType range, DamageType type, GoMonster* victim,
+                     int damage, const MonsterSkill& skill) {
+        HitTarget(point, range, type, victim, damage, skill, 1.0f);
+    }
+    void ApplyOwnBuff(GoMonster* caster, const MonsterSkill& skill) {
+        ApplySpecialToOwnSide(caster, skill);
+    }
+    void ApplyTargetBuff(GoMonster* target, const MonsterSkill& skill) {
+        ApplySpecialToTarget(target, skill);
+    }
+    void ApplyTargetBuffAt(MonsterManager* manager, eng::Vector3 point, const MonsterSkill& skill) {
+        ApplySpecialAtPoint(manager, point, skill);
+    }
 
     BattleRandom& Random() const { return *random_; }
     void SetRandom(BattleRandom& random) { random_ = &random; }

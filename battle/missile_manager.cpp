@@ -5,6 +5,7 @@
 #include "battle_view/go_missile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/resources/resources.h"
 
 namespace Brevik {
 
@@ -39,7 +40,14 @@ GoMissile* MissileManager::Spawn(const std::string& name, Move moveType, eng::Ve
         free.pop_back();
     }
     if (!object) {
-        object = eng::GameObject::Create("Missile/" + name, root_);
+        // A pool miss: a copy of the "Missile/<name>" template when the resources hold it.
+        const std::string path = "Missile/" + name;
+        if (auto templ = eng::Resources::Load<eng::GameObjectTemplate>(path))
+            object = eng::Instantiate(templ, root_);
+        if (object)
+            object->SetName(path);
+        else
+            object = eng::GameObject::Create(path, root_);
         object->SetActive(false);
     }
     object->transform()->SetPosition(position);

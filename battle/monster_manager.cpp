@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/stable_hash.h"
 #include "platform/core/transform.h"
+#include "platform/resources/resources.h"
 #include "player/game_math.h"
 #include "player/owned_monster.h"
 #include "player/player_equip_item.h"
@@ -55,12 +56,26 @@ void MonsterManager::Tick(float dt) {
         if (GoMonster* m = monsters_[i].get()) m->Tick(dt);
 }
 
+eng::GameObject* MonsterManager::NewActorObject(const char* name) {
+    if (!actorTemplateRead_) {
+        actorTemplateRead_ = true;
+        actorTemplate_ = eng::Resources::Load<eng::GameObjectTemplate>(kActorTemplate);
+    }
+    if (actorTemplate_)
+        if (auto* object = eng::Instantiate(actorTemplate_, battle_.WorldRoot())) {
+            object->SetName(name);
+            return object;
+        }
+    return eng::GameObject::Create(name, battle_.WorldRoot());
+}
+
 GoMonster* MonsterManager::SpawnTower(const std::shared_ptr<OwnedMonster>& tower,
                                       eng::Vector3 position, int bossMode) {
     if (!tower) return nullptr;
-    auto* object = eng::GameObject::Create("GoMonster", battle_.WorldRoot());
+    auto* object = NewActorObject("GoMonster");
     object->transform()->SetPosition(position);
-    auto* actor = object->AddComponent<GoMonster>();
+    auto* actor = object->GetComponent<GoMonster>();
+    if (!actor) actor = object->AddComponent<GoMonster>();
     float scale = 1.0f;
     int attackBonus = 0, hpBonus = 0;
     if (!side_->IsEnemyStageSide()) {
@@ -94,6 +109,7 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
     monster->ResetSummonTimer();
     const eng::Vector3 back = tower->GetBackPosition();
     const eng::Vector3 spawnPoint(back.x, tower->GetPosition().y, back.z);
+    ShowSpawnEffect(spawnPoint);
 
     // One inactive template per resource and scale keeps the body built once per battle.
     const std::string key = TemplateKey(*monster, scale);
@@ -101,16 +117,18 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
     if (auto it = templates_.find(key); it != templates_.end() && it->second.get()) {
         templ = it->second->GetComponent<GoMonster>();
     } else {
-        auto* object = eng::GameObject::Create("GoMonster_template", battle_.WorldRoot());
-        templ = object->AddComponent<GoMonster>();
+        auto* object = NewActorObject("GoMonster_template");
+        templ = object->GetComponent<GoMonster>();
+        if (!templ) templ = object->AddComponent<GoMonster>();
         templ->InitSkeletonOnly(*monster, scale);
         object->SetActive(false);
         templates_[key] = object;
     }
 
-    auto* object = eng::GameObject::Create("GoMonster", battle_.WorldRoot());
+    auto* object = NewActorObject("GoMonster");
     object->transform()->SetPosition(spawnPoint);
-    auto* actor = object->AddComponent<GoMonster>();
+    auto* actor = object->GetComponent<GoMonster>();
+    if (!actor) actor = object->AddComponent<GoMonster>();
     actor->CopyBodyFrom(*templ);
 
     std::shared_ptr<OwnedMonster> data = monster;
@@ -296,6 +314,33 @@ int MonsterManager::GetTotalMonsterHp() const {
 void MonsterManager::SetWinPoseAll() {
     for (const auto& ref : monsters_)
         if (GoMonster* m = ref.get()) m->SetWinPose();
+}
+
+void MonsterManager::ShowSpawnEffect(eng::Vector3 point) {
+    ++spawnEffects_;
+    auto* effect = eng::GameObject::Create(kSpawnEffect, battle_.WorldRoot());
+    effect->transform()->SetPosition(point);
+    eng::Object::Destroy(effect, 1.0f);
+}
+
+int MonsterManager::ConvertAllToGold() {
+    int converted = 0;
+    const auto copy = monsters_;  // the conversions leave the list
+    for (const auto& ref : copy) {
+        GoMonster* m = ref.get();
+        if (!m || m == towerMonster_.get()) continue;
+        const int id = m->GetInstanceID();
+        std::erase_if(teamPassiveSources_, [&](const auto& e) { return e.first == id; });
+        if (GoMonster* tower = towerMonster_.get()) tower->passive().RemoveBySource(id);
+        m->ConvertGold();
+        ++converted;
+    }
+    GoMonster* tower = towerMonster_.get();
+    std::erase_if(monsters_, [&](const eng::Ref<GoMonster>& r) { return r.get() != tower; });
+    frontMonster_ = ComputeFrontMonster();
+    if (converted > 0)
+        for (auto& listener : countChanged_) listener(GetMonsterCount());
+    return converted;
 }
 
 void MonsterManager::KillAll() {

@@ -21,6 +21,7 @@
 
 namespace eng {
 class GameObject;
+class GameObjectTemplate;
 class StableHash;
 }  // namespace eng
 
@@ -86,6 +87,12 @@ class MonsterManager {
     int GetTotalMonsterHp() const;
     void SetWinPoseAll();
     void KillAll();
+    // Every actor but the tower turns into a gold drop and leaves the list (no battle flow
+    // runs it; headless, the drops come at once). Returns the number converted.
+    int ConvertAllToGold();
+    // Spawn effects shown: one per summon that produced a monster ("Effect/fx_spawn" at the
+    // spawn point, gone after 1 s).
+    int SpawnEffectCount() const { return spawnEffects_; }
     void Clear();
     // Template key: resource name + round(scale x 100).
     static std::string TemplateKey(const OwnedMonster& monster, float scale);
@@ -95,7 +102,13 @@ class MonsterManager {
     void HashInto(eng::StableHash& hash) const;
 
   private:
+    static constexpr const char* kSpawnEffect = "fx_spawn";
+    static constexpr const char* kActorTemplate = "Battle/GoMonster";
+    // A new actor object: a copy of "Battle/GoMonster" when the resources hold it (read
+    // once), else a bare object.
+    eng::GameObject* NewActorObject(const char* name);
     static bool IsDead(const GoMonster* m);
+    void ShowSpawnEffect(eng::Vector3 point);
     bool IsPvpLanesEmpty() const;
 
     BattleSideController* side_;
@@ -115,6 +128,9 @@ class MonsterManager {
     std::vector<std::pair<int, std::vector<PassiveEffectSet::Instance>>> teamPassiveSources_;
     int spawnCount_ = 0;
     int killCount_ = 0;
+    int spawnEffects_ = 0;
+    std::shared_ptr<const eng::GameObjectTemplate> actorTemplate_;
+    bool actorTemplateRead_ = false;
     bool tracking_ = false;
     float trackWait_ = 0.0f;
     std::vector<PassiveEffectSet::Instance> passiveScratch_;

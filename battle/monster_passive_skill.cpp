@@ -1,10 +1,14 @@
 #include "battle/monster_passive_skill.h"
 
+#include <spdlog/spdlog.h>
+
 #include <utility>
 
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
+#include "data/localize_manager.h"
+#include "platform/codec/format.h"
 
 namespace Brevik {
 
@@ -39,7 +43,7 @@ void MonsterPassiveSkill::Setup() {
                        : GameDefine::ParseEnum<GameDefine::MonsterTypeKind>(master_->ApplyTarget);
     value_.Set(master_->SkillValue);
     value2_.Set(master_->SkillValue2);
-    conditionRate_ = static_cast<float>(master_->ConditionValue) * 0.01f;
+    SetConditionValue(master_->ConditionValue);
     applyTime_ = master_->ApplyTime;
 }
 
@@ -65,6 +69,68 @@ bool MonsterPassiveSkill::IsStartKind() const {
     const int kind = static_cast<int>(kind_);
     return kind >= static_cast<int>(GameDefine::PassiveKind::StartCriticalUP) &&
            kind <= static_cast<int>(GameDefine::PassiveKind::StartHpRecovery);
+}
+
+namespace {
+
+std::string PassiveText(const MonsterPassiveSkill& p, bool team) {
+    const auto& localize = GameContext::LocalizeManager();
+    const std::string kind = GameDefine::EnumName(p.GetKind());
+    return team ? localize.GetPassiveTeamText(kind) : localize.GetPassiveSelfText(kind);
+}
+
+// A translation with a broken placeholder shows as it stands instead of throwing.
+template <class... Args>
+std::string SafeFormat(const std::string& text, const Args&... args) {
+    try {
+        return eng::codec::Format(text, args...);
+    } catch (const eng::codec::FormatStringError& e) {
+        GameContext::Log()->error("passive text \"{}\": {}", text, e.what());
+        return text;
+    }
+}
+
+}  // namespace
+
+std::string MonsterPassiveSkill::GetTargetTypeText() const {
+    if (applyType_ == PassiveApplyType::Self) return {};
+    const auto& localize = GameContext::LocalizeManager();
+    if (applyTarget_ == GameDefine::MonsterTypeKind::DEFAULT)
+        return localize.GetSystemText(GameDefine::TextKey::TYPE_ALL);
+    return localize.GetSystemTextByName("TYPE_" + GameDefine::EnumName(applyTarget_));
+}
+
+std::string MonsterPassiveSkill::GetHpUnderDescription() const {
+    const int condition = conditionValue_;
+    if (applyType_ == PassiveApplyType::Team)
+        return SafeFormat(PassiveText(*this, true), GetTargetTypeText(), condition, GetValue(),
+                          GetSkillValue2());
+    return SafeFormat(PassiveText(*this, false), condition, GetValue(), GetSkillValue2());
+}
+
+std::string MonsterPassiveSkill::GetStartDescription() const {
+    const int seconds = static_cast<int>(applyTime_);
+    if (applyType_ == PassiveApplyType::Team)
+        return SafeFormat(PassiveText(*this, true), seconds, GetTargetTypeText(), GetValue(),
+                          GetSkillValue2());
+    return SafeFormat(PassiveText(*this, false), seconds, GetValue(), GetSkillValue2());
+}
+
+std::string MonsterPassiveSkill::GetPlainDescription() const {
+    if (applyType_ == PassiveApplyType::Team)
+        return SafeFormat(PassiveText(*this, true), GetTargetTypeText(), GetValue(),
+                          GetSkillValue2());
+    return SafeFormat(PassiveText(*this, false), GetValue(), GetSkillValue2());
+}
+
+std::string MonsterPassiveSkill::GetDescription() const {
+    if (IsHpThresholdKind()) return GetHpUnderDescription();
+    // StartHpRecovery reads the team text either way: type text, value, value 2.
+    if (kind_ == GameDefine::PassiveKind::StartHpRecovery)
+        return SafeFormat(PassiveText(*this, true), GetTargetTypeText(), GetValue(),
+                          GetSkillValue2());
+    if (IsStartKind()) return GetStartDescription();
+    return GetPlainDescription();
 }
 
 }  // namespace Brevik

@@ -76,11 +76,13 @@ class MonsterSkill {
     float GetSplashRange() const { return master_.SplashRange; }
 
     void CountAttack() { counter_.Set(counter_.Get() + 1); }
+    void AdvanceTurn() { CountAttack(); }
     bool IsReady() const { return counter_.Get() >= (firstUse_ ? start_ : turn_); }
     void ResetCount() {
         counter_.Set(0);
         firstUse_ = false;
     }
+    void MarkUsed() { ResetCount(); }
 
     // The boss reduction factor (BOSS_STATUS_ATTACK_REDUCE) is the executor's.
     static bool RollChance(BattleRandom& random, int probability);

@@ -61,6 +61,7 @@ class PassiveEffectSet {
     // Ticks the instances whose source is the owner (a team-mate's are ticked by their own
     // source's set).
     void Tick(float dt);
+    void Advance(float seconds) { Tick(seconds); }
     bool HasKind(Kind kind) const;
     bool IsOwnInstance(const PassiveEffectInstance& instance) const;
     std::vector<Instance> GetOwnTeamPassives() const;

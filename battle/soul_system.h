@@ -45,6 +45,7 @@ class SoulSystem {
     void Tick(float dt);
     bool TrySpend(int cost);
     void AddSouls(int amount);
+    void AddSoul(int amount) { AddSouls(amount); }
     int GetLevelUpCost() const;
     bool IsMaxLevel() const { return GetLevel() >= kLevels; }
     bool CanLevelUp() const;

@@ -8,7 +8,11 @@
 #include "battle/game_formula.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
+#include "foundation/time/server_time.h"
+#include "player/game_event_list.h"
 #include "player/game_math.h"
+#include "player/user_data.h"
+#include "player/user_data_manager.h"
 
 namespace Brevik {
 
@@ -88,6 +92,19 @@ int StageGroupProgress::GetClearCoin(float rate, int points, float coinAddValue,
     const long long total = static_cast<long long>(points) + coinAddLevel + gold_ +
                             RoundToInt(a * static_cast<float>(gold_));
     return static_cast<int>(total / 10 * 10);
+}
+
+int StageGroupProgress::GetClearCoin(float rate, int points) const {
+    using Kind = GameDefine::PlayerUpgradeKind;
+    const auto& user = GameContext::UserDataManager().GetUserData();
+    const auto now = GameContext::ServerTime().GetNow();
+    const auto& events = GameContext::GameEvents();
+    const float eventPercent =
+        events.IsActiveAt(GameDefine::EventKind::COIN, now)
+            ? static_cast<float>(events.GetValueAt(GameDefine::EventKind::COIN, now))
+            : 0.0f;
+    return GetClearCoin(rate, points, user.GetPlayerUpgradeValue(Kind::COIN_ADD),
+                        user.GetUpgradeLevel(Kind::COIN_ADD), eventPercent);
 }
 
 int StageGroupProgress::GetRunningCount() const {

@@ -39,6 +39,8 @@ class StageGroupProgress {
     // COIN_ADD value + rate (+ 0.01 x the coin event's value while it runs).
     int GetClearCoin(float rate, int points, float coinAddValue, int coinAddLevel,
                      float eventCoinPercent) const;
+    // The same with the local player's COIN_ADD upgrade and the coin event running now.
+    int GetClearCoin(float rate, int points) const;
     std::vector<StageEventInstance>& GetStartEvents() { return startEvents_; }
     std::vector<StageEventInstance>& GetAlwaysEvents() { return alwaysEvents_; }
     std::vector<StageEventInstance>& GetRegularEvents() { return regularEvents_; }

@@ -139,6 +139,7 @@ class StatusEffectList {
     float GetAttackRate() const;
     float GetDefenceRate() const;
     void Tick(float dt);
+    void Advance(float seconds) { Tick(seconds); }
     void Clear();
     int Count() const { return static_cast<int>(effects_.size()); }
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "battle/battle_main.h"
+#include "battle/battle_random.h"
 #include "battle/battle_side_controller.h"
 #include "battle/monster_manager.h"
 #include "battle_view/go_summon_order.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/resources/resources.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
 
@@ -64,7 +67,10 @@ void GoSummonOrder::TickAnimations(float realDt) {
 
 SummonOrderQueue::SummonOrderQueue(BattleSideController* side, eng::Transform* bar,
                                    float sameSummonPercent)
-    : bar_(bar), side_(side), sameSummonPercent_(sameSummonPercent) {}
+    : bar_(bar),
+      side_(side),
+      sameSummonPercent_(sameSummonPercent),
+      tokenTemplate_(eng::Resources::Load<eng::GameObjectTemplate>(kTokenTemplate)) {}
 
 SummonOrderQueue::~SummonOrderQueue() = default;
 
@@ -83,6 +89,7 @@ void SummonOrderQueue::Clear() {
     for (auto& token : tokens_)
         if (auto* t = token.get()) eng::Object::Destroy(t->gameObject());
     tokens_.clear();
+    flights_.clear();
     current_ = nullptr;
     phase_ = Phase::Waiting;
 }
@@ -111,10 +118,15 @@ GoSummonOrder* SummonOrderQueue::GetOrCreateOrder(int monsterIndex,
             return t;
         }
     }
-    auto* object = eng::GameObject::Create("summon_order", bar_);
+    eng::GameObject* object = tokenTemplate_ ? eng::Instantiate(tokenTemplate_, bar_) : nullptr;
+    if (object)
+        object->SetName("summon_order");
+    else
+        object = eng::GameObject::Create("summon_order", bar_);
     const float x = 37.5f + static_cast<float>(tokens_.size()) * kTokenSpacing;
     object->transform()->SetLocalPosition({x, 0, 0});
-    auto* token = object->AddComponent<GoSummonOrder>();
+    auto* token = object->GetComponent<GoSummonOrder>();
+    if (!token) token = object->AddComponent<GoSummonOrder>();
     const auto entry = side_->FindMonsterEntry(monsterIndex);
     const float time =
         entry && entry->GetOwnedMonster() ? entry->GetOwnedMonster()->GetSummonCooldown() : 0.0f;
@@ -131,9 +143,17 @@ void SummonOrderQueue::AddOrder(int monsterIndex, GameDefine::SummonOrigin origi
     token->OrderArriveAnimation();
 }
 
-void SummonOrderQueue::AddOrderFrom(int monsterIndex, eng::Vector3,
+void SummonOrderQueue::AddOrderFrom(int monsterIndex, eng::Vector3 worldPosition,
                                     GameDefine::SummonOrigin origin) {
-    AddOrder(monsterIndex, origin);
+    GoSummonOrder* token = GetOrCreateOrder(monsterIndex, origin);
+    const eng::Vector3 target = token->transform()->position();
+    eng::Vector3 middle = (worldPosition + target) * 0.5f;
+    if (side_) {
+        BattleRandom& cosmetic = side_->Battle().CosmeticRandom();
+        const float side = cosmetic.Range(0, 2) == 0 ? 1.0f : -1.0f;
+        middle.x += side * cosmetic.Range(-100.0f, 100.0f);
+    }
+    flights_.push_back(Flight{token, worldPosition, middle, kFlySeconds});
 }
 
 int SummonOrderQueue::GetNextPriorityIndex() const {
@@ -164,6 +184,15 @@ GoSummonOrder* SummonOrderQueue::PickNextOrder() const {
 void SummonOrderQueue::TickAnimations(float realDt) {
     for (auto& token : tokens_)
         if (auto* t = token.get()) t->TickAnimations(realDt);
+    for (auto& flight : flights_) {
+        flight.remaining -= realDt;
+        if (flight.remaining > 0.0f) continue;
+        if (GoSummonOrder* t = flight.token.get()) {
+            if (!t->IsVisible()) t->Show();
+            t->OrderArriveAnimation();
+        }
+    }
+    std::erase_if(flights_, [](const Flight& f) { return f.remaining <= 0.0f; });
 }
 
 void SummonOrderQueue::SpawnOne(GoSummonOrder& token) {

@@ -11,8 +11,9 @@
 #include "platform/protect/masked.h"
 
 namespace eng {
+class GameObjectTemplate;
 class Transform;
-}
+}  // namespace eng
 
 namespace Brevik {
 
@@ -22,6 +23,8 @@ class GoSummonOrder;
 class SummonOrderQueue final : public SummonScheduler {
   public:
     static constexpr float kTokenSpacing = 75.0f;
+    static constexpr float kFlySeconds = 0.3f;
+    static constexpr const char* kTokenTemplate = "Battle/summon_order";
 
     SummonOrderQueue(BattleSideController* side, eng::Transform* bar, float sameSummonPercent);
     ~SummonOrderQueue() override;
@@ -29,7 +32,9 @@ class SummonOrderQueue final : public SummonScheduler {
     void Run() override;
     void Stop() override;
     void AddOrder(int monsterIndex, GameDefine::SummonOrigin origin) override;
-    // Headless: the token arrives at once (the fly-in is cosmetic).
+    // A flying order leaves the world position and reaches its token after kFlySeconds of
+    // real time (a new token stays hidden until then); its sideways path offset is drawn
+    // from the battle's cosmetic stream, never the rules stream.
     void AddOrderFrom(int monsterIndex, eng::Vector3 worldPosition,
                       GameDefine::SummonOrigin origin) override;
     void Clear() override;
@@ -43,13 +48,21 @@ class SummonOrderQueue final : public SummonScheduler {
 
     int GetNextPriorityIndex() const;
     void ClearPriority(GoSummonOrder* token);
+    void ReleasePriority(GoSummonOrder* token) { ClearPriority(token); }
     GoSummonOrder* PickNextOrder() const;
     GoSummonOrder* GetOrCreateOrder(int monsterIndex, GameDefine::SummonOrigin origin);
     int TokenCount() const { return static_cast<int>(tokens_.size()); }
+    int FlyingCount() const { return static_cast<int>(flights_.size()); }
     GoSummonOrder* Token(int i) const { return tokens_[static_cast<std::size_t>(i)].get(); }
 
   private:
     enum class Phase { Waiting, Filling, Children, Done };
+    struct Flight {
+        eng::Ref<GoSummonOrder> token;
+        eng::Vector3 from;
+        eng::Vector3 middle;
+        float remaining;
+    };
     void SpawnOne(GoSummonOrder& token);
     void Finish(GoSummonOrder* token);
 
@@ -62,6 +75,9 @@ class SummonOrderQueue final : public SummonScheduler {
     bool running_ = false;
     Phase phase_ = Phase::Waiting;
     eng::Ref<GoSummonOrder> current_;
+    std::vector<Flight> flights_;
+    // Null when the resources lack it: tokens are then bare objects.
+    std::shared_ptr<const eng::GameObjectTemplate> tokenTemplate_;
 };
 
 }  // namespace Brevik

@@ -7,8 +7,12 @@
 #include <cmath>
 
 #include "battle/battle_random.h"
+#include "battle/game_formula.h"
+#include "battle/monster_manager.h"
 #include "data/game_context.h"
+#include "data/master_database.h"
 #include "data/prefs_store.h"
+#include "player/saved_item_records.h"
 
 namespace Brevik {
 
@@ -23,6 +27,33 @@ TileSpawner::TileSpawner(const TileSpawnerSettings& settings, IPrefsStore* prefs
     if (prefs_) count_.Set(prefs_->GetInt(kCountKey, kDefaultCount));
     ApplyOfflineRefill(now);
     if (settings.closeOverable && count_.Get() > maxCount_.Get()) count_.Set(maxCount_.Get());
+}
+
+TileSpawnerSettings TileSpawnerSettings::FromUpgrades(const GameFormula& formula,
+                                                      const std::vector<ItemAmount>& upgrades,
+                                                      const MasterDatabase& database) {
+    using Key = GameDefine::CommonValueKey;
+    TileSpawnerSettings s;
+    s.maxCount = formula.GetCreateMax(upgrades);
+    s.refillTime = formula.GetCreateTime(upgrades);
+    s.deathBonusChance =
+        formula.GetPlayerUpgradeValueIn(GameDefine::PlayerUpgradeKind::CR_MONDIE, upgrades);
+    s.graceSeconds = database.GetCommonInt(Key::CHECK_TILE_SPAWN_TIMESTAMP, 300);
+    s.closeOverable = database.GetCommonInt(Key::CLOSE_TILE_OVERABLE, 0) == 1;
+    s.bonusAddTime = database.GetCommonFloat(Key::CR_MONDIE_ADD_TIME, 0.2f);
+    return s;
+}
+
+void TileSpawner::Begin(MonsterManager& player, MonsterManager& enemy, BattleRandom& random) {
+    Stop();
+    Begin();
+    if (subscribed_) return;
+    subscribed_ = true;
+    BattleRandom* source = &random;
+    playerDeathSubscription_ = player.GetDeathObservable().Subscribe(
+        [this, source](GoMonster*) { OnMonsterDeath(*source); });
+    enemyDeathSubscription_ = enemy.GetDeathObservable().Subscribe(
+        [this, source](GoMonster*) { OnMonsterDeath(*source); });
 }
 
 void TileSpawner::ApplyOfflineRefill(Util::DateTime now) {
@@ -50,6 +81,8 @@ void TileSpawner::Stop() {
 
 void TileSpawner::SaveOnExit(Util::DateTime now) {
     running_ = false;
+    playerDeathSubscription_.Dispose();
+    enemyDeathSubscription_.Dispose();
     if (!prefs_) return;
     prefs_->SetLong(kTimeKey, Util::ToTicks(now));
     prefs_->SetInt(kCountKey, count_.Get());

@@ -8,16 +8,22 @@
 //   clamped to the limit before it is added.
 // - Refill runs on the real frame time x the create-speed rate, only at time scale >= 1.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/util/date_time.h"
 #include "platform/protect/masked.h"
 #include "platform/rx/observer.h"
 #include "platform/rx/subject.h"
+#include "platform/rx/subscription.h"
 
 namespace Brevik {
 
 class BattleRandom;
+class GameFormula;
 class IPrefsStore;
+class ItemAmount;
+class MasterDatabase;
+class MonsterManager;
 
 struct TileSpawnerSettings {
     int maxCount = 10;           // GameFormula::GetCreateMax of the side's upgrades
@@ -26,6 +32,12 @@ struct TileSpawnerSettings {
     int graceSeconds = 300;      // CHECK_TILE_SPAWN_TIMESTAMP
     bool closeOverable = false;  // CLOSE_TILE_OVERABLE == 1
     float bonusAddTime = 0.2f;   // CR_MONDIE_ADD_TIME
+
+    // Limit, refill time and death chance from a side's own upgrade list, the rest from the
+    // game constants.
+    static TileSpawnerSettings FromUpgrades(const GameFormula& formula,
+                                            const std::vector<ItemAmount>& upgrades,
+                                            const MasterDatabase& database);
 };
 
 class TileSpawner {
@@ -46,7 +58,11 @@ class TileSpawner {
     bool IsPersistent() const { return prefs_ != nullptr; }
 
     void Begin() { running_ = true; }
+    // Begin, and once per spawner: every death on either side may give a refill bonus,
+    // rolled on the battle's random source.
+    void Begin(MonsterManager& player, MonsterManager& enemy, BattleRandom& random);
     void Stop();
+    // Ends the death subscriptions; a persistent spawner stores its time and stock.
     void SaveOnExit(Util::DateTime now);
     void AddCharges(int n);
     void AddTime(float seconds);
@@ -71,6 +87,9 @@ class TileSpawner {
     float bonusAddTime_ = 0.2f;
     bool running_ = false;
     bool loggedNoRefill_ = false;
+    eng::rx::Subscription playerDeathSubscription_;
+    eng::rx::Subscription enemyDeathSubscription_;
+    bool subscribed_ = false;
 };
 
 }  // namespace Brevik

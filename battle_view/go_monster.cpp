@@ -137,6 +137,13 @@ void GoMonster::ForceDie() {
     Die();
 }
 
+void GoMonster::ConvertGold() {
+    if (convertedToGold_) return;
+    convertedToGold_ = true;
+    Stop();
+    SelfDestroy();
+}
+
 void GoMonster::SelfDestroy() {
     status_.Clear();
     eng::Object::Destroy(gameObject());

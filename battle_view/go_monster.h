@@ -72,6 +72,10 @@ class GoMonster final : public eng::Behaviour {
     bool IsWinPose() const { return winPose_; }
     void ForceDie();
     void SelfDestroy();
+    // Drops the monster as gold ("se_get_coin_1"): it stops and destroys itself without a
+    // death (its manager takes it off the list).
+    void ConvertGold();
+    bool IsConvertedToGold() const { return convertedToGold_; }
 
     // Stats.
     int Attack() const;
@@ -199,6 +203,7 @@ class GoMonster final : public eng::Behaviour {
     bool effectMode_ = false;
     bool winPose_ = false;
     bool deathReported_ = false;
+    bool convertedToGold_ = false;
     bool moving_ = false;
     float stunRemaining_ = 0.0f;
     float frozenRemaining_ = 0.0f;

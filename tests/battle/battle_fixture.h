@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -68,10 +69,11 @@ class FixtureSide final : public BattleSideController {
     }
     void SpawnTower(bool bossMode) override {
         BattleSideController::SpawnTower(bossMode);
-        if (auto* tower = GetLeaderMonster()) tower->SetEffectMode(towerHp);
+        if (auto* tower = GetLeaderMonster(); tower && effectTower) tower->SetEffectMode(towerHp);
     }
     void OnTowerDestroyed() override {
         ++towerDestroyedCalls;
+        towerStoodAtEnd = GetLeaderMonster() && !GetLeaderMonster()->IsDie();
         if (Battle().IsPlayer(this))
             Battle().GameOver();
         else
@@ -87,6 +89,7 @@ class FixtureSide final : public BattleSideController {
         return team_;
     }
     const std::vector<PlayerEquipItem>& GetEquipments() const override { return equipment_; }
+    bool IsEnemyStageSide() const override { return enemyStage; }
     bool CanStillSummon() const override {
         return canSummon || BattleSideController::CanStillSummon();
     }
@@ -97,8 +100,12 @@ class FixtureSide final : public BattleSideController {
     }
 
     int towerDestroyedCalls = 0;
+    bool towerStoodAtEnd = false;
     int towerHp = 3000;
     bool canSummon = false;
+    // An enemy stage's tower: no tower effect, so it may turn into a fighting boss.
+    bool enemyStage = false;
+    bool effectTower = true;
 
   private:
     std::vector<std::shared_ptr<MonsterSaveEntry>> team_;
@@ -110,7 +117,9 @@ class FixtureSide final : public BattleSideController {
 // The sample content's data files, as built.
 class SampleDataTest : public ::testing::Test {
   protected:
-    SampleDataTest() : run(BREVIK_BINARY_DIR "/StreamingAssets") {
+    // With a resources root, the game's templates load from it.
+    explicit SampleDataTest(std::filesystem::path resources = {})
+        : run(BREVIK_BINARY_DIR "/StreamingAssets", std::move(resources)) {
         GameSettings::Current().Use(
             eng::Settings(nlohmann::json{{"docdb", {{"password", "Kv7Rq2Lm9Xw4Tz8B"}}}}));
         GameContext::MasterDatabase().Open();
@@ -122,9 +131,12 @@ class SampleDataTest : public ::testing::Test {
 
 class LaneTest : public SampleDataTest {
   protected:
+    LaneTest() = default;
+    explicit LaneTest(std::filesystem::path resources) : SampleDataTest(std::move(resources)) {}
     BattleMain& MakeBattle(int seed, std::vector<std::string> playerTeam,
                            std::vector<std::string> enemyTeam, bool autoSummon,
-                           GameDefine::BattleMode mode = GameDefine::BattleMode::NORMAL) {
+                           GameDefine::BattleMode mode = GameDefine::BattleMode::NORMAL,
+                           bool enemyStage = false) {
         auto* object = eng::GameObject::Create("main_behaviour");
         battle = object->AddComponent<BattleMain>();
         battle->Configure(db(), seed, mode);
@@ -134,6 +146,8 @@ class LaneTest : public SampleDataTest {
                                                std::move(enemyTeam), autoSummon);
         player = p.get();
         enemy = e.get();
+        enemy->enemyStage = enemyStage;
+        enemy->effectTower = !enemyStage;
         battle->SetSides(std::move(p), std::move(e));
         battle->BeginBattle();
         return *battle;

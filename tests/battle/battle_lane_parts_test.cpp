@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_fixture.h"
+#include "battle/missile_manager.h"
 #include "battle/monster_attack_loop.h"
 #include "battle/stage_group_progress.h"
 #include "battle/summon_order_queue.h"
 #include "battle/tile_spawner.h"
+#include "battle_view/go_missile.h"
 #include "battle_view/go_summon_order.h"
 #include "data/prefs_store.h"
 #include "foundation/util/date_time.h"
@@ -20,6 +22,35 @@ class BattleParts : public LaneTest {
   protected:
     void SetUp() override { MakeBattle(3, {"mon_goblin", "mon_archer"}, {"mon_wolf"}, false); }
 };
+
+TEST_F(BattleParts, DriverCoreAnswersSidesCountsClockAndEndsOnce) {
+    EXPECT_EQ(BattleMain::Instance(), battle);
+    EXPECT_EQ(battle->GetEnemyController(player), enemy);
+    EXPECT_EQ(battle->GetEnemyController(enemy), player);
+    EXPECT_EQ(battle->GetEnemyMonsterManager(player->GetMonsterManager()),
+              enemy->GetMonsterManager());
+    EXPECT_EQ(battle->GetEnemyMonsterManager(enemy->GetMonsterManager()),
+              player->GetMonsterManager());
+    EXPECT_TRUE(battle->IsPlayer(player));
+    EXPECT_FALSE(battle->IsPlayer(enemy->GetMonsterManager()));
+
+    EXPECT_EQ(battle->GetSortOrderByMonster("never_counted"), 0);
+    for (int i = 0; i < 31; ++i) battle->AddMonsterForSortOrder("staggered");
+    EXPECT_EQ(battle->GetSortOrderByMonster("staggered"), 1);
+
+    std::vector<bool> ends;
+    battle->SetEndHook([&](bool cleared) { ends.push_back(cleared); });
+    const float start = battle->gameTime();
+    battle->Step(0.25f);
+    EXPECT_FLOAT_EQ(battle->gameTime() - start, 0.25f);
+    battle->GameClear();
+    battle->GameOver();
+    EXPECT_EQ(ends, std::vector<bool>{true}) << "the first ending wins, once";
+    const float ended = battle->gameTime();
+    battle->Step(0.25f);
+    EXPECT_FLOAT_EQ(battle->gameTime(), ended) << "the clock stops with the end";
+    EXPECT_FALSE(battle->IsGameTimeRunning());
+}
 
 TEST_F(BattleParts, TemplatesAreKeyedByResourceAndScale) {
     auto* manager = player->GetMonsterManager();
@@ -37,15 +68,17 @@ TEST_F(BattleParts, TeamPassivesReachNewcomersAndLeaveWithTheirSource) {
     GoMonster* wolf = Spawn(player, "mon_wolf");  // ps_wolf_pack: a team passive
     ASSERT_FALSE(wolf->passive().GetOwnLastingTeamPassives().empty());
     GoMonster* goblin = Spawn(player, "mon_wolf");  // the pack reaches SPEED monsters
-    const auto received = [&](GoMonster* m) {
+    const auto received = [&](GoMonster* m, GoMonster* from) {
         int n = 0;
         for (const auto& i : m->passive().Instances())
-            if (i->SourceId() == wolf->GetInstanceID()) ++n;
+            if (i->SourceId() == from->GetInstanceID() && !i->IsEnded()) ++n;
         return n;
     };
-    EXPECT_GT(received(goblin), 0) << "a newcomer gets the lasting team passives already there";
+    EXPECT_GT(received(goblin, wolf), 0)
+        << "a newcomer gets the lasting team passives already there";
+    EXPECT_GT(received(wolf, goblin), 0) << "and those on the lane get the newcomer's";
     wolf->ForceDie();
-    EXPECT_EQ(received(goblin), 0) << "gone with their source";
+    EXPECT_EQ(received(goblin, wolf), 0) << "gone with their source";
 }
 
 TEST_F(BattleParts, FrontMonsterAfterADeathAndKillCounts) {
@@ -103,6 +136,226 @@ TEST_F(BattleParts, AttackLoopActsAtOnceStopsWhenStunnedAndWalksPastItsTower) {
     const float bx = behind->GetPosition().x;
     battle->Step(0.1f);
     EXPECT_GT(behind->GetPosition().x, bx) << "its own tower ahead: it walks";
+}
+
+// Runs a goblin against a standing tower it cannot kill and notes when each action starts
+// and whether it was a skill.
+struct ActionStart {
+    float at;
+    float interval;
+    bool skill;
+};
+std::vector<ActionStart> WatchActions(BattleMain& battle, GoMonster* m, int count) {
+    std::vector<ActionStart> starts;
+    for (int frame = 0; frame < 60 * 60 && static_cast<int>(starts.size()) < count; ++frame) {
+        const bool skill = m->IsCurrentTurnSkill();
+        const float interval = m->AttackSpeed();
+        const int before = m->ActionCount();
+        battle.Step(1.0f / 60.0f);
+        if (m->ActionCount() > before) starts.push_back({battle.LevelTime(), interval, skill});
+    }
+    return starts;
+}
+
+TEST_F(BattleParts, SkillDelayRateShortensTheWaitAfterASkillOnly) {
+    // After a normal blow the blow's own time counts towards the interval; after a skill the
+    // rate's share of the interval is added on top (rate 1: the next action follows at once).
+    for (const float rate : {0.5f, 1.0f}) {
+        auto& constants = const_cast<BattleConstants&>(battle->Constants());
+        constants.skillDelayReduceRate = rate;
+        GoMonster* tower = enemy->GetLeaderMonster();
+        tower->SetEffectMode(100000000);
+        GoMonster* goblin = Spawn(player, "mon_goblin");
+        goblin->SetPosition({tower->GetFrontPosition().x - 20.0f - goblin->GetFrontPosition().x +
+                                 goblin->GetPosition().x,
+                             0, 0});
+        battle->Step(0.001f);
+        ASSERT_TRUE(goblin->IsInMonsterByAttackRange());
+        const auto starts = WatchActions(*battle, goblin, 7);
+        ASSERT_EQ(starts.size(), 7u);
+        int skills = 0;
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            const float gap = starts[i + 1].at - starts[i].at;
+            const float interval = starts[i].interval;
+            const float length =
+                std::min(GoMonster::kActionSeconds / goblin->ActionSpeed(), interval);
+            const float expected =
+                starts[i].skill ? std::max(interval * (1.0f - rate), length) : interval;
+            EXPECT_GE(gap, expected - 1e-3f) << "rate " << rate << ", action " << i;
+            EXPECT_LE(gap, expected + 3.5f / 60.0f)
+                << "rate " << rate << ", action " << i << (starts[i].skill ? " (skill)" : "");
+            if (starts[i].skill) ++skills;
+        }
+        EXPECT_GT(skills, 0) << "the goblin's skill comes every few actions";
+        goblin->ForceDie();
+    }
+}
+
+class BossTower : public LaneTest {
+  protected:
+    void SetUp() override {
+        MakeBattle(5, {"mon_goblin"}, {}, false, GameDefine::BattleMode::NORMAL, true);
+        boss = enemy->GetLeaderMonster();
+        own = player->GetLeaderMonster();
+        boss->Play();
+        own->Play();
+        routine = boss->Loop();
+    }
+    GoMonster* boss = nullptr;
+    GoMonster* own = nullptr;
+    const MonsterAttackLoop* routine = nullptr;
+};
+
+TEST_F(BossTower, TurnsIntoAFighterAtTwentySecondsAndAnEffectTowerNever) {
+    ASSERT_FALSE(boss->IsEffectMode());
+    ASSERT_TRUE(own->IsEffectMode());
+    Run(19.5f);
+    EXPECT_EQ(boss->Loop(), routine) << "no enemy near, game time under 20 s: it stands";
+    Run(1.0f);
+    EXPECT_NE(boss->Loop(), routine) << "at 20 s the tower turns into a fighting boss";
+    EXPECT_TRUE(own->Loop()->IsFinished()) << "the player's tower in effect mode never changes";
+}
+
+TEST_F(BossTower, TurnsAsSoonAsAnEnemyComesWithinTwoHundred) {
+    Run(2.0f);
+    GoMonster* goblin = Spawn(player, "mon_goblin");
+    goblin->Stop();
+    goblin->SetPosition({boss->GetFrontPosition().x - 250.0f, 0, 0});
+    Run(0.5f);
+    EXPECT_EQ(boss->Loop(), routine) << "250 units off";
+    goblin->SetPosition({boss->GetFrontPosition().x - 150.0f, 0, 0});
+    Run(0.5f);
+    EXPECT_NE(boss->Loop(), routine);
+    EXPECT_LT(battle->gameTime(), 4.0f);
+}
+
+TEST_F(BattleParts, SpawnsShowTheirEffectAndGoldConversionEmptiesTheLane) {
+    auto* manager = player->GetMonsterManager();
+    Spawn(player, "mon_goblin");
+    Spawn(player, "mon_wolf");
+    EXPECT_EQ(manager->SpawnEffectCount(), 2);
+    GoMonster* left = Spawn(player, "mon_archer");
+    int deaths = 0;
+    auto sub = manager->GetDeathObservable().Subscribe([&](GoMonster*) { ++deaths; });
+    EXPECT_EQ(manager->ConvertAllToGold(), 3);
+    EXPECT_EQ(manager->GetMonsterCount(), 1) << "only the tower stays";
+    EXPECT_EQ(manager->GetFrontMonster(), player->GetLeaderMonster());
+    EXPECT_EQ(deaths, 0) << "a gold drop is no death";
+    EXPECT_TRUE(left->IsConvertedToGold());
+    EXPECT_FALSE(player->GetLeaderMonster()->IsConvertedToGold());
+
+    enemy->GetLeaderMonster()->ForceDie();
+    EXPECT_EQ(Spawn(player, "mon_goblin"), nullptr);
+    EXPECT_EQ(manager->SpawnEffectCount(), 3) << "a refused spawn shows no effect";
+}
+
+TEST_F(BattleParts, PooledMissilesTakeTheNewKindAndClearAllSkipsTheDestroyed) {
+    auto& missiles = battle->missile();
+    GoMissile* first = missiles.Spawn("arrow", GameDefine::MissileMoveType::Linear, {});
+    eng::GameObject* object = first->gameObject();
+    missiles.Despawn(first);
+    EXPECT_EQ(missiles.LiveCount(), 0);
+    GoMissile* again = missiles.Spawn("arrow", GameDefine::MissileMoveType::Trajectory, {});
+    EXPECT_EQ(again->gameObject(), object) << "the pooled object is reused";
+    EXPECT_EQ(object->GetComponents<GoMissile>().size(), 1u);
+    EXPECT_EQ(again->Kind(), GameDefine::MissileMoveType::Trajectory);
+    GoMissile* odd = missiles.Spawn("arrow", static_cast<GameDefine::MissileMoveType>(9), {});
+    EXPECT_EQ(odd->Kind(), GameDefine::MissileMoveType::Linear) << "any other kind flies straight";
+
+    eng::Object::DestroyImmediate(odd->gameObject());
+    EXPECT_EQ(missiles.LiveCount(), 2);
+    missiles.ClearAll();
+    EXPECT_EQ(missiles.LiveCount(), 0);
+    EXPECT_FALSE(again->gameObject()->activeSelf());
+}
+
+// In PVP the lanes running empty end the battle only when neither side can summon again;
+// the lower tower HP rate loses, an equal rate is the local side's loss.
+struct EmptyLaneCase {
+    const char* name;
+    GameDefine::BattleMode mode;
+    bool enemyCanSummon;
+    bool enemyOrderWaiting;
+    int enemyTowerDamage;
+    int playerEnds, enemyEnds;
+};
+
+class PvpEmptyLane : public LaneTest, public ::testing::WithParamInterface<EmptyLaneCase> {};
+
+TEST_P(PvpEmptyLane, EndsOnlyWhenNeitherSideCanSummon) {
+    const auto& c = GetParam();
+    MakeBattle(9, {"mon_goblin"}, {"mon_wolf"}, false, c.mode);
+    enemy->canSummon = c.enemyCanSummon;
+    if (c.enemyOrderWaiting) {
+        const int index = enemy->GetMonsterEntries()[0]->GetOwnedMonster()->GetMonsterIndex();
+        enemy->GetSummonScheduler()->AddOrder(index, SummonOrigin::BoardStart);
+    }
+    if (c.enemyTowerDamage > 0)
+        enemy->GetLeaderMonster()->Damaged(GameDefine::AttackRangeType::MELEE,
+                                           GameDefine::DamageType::DEFAULT, c.enemyTowerDamage,
+                                           false);
+    Spawn(player, "mon_goblin")->ForceDie();
+    EXPECT_EQ(player->towerDestroyedCalls, c.playerEnds) << c.name;
+    EXPECT_EQ(enemy->towerDestroyedCalls, c.enemyEnds) << c.name;
+    EXPECT_EQ(battle->isGameEnd(), c.playerEnds + c.enemyEnds > 0) << c.name;
+    if (c.playerEnds + c.enemyEnds > 0) {
+        EXPECT_TRUE((c.playerEnds ? player : enemy)->towerStoodAtEnd)
+            << c.name << ": decided with both towers standing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, PvpEmptyLane,
+    ::testing::Values(
+        EmptyLaneCase{"equal towers: the local loss", GameDefine::BattleMode::PVP, false, false, 0,
+                      1, 0},
+        EmptyLaneCase{"the opponent's tower lower: its loss", GameDefine::BattleMode::PVP, false,
+                      false, 100, 0, 1},
+        EmptyLaneCase{"the opponent can still summon", GameDefine::BattleMode::PVP, true, false, 0,
+                      0, 0},
+        EmptyLaneCase{"an order waits", GameDefine::BattleMode::PVP, false, true, 0, 0, 0},
+        EmptyLaneCase{"not PVP", GameDefine::BattleMode::NORMAL, false, false, 0, 0, 0}));
+
+TEST_F(BattleParts, FlyingOrderArrivesAfterItsFlightOnTheCosmeticStream) {
+    auto* bar = eng::GameObject::Create("queue");
+    SummonOrderQueue queue(player, bar->transform(), 50.0f);
+    const int index = player->GetMonsterEntries()[0]->GetOwnedMonster()->GetMonsterIndex();
+    BattleRandom rules = battle->Random();
+    BattleRandom cosmetic = battle->CosmeticRandom();
+    queue.AddOrderFrom(index, {120, 40, 0}, SummonOrigin::BoardStart);
+    EXPECT_EQ(battle->Random().NextWord(), rules.NextWord()) << "the rules stream is untouched";
+    EXPECT_NE(battle->CosmeticRandom().NextWord(), cosmetic.NextWord());
+    ASSERT_EQ(queue.TokenCount(), 1);
+    GoSummonOrder* token = queue.Token(0);
+    EXPECT_FALSE(token->IsVisible()) << "hidden while the order flies";
+    queue.TickAnimations(0.2f);
+    EXPECT_FALSE(token->IsVisible());
+    queue.TickAnimations(0.11f);
+    EXPECT_TRUE(token->IsVisible());
+    EXPECT_EQ(queue.FlyingCount(), 0);
+    token->Order().Tick(100.0f);
+    EXPECT_FALSE(token->IsSummonReady()) << "its arrival animation holds readiness";
+    queue.TickAnimations(GoSummonOrder::kArrivalSeconds);
+    EXPECT_TRUE(token->IsSummonReady());
+}
+
+TEST_F(BattleParts, TileSpawnerHearsDeathsOfBothSidesUntilItsSaveOnExit) {
+    TileSpawnerSettings s;
+    s.maxCount = 30;
+    s.refillTime = 60.0f;
+    s.deathBonusChance = 100.0f;
+    TileSpawner spawner(s, nullptr, Util::DateTime{});
+    int bonuses = 0;
+    auto sub = spawner.GetBonusObservable().Subscribe([&](eng::rx::Unit) { ++bonuses; });
+    spawner.Begin(*player->GetMonsterManager(), *enemy->GetMonsterManager(), battle->Random());
+    spawner.Begin(*player->GetMonsterManager(), *enemy->GetMonsterManager(), battle->Random());
+    Spawn(player, "mon_goblin")->ForceDie();
+    Spawn(enemy, "mon_wolf")->ForceDie();
+    EXPECT_EQ(bonuses, 2) << "one bonus per death, subscribed once";
+    EXPECT_NEAR(spawner.GetProgress() * 60.0f, 0.4f, 1e-4f);
+    spawner.SaveOnExit(Util::DateTime{});
+    Spawn(enemy, "mon_wolf")->ForceDie();
+    EXPECT_EQ(bonuses, 2);
 }
 
 TEST_F(BattleParts, SoulGaugeFillsPaysAndLevels) {
@@ -329,6 +582,155 @@ TEST_F(BattleParts, StageProgressValuesEventsAndBossSlots) {
     StageEventInstance unlimited(db(), nullptr, 1, row, 1);
     for (int i = 0; i < 5; ++i) unlimited.MarkUsed();
     EXPECT_TRUE(unlimited.CanReuse());
+    EXPECT_TRUE(unlimited.IsReady()) << "CoolTime 0: always ready";
+
+    // Cool time 5: ready at once, then 5 s after each use; the first ready event is picked.
+    row.CoolTime = 5;
+    std::vector<StageEventInstance> list;
+    list.emplace_back(db(), nullptr, 1, row, 1);
+    list.emplace_back(db(), nullptr, 1, row, 1);
+    ASSERT_TRUE(list[0].IsReady());
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[0]);
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[1])
+        << "a running event is not picked again";
+    list[0].MarkUsed();
+    list[0].ClearRunning();
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), nullptr);
+    list[0].Tick(4.9f);
+    EXPECT_FALSE(list[0].IsReady());
+    list[0].Tick(0.1f);
+    EXPECT_EQ(StageGroupProgress::PickEvent(list, 0.4f, 0, 0, 0, 1, 0), &list[0]);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+TEST_F(BattleParts, SpeedFactorBoostsTheBoardQueueAndEndsTheBoostAtOne) {
+    auto* bar = eng::GameObject::Create("queue");
+    SummonOrderQueue queue(player, bar->transform(), 50.0f);
+    auto entry = player->GetMonsterEntries()[0];
+    entry->GetOwnedMonster()->SetSummonCost(10.0f, entry->GetOwnedMonster()->GetCost());
+    queue.AddOrder(entry->GetOwnedMonster()->GetMonsterIndex(), SummonOrigin::BoardStart);
+    queue.Run();
+    queue.SetSpeedFactor(2.0f);
+    std::vector<float> at;
+    auto sub = player->GetMonsterManager()->GetSpawnObservable().Subscribe(
+        [&](GoMonster*) { at.push_back(battle->LevelTime()); });
+    const float start = battle->LevelTime();
+    const auto frame = [&] {
+        queue.TickAnimations(1.0f / 60.0f);
+        queue.Tick(1.0f / 60.0f);
+        battle->Step(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    ASSERT_EQ(queue.TokenCount(), 1);
+    EXPECT_TRUE(queue.Token(0)->IsBoosted());
+    queue.SetSpeedFactor(1.0f);
+    EXPECT_FALSE(queue.Token(0)->IsBoosted()) << "back to 1: every boost is off";
+    queue.SetSpeedFactor(2.0f);
+    for (int i = 0; i < 60 * 6; ++i) frame();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0] - start, 5.0f, 0.1f) << "10 s of summon time at twice the speed";
+}
+
+TEST_F(BattleParts, VirtualSchedulerPauseLetsTheRunningOrderFinishOnly) {
+    player->GetLeaderMonster()->SetEffectMode(100000000);  // the wolves must not end it
+    VirtualSummonScheduler scheduler(enemy, 50.0f);
+    const int index = enemy->GetMonsterEntries()[0]->GetOwnedMonster()->GetMonsterIndex();
+    scheduler.AddOrder(index, SummonOrigin::BoardStart);
+    scheduler.AddOrder(index, SummonOrigin::BoardStart);
+    scheduler.AddOrder(index, SummonOrigin::Hero);
+    scheduler.Run();
+    int spawns = 0;
+    auto sub =
+        enemy->GetMonsterManager()->GetSpawnObservable().Subscribe([&](GoMonster*) { ++spawns; });
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            scheduler.Tick(1.0f / 60.0f);
+            battle->Step(1.0f / 60.0f);
+        }
+    };
+    for (int i = 0; i < 60 * 60 && spawns == 0; ++i) frames(1);
+    ASSERT_EQ(spawns, 1);
+    scheduler.Pause();
+    frames(60 * 60);
+    EXPECT_EQ(spawns, 2) << "the running order's second summon still comes, the next order waits";
+    EXPECT_EQ(scheduler.GetQueuedCount(), 1);
+    scheduler.Resume();
+    frames(60 * 60);
+    EXPECT_EQ(spawns, 3);
+}
+
+TEST(TileSpawnerLimits, AtTheLimitNothingChangesAndTheLimitFollowsTheUpgrades) {
+    TileSpawnerSettings s;
+    s.maxCount = TileSpawner::kDefaultCount;
+    s.refillTime = 60.0f;
+    s.deathBonusChance = 100.0f;
+    TileSpawner spawner(s, nullptr, Util::DateTime{});
+    spawner.Begin();
+    int bonuses = 0;
+    auto sub = spawner.GetBonusObservable().Subscribe([&](eng::rx::Unit) { ++bonuses; });
+    BattleRandom random(3);
+    spawner.OnMonsterDeath(random);
+    spawner.Tick(120.0f, 1.0f, 1.0f);
+    spawner.AddTime(30.0f);
+    EXPECT_EQ(bonuses, 0);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount);
+    EXPECT_FLOAT_EQ(spawner.GetProgress(), 0.0f);
+
+    s.maxCount = 8;
+    spawner.Refresh(s);
+    spawner.Tick(61.0f, 1.0f, 1.0f);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a raised limit refills";
+    spawner.Tick(61.0f, 1.0f, 0.5f);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a slowed game refills not";
+    s.maxCount = 3;
+    spawner.Refresh(s);
+    EXPECT_EQ(spawner.GetCount(), TileSpawner::kDefaultCount + 1) << "a lowered limit keeps";
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+class LaneOnAssets : public LaneTest {
+  protected:
+    LaneOnAssets() : LaneTest(BREVIK_SOURCE_DIR "/assets/Resources") {}
+    void SetUp() override { MakeBattle(3, {}, {}, false); }
+};
+
+TEST_F(LaneOnAssets, ActorsAreCopiesOfTheBattleTemplate) {
+    GoMonster* goblin = Spawn(player, "mon_goblin");
+    ASSERT_NE(goblin, nullptr);
+    for (GoMonster* m : {goblin, player->GetLeaderMonster()}) {
+        eng::GameObject* object = m->gameObject();
+        EXPECT_EQ(object->name(), "GoMonster");
+        ASSERT_GE(object->childCount(), 2);
+        EXPECT_EQ(object->GetChildObject(0)->name(), "body");
+        EXPECT_EQ(object->GetChildObject(1)->name(), "hp_bar");
+        EXPECT_EQ(object->GetComponents<GoMonster>().size(), 1u);
+    }
+    EXPECT_TRUE(goblin->gameObject()->activeInHierarchy());
+
+    GoMissile* arrow = battle->missile().Spawn("arrow", GameDefine::MissileMoveType::Linear, {});
+    EXPECT_EQ(arrow->gameObject()->name(), "Missile/arrow");
+    ASSERT_EQ(arrow->gameObject()->childCount(), 1) << "a copy of the template";
+    EXPECT_EQ(arrow->gameObject()->GetChildObject(0)->name(), "sprite");
+    EXPECT_EQ(arrow->gameObject()->GetComponents<GoMissile>().size(), 1u);
+
+    auto* bar = eng::GameObject::Create("queue");
+    SummonOrderQueue queue(player, bar->transform(), 50.0f);
+    queue.AddOrder(7, SummonOrigin::BoardStart);
+    ASSERT_EQ(queue.TokenCount(), 1);
+    eng::GameObject* token = queue.Token(0)->gameObject();
+    EXPECT_EQ(token->name(), "summon_order");
+    ASSERT_EQ(token->childCount(), 4);
+    EXPECT_EQ(token->GetChildObject(3)->name(), "boost");
 }
 
 }  // namespace
