@@ -10,17 +10,22 @@
 //   4. the executor's waiting hits, in start order;  5. the missiles, in spawn order.
 // GameClear and GameOver set the end flag once; the first wins and reaches the end hook
 // (the result flows plug in there).
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/battle_constants.h"
 #include "battle/battle_define.h"
 #include "battle/battle_random.h"
+#include "data/game_define.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 #include "platform/protect/masked.h"
+#include "platform/rx/subscription.h"
+#include "platform/task/task.h"
 
 namespace eng {
 class Transform;
@@ -34,6 +39,11 @@ class MasterDatabase;
 class MissileManager;
 class MonsterManager;
 class StageGroupProgress;
+class RandomSource;
+class RewardItem;
+namespace Core::Dialog {
+class DialogBase;
+}
 
 class BattleMain final : public eng::Behaviour {
   public:
@@ -128,6 +138,82 @@ class BattleMain final : public eng::Behaviour {
     eng::Masked<int> clearCoin_;
     EndHook endHook_;
     std::function<void()> killCounter_;
+
+    // ---- result flows ----
+    // The endings (battle_main_results.cpp). UseResultFlows makes GameClear run
+    // GameClearFlow and GameOver run GameOverFlow; each result branch saves once after its
+    // last change. The flows check the battle is still there after every wait.
+  public:
+    void UseResultFlows();
+    eng::Task<> GameClearFlow();
+    eng::Task<> GameOverFlow();
+    eng::Task<> CelebrateFlow();
+    eng::Task<> StageClearRewardFlow(bool firstMapClear);
+    eng::Task<> ShowUnlockNoticesFlow();
+    void OnRewardAdFinished(bool finished);
+    static void AfterBattleChecks();
+    void BackToPvpLobbyWithAd();
+    void BackToPvpLobby();
+    void OpenBossDialog();
+    void OpenDefenceDialog();
+    void BackToMain();
+    struct ClearDialogHandlers;
+    ClearDialogHandlers* clearHandlers() const { return clearHandlers_.get(); }
+    bool adRewardTaken() const { return adRewardTaken_; }
+    const std::vector<std::string>& unlockNotices() const { return unlockNotices_; }
+    // Scene changes of the result dialogs (default: the scene mover); false when refused.
+    using SceneMoveHook = std::function<bool(const std::string& scene, std::any argument)>;
+    void SetSceneMoveHook(SceneMoveHook hook) { sceneMoveHook_ = std::move(hook); }
+    bool MoveScene(const std::string& scene, std::any argument);
+    // For tests: the treasure draw's source (null: a fresh generator seeded by the battle).
+    void SetTreasureRandom(RandomSource* random) { treasureRandom_ = random; }
+
+    // The rules of the results.
+    // Replay reduction: below frontier - STAGE_EXP_REDUCE_FIRST (5) x0.7, below frontier -
+    // STAGE_EXP_REDUCE_SECOND (15) x0.5, rounded half to even.
+    static int ClearExperience(const MasterDatabase& db, int base, int cleared, int frontier);
+    struct TreasureEntry {
+        GameDefine::TreasureDrawResult result;
+        int weight;
+    };
+    // The grades above the stars with their weights, then Bonus and None; rest and bonus
+    // are never below 0 (weights above 1000 in all leave both at 0).
+    static std::vector<TreasureEntry> TreasureDrawTable(int stars, int bronze, int silver, int gold,
+                                                        int playCount, float maxCount);
+    static int TreasureStars(int stars, GameDefine::TreasureDrawResult drawn);
+    // Restart and next hidden: map 1 stage 1, 2 or 5 cleared at the frontier.
+    static bool IsEarlyTutorialClear(bool atFrontier, int map, int stage);
+    // Next hidden: the last stage of map MAX_STAGE or beyond.
+    static bool IsLastStoryClear(int map, int stage, int stageCount, int maxStage);
+    // A win: max(0, entries - 1) + queued; a loss: the entries.
+    static int PvpRemaining(bool win, int entries, int queued);
+    // The PVP result of the current battle (the tower counts among the entries).
+    struct PvpResultValues {
+        bool win = false;
+        GameDefine::PvpDifficulty difficulty = GameDefine::PvpDifficulty::EASY;
+        int ownHeroes = 0;
+        int opponentHeroes = 0;
+        int ownRemaining = 0;
+        int opponentRemaining = 0;
+        float time = 0;
+        std::vector<int> summonLog;
+    };
+    PvpResultValues PvpResult(bool win) const;
+
+  private:
+    eng::Task<> TreasureDrawFlow(int map, int stage);
+    eng::Task<> DialogClosed(Core::Dialog::DialogBase* dialog);
+    void SetPauseInteractable(bool interactable);
+    void GrantRewards(const std::vector<RewardItem>& rewards);
+    int MapStageCount() const;
+
+    std::shared_ptr<ClearDialogHandlers> clearHandlers_;
+    std::vector<std::string> unlockNotices_;
+    bool adRewardTaken_ = false;
+    SceneMoveHook sceneMoveHook_;
+    RandomSource* treasureRandom_ = nullptr;
+    std::vector<eng::rx::Subscription> resultSubscriptions_;
+    // ---- end of result flows ----
 };
 
 }  // namespace Brevik

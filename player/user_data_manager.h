@@ -111,6 +111,31 @@ class UserDataManager {
     // Whether it was newly marked (saved then).
     bool MarkGiftReceived(int uid);
 
+    // --- battle results (user_data_manager_results.cpp)
+    // The player level of the experience, over the UserLevelMaster rows (1 without rows).
+    int GetUserLevel() const;
+    // Adds, refills the play tickets when the level changed, saves; whether it changed.
+    bool AddExp(int amount);
+    // The current play tickets (counter "PLAYTICKET", its bonus the level's MaxStamina).
+    int GetStamina();
+    // Raises last map / stage to the pair when it is later; does not save.
+    void UpdateLastStage(int map, int stage);
+    // Map below the last map: saves, false. Otherwise progress moves to (map + 1, 1), the
+    // current map to map + 1; saves; true.
+    bool UnlockNextMap(int map);
+    // Raise when higher; save in every case; whether raised.
+    bool UpdateLastBoss(int map);
+    bool UpdateLastDefense(int map);
+    // The repeat-mission counters; they do not save.
+    void CountBossClear();
+    void CountDefenceClear();
+    void CountPvpPlay();
+    void AddPlayTime();
+    // Count the stage clear and save; the lose records only save.
+    void RecordStageWin(int map, int stage);
+    void RecordStageLose(int map, int stage);
+    void RecordLose();
+
   private:
     SaveDictionary& Store();
     void LoadSave(SaveDictionary* store, const std::optional<std::string>& raw);
