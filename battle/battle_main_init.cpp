@@ -23,16 +23,22 @@
 #include "battle/stage_group_progress.h"
 #include "battle/summon_scheduler.h"
 #include "battle/tile_spawner.h"
+#include "battle_view/battle_main_canvas.h"
+#include "battle_view/battle_status_report.h"
+#include "battle_view/battle_tip_notice_line.h"
 #include "battle_view/go_monster.h"
+#include "battle_view/touch_controller.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "data/pvp_history_entry.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/sound/sound_player.h"
 #include "foundation/time/server_clock.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
+#include "net/analytics_logger.h"
 #include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -89,6 +95,10 @@ class ScreenSide final : public AutoBattleSide, public BattleSoulGauge {
     std::vector<std::shared_ptr<OwnedMonster>> team_;
 };
 
+void PlayMusic(const std::string& name) {
+    if (!name.empty()) GameContext::SoundPlayer().PlayByName(name);
+}
+
 // Halves to even, as the soul rules round.
 int RoundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
@@ -116,10 +126,22 @@ std::vector<ItemAmount> UpgradesOf(const PvpProfile& profile) {
     return list;
 }
 
+template <class T>
+T* GetOrAdd(eng::GameObject* go) {
+    if (go == nullptr) return nullptr;
+    if (T* t = go->GetComponent<T>()) return t;
+    return go->AddComponent<T>();
+}
+
 }  // namespace
 
+// The battle screen's parts the driver drives (each null when the scene lacks its object).
 struct BattleMain::ScreenParts {
     std::unique_ptr<ScreenSide> side;
+    eng::Ref<BattleMainCanvas> canvas;
+    eng::Ref<BattleStatusReport> report;
+    eng::Ref<TouchController> touch;
+    eng::Ref<BattleTipNoticeLine> tipLine;
 };
 
 bool BattleMain::Refuse(std::string why) {
@@ -155,6 +177,22 @@ void BattleMain::BindScene() {
         panel_ = p->GetComponent<BattleControlPanel>();
         if (!panel_.get()) panel_ = p->AddComponent<BattleControlPanel>();
     }
+    screen_ = std::make_shared<ScreenParts>();
+    screen_->canvas = GetOrAdd<BattleMainCanvas>(FindIn(root, "MainCanvas"));
+    // The status report is not a component that can be added (it holds move-only
+    // subscriptions): bound only when the scene carries one.
+    if (auto* r = FindIn(root, "MainCanvas/status_report"))
+        screen_->report = r->GetComponent<BattleStatusReport>();
+    screen_->touch = GetOrAdd<TouchController>(FindIn(root, "MainCanvas/touch"));
+    screen_->tipLine = GetOrAdd<BattleTipNoticeLine>(FindIn(root, "MainCanvas/tip_line"));
+    if (!pauseHook_)
+        pauseHook_ = [this] {
+            if (auto* c = screen_->canvas.get()) c->ShowPause();
+        };
+    if (!stageTipHook_)
+        stageTipHook_ = [this](int map) {
+            if (auto* t = screen_->tipLine.get()) t->Show(map, 6.0f);
+        };
 }
 
 bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
@@ -242,7 +280,8 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
         case BattleMode::BOSS:
         case BattleMode::DEFENCE: {
             if (mode == BattleMode::NORMAL)
-                GameContext::Log()->info("stage start {}-{}", mapNumber, stage->GetStage());
+                AnalyticsLogger::LogStageProgress(mapNumber, stage->GetStage());
+            if (map) PlayMusic(map->BGM);
             SetupBackground(*stage);
             const bool last = mode != BattleMode::NORMAL || stage->GetStage() >= stageCount;
             enemy = std::make_unique<EnemyStageController>(
@@ -254,12 +293,14 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
         case BattleMode::PVP:
         case BattleMode::DUNGEON: {
             if (mode == BattleMode::PVP) {
+                PlayMusic(db.GetCommonString(CommonValueKey::BGM_PVP, "bgm_pvp"));
                 stage->SetSoulRate(db.GetCommonFloat(CommonValueKey::PVP_SOUL_RATE, 1.0f));
                 SetupBackground(db.GetCommonString(CommonValueKey::PVP_BACKGROUND_NAME, "vault"),
                                 db.GetCommonFloat(CommonValueKey::PVP_BACKGROUND_DISTANCE, 1000.0f),
                                 "", "");
             } else {
                 const auto& row = dungeon->GetMaster();
+                PlayMusic(row.BGM);
                 SetupBackground(row.BG, static_cast<float>(row.Distance), row.BG_Effect,
                                 row.BG_Color);
                 stageText_ = "DUNGEON " + std::to_string(dungeon->GetMapId());
@@ -311,7 +352,6 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     SetSides(std::move(player), std::move(enemy));
 
     // 13: the auto control, on a cleared stage outside PVP, with a team to summon.
-    screen_ = std::make_shared<ScreenParts>();
     screen_->side = std::make_unique<ScreenSide>(*this, *player_, team_);
     if (auto* a = auto_.get()) {
         if (mode != BattleMode::PVP && !team_.empty() && GameUtil::IsStageCleared(*stageInfo_)) {
@@ -325,6 +365,14 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     BindSoulRewards(*player_, *enemy_, user.GetUpgrades());
     if (!enemy_->IsEnemyStageSide()) BindSoulRewards(*enemy_, *player_, enemyUpgrades);
 
+    // 15-16: the status report, the screen's mode, the touch input.
+    if (auto* r = screen_->report.get())
+        r->Init(player_->GetMonsterManager(), enemy_->GetMonsterManager());
+    if (auto* c = screen_->canvas.get()) {
+        c->SetModeSetting(mode);
+        c->SetStageText(stageText_);
+    }
+    if (auto* t = screen_->touch.get()) t->Init(true, 1.0f, 1.0f, 0.5f);
     // 17: towers, then both sides begin.
     player_->SpawnTower(false);
     enemy_->SpawnTower(mode == BattleMode::BOSS);
@@ -526,6 +574,7 @@ void BattleMain::StepTransition(float dt) {
             }
         }
         SetupBackground(*stageInfo_);
+        if (auto* r = screen_ ? screen_->report.get() : nullptr) r->Reset();
         transitionPhase_ = 2;
         transitionTime_ = 0.0f;
     } else if (transitionPhase_ == 2 && transitionTime_ >= 0.5f) {
@@ -541,6 +590,15 @@ void BattleMain::StepTransition(float dt) {
         if (enemy_) enemy_->SpawnTower(false);
         if (enemy_) enemy_->BeginBattle();
         if (player_) player_->BeginBattle();
+        if (auto* c = screen_ ? screen_->canvas.get() : nullptr) {
+            c->StageReset();
+            c->SetStageText(stageText_);
+            const int count = static_cast<int>(stageInfo_->GetMapIndex().GetStageGroups().size());
+            if (mode_ == BattleMode::NORMAL && stageInfo_->GetStage() >= count)
+                c->ShowLastWave(true);
+            c->ShowBoardLock(false);
+            c->SetPauseInteractable(true);
+        }
         StartStageTip();
         gameTime_ = 0.0f;
         StartGameTimeRoutine();
