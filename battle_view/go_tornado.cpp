@@ -17,8 +17,8 @@ void GoTornado::Init(BattleSideController* side, float speed, float power) {
     if (!side_) return;
     const auto* caster = side_->Battle().GetEnemyController(side_);
     x_ = caster ? caster->GetRoot().x : 0.0f;
-    endX_ = side_->GetRoot().x;
-    direction_ = endX_ >= x_ ? 1.0f : -1.0f;
+    direction_ = side_->GetRoot().x >= x_ ? 1.0f : -1.0f;
+    endX_ = side_->GetRoot().x + direction_ * kBeyondTower;
 }
 
 void GoTornado::Update() {

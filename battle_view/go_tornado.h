@@ -1,8 +1,8 @@
 #pragma once
 // GoTornado: the tornado special skill on the lane. Init (side) starts it at the other
 // side's tower, moving at `speed` towards the given side's tower in game time; every live
-// monster of that side it passes is knocked back once with `power`. Reaching the tower it
-// removes its object.
+// monster of that side it passes is knocked back once with `power`. It sweeps on past that
+// tower over the spawn point (kBeyondTower), then removes its object.
 #include <set>
 
 #include "platform/routine/mono_behaviour.h"
@@ -13,6 +13,8 @@ class BattleSideController;
 
 class GoTornado : public eng::MonoBehaviour {
   public:
+    static constexpr float kBeyondTower = 100.0f;
+
     void Init(BattleSideController* side, float speed = 300.0f, float power = 200.0f);
     bool IsRunning() const { return side_ != nullptr; }
     float X() const { return x_; }

@@ -56,7 +56,7 @@ const SpecialSkillManager::Slot* SpecialSkillManager::GetSlot(
 
 bool SpecialSkillManager::Press(GameDefine::PlayerSkillKind kind) {
     Slot* slot = Find(kind);
-    if (!slot || slot->remaining > 0.0f || !side_) return false;
+    if (!slot || !slot->button || slot->remaining > 0.0f || !side_) return false;
     side_->DoAction(kind);
     slot->remaining = slot->coolTime;
     if (slot->button) slot->button->SetInteractable(slot->remaining <= 0.0f);
