@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/battle_auto_controller.h"
+#include "battle/battle_camera.h"
 #include "battle/battle_side_controller.h"
 #include "battle/battle_skill_executor.h"
 #include "battle/missile_manager.h"
@@ -28,7 +30,10 @@ BattleMain::BattleMain() = default;
 
 BattleMain::~BattleMain() {
     if (gInstance == this) gInstance = nullptr;
-    // The soul wiring and the screen's view of the side go before the sides they reach.
+    // The soul wiring and the screen's view of the side go before the sides they reach; the
+    // screen parts that may outlive the driver let go of it first.
+    if (auto* cam = camera_.get()) cam->SetTarget(nullptr);
+    if (auto* a = auto_.get()) a->StopAllCoroutines();
     subscriptions_.clear();
     screen_.reset();
     // Sides go first: their actors may still reach the executor while they die.

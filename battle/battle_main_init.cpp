@@ -65,7 +65,7 @@ using GameDefine::CommonValueKey;
 
 // The screen's view of the local side: the gauge for the soul button, the summons for the
 // auto control.
-class ScreenSide final : public AutoBattleSide, public BattleSoulGauge {
+class ScreenSide final : public AutoBattleSide, public BattleSoulGauge, public BattleCameraTarget {
   public:
     ScreenSide(BattleMain& battle, BattleSideController& side,
                std::vector<std::shared_ptr<OwnedMonster>> team)
@@ -86,6 +86,18 @@ class ScreenSide final : public AutoBattleSide, public BattleSoulGauge {
             m->SpawnMonster(monster, GameDefine::SummonOrigin::BoardStart, 1.0f, false);
     }
     bool IsBattleOver() const override { return battle_.isGameEnd(); }
+    // The camera follows the local side's front monster.
+    bool TryGetLeadingMonsterCenter(eng::Vector3& center) const override {
+        auto* m = side_.GetMonsterManager();
+        GoMonster* front = m ? m->GetFrontmostMonster() : nullptr;
+        if (front == nullptr) return false;
+        center = front->GetCenterPosition();
+        return true;
+    }
+    void StopElastic() override {
+        if (touch) touch->StopElastic();
+    }
+    TouchController* touch = nullptr;
 
   private:
     SoulSystem* Soul() const { return side_.GetSoulSystem(); }
@@ -353,6 +365,11 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
 
     // 13: the auto control, on a cleared stage outside PVP, with a team to summon.
     screen_->side = std::make_unique<ScreenSide>(*this, *player_, team_);
+    screen_->side->touch = screen_->touch.get();
+    if (auto* cam = camera_.get()) {
+        cam->SetWorldRoot(WorldRoot());
+        cam->SetTarget(screen_->side.get());
+    }
     if (auto* a = auto_.get()) {
         if (mode != BattleMode::PVP && !team_.empty() && GameUtil::IsStageCleared(*stageInfo_)) {
             a->Init(*screen_->side, nullptr);

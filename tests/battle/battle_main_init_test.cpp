@@ -13,14 +13,18 @@
 #include "battle/battle_auto_controller.h"
 #include "battle/battle_control_panel.h"
 #include "battle/battle_main.h"
+#include "battle/battle_player_side.h"
 #include "battle/battle_side_controller.h"
 #include "battle/game_formula.h"
 #include "battle/harness/battle_harness.h"
+#include "battle/monster_manager.h"
 #include "battle/soul_system.h"
 #include "battle/stage_group_progress.h"
 #include "battle/summon_scheduler.h"
+#include "battle/tile_spawner.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "data/prefs_store.h"
 #include "data/pvp_history_entry.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -286,6 +290,48 @@ TEST_F(BattleSceneTest, TheAppGoingToTheBackgroundPausesOnlyARunningBattle) {
     battle->SetGameEnd(true);
     GoAppWatcher::Current().NotifyPause(true);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(BattleSceneTest, ClearStopsBothSidesAndKeepsTheTileCharges) {
+    Fresh(PlayerSave());
+    BattleMain* battle = Open(BattleMode::NORMAL, 1, 1);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    Frames(120);
+    EXPECT_EQ(GameContext::Prefs().GetLong(TileSpawner::kTimeKey, -1), -1);
+    battle->Clear();
+    EXPECT_NE(GameContext::Prefs().GetLong(TileSpawner::kTimeKey, -1), -1);
+    auto* local = dynamic_cast<BattlePlayerSide*>(battle->player());
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(GameContext::Prefs().GetInt(TileSpawner::kCountKey, -1),
+              local->GetTileSpawner()->GetCount());
+    // Stopped sides summon nothing more: the lane only empties.
+    const int before = battle->enemy()->GetMonsterManager()->GetMonsterCount();
+    Frames(600);
+    EXPECT_LE(battle->enemy()->GetMonsterManager()->GetMonsterCount(), before);
+}
+
+TEST_F(BattleSceneTest, TheStageChangesInPlaceBehindTheFadeAndTheBattleBeginsAgain) {
+    Fresh(PlayerSave());
+    BattleMain* battle = Open(BattleMode::NORMAL, 1, 3);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    Frames(300);
+    ASSERT_TRUE(battle->RestartStageGroupInPlace());
+    EXPECT_TRUE(battle->IsStageTransitionRunning());
+    EXPECT_FALSE(battle->RestartStageGroupInPlace());  // one change at a time
+    EXPECT_EQ(battle->stageText(), "1 - 1");
+    EXPECT_EQ(battle->stageInfo()->GetStage(), 1);
+    Frames(95);  // 0.5 s cover, 0.5 s hold, 0.5 s uncover
+    EXPECT_FALSE(battle->IsStageTransitionRunning());
+    EXPECT_FALSE(battle->isGameEnd());
+    EXPECT_TRUE(battle->IsGameTimeRunning());
+    EXPECT_LT(battle->gameTime(), 0.2f);
+    ASSERT_NE(battle->enemy()->GetLeaderMonster(), nullptr);
+
+    Fresh(PlayerSave());
+    SetPvpMatch(Opponent());
+    battle = Open(BattleMode::PVP);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    EXPECT_FALSE(battle->RestartStageGroupInPlace());  // only against a stage side
 }
 
 }  // namespace
