@@ -29,6 +29,10 @@ using K = GameDefine::CommonValueKey;
 
 namespace {
 
+// Frame steps summed in single precision fall a hair short of a whole wait: a wait this
+// close to its end is over (it would otherwise last one frame more).
+constexpr float kWaitSlack = 0.0001f;
+
 // A wait of whole milliseconds, as the summon tasks count them.
 float Millis(float seconds) {
     return static_cast<float>(RoundToInt(seconds * 1000.0f)) * 0.001f;
@@ -244,7 +248,7 @@ void EnemyStageController::TickWave(float dt) {
             case WavePhase::StartDelay:
                 waveWait_ -= step;
                 step = 0.0f;
-                if (waveWait_ > 0.0f) return;
+                if (waveWait_ > kWaitSlack) return;
                 wave_ = WavePhase::StartEvents;
                 break;
             case WavePhase::StartEvents: {
@@ -270,7 +274,7 @@ void EnemyStageController::TickWave(float dt) {
                 }
                 waveWait_ -= step;
                 step = 0.0f;
-                if (waveWait_ > 0.0f) return;
+                if (waveWait_ > kWaitSlack) return;
                 if (!GateOpen()) return;
                 float hp = 0, distance = 0;
                 int own = 0, other = 0;
@@ -294,7 +298,7 @@ void EnemyStageController::TickAlwaysCheck(float dt) {
         return;
     }
     alwaysWait_ -= dt;
-    if (alwaysWait_ > 0.0f) return;
+    if (alwaysWait_ > kWaitSlack) return;
     alwaysWait_ = kAlwaysCheckSeconds;
     float hp = 0, distance = 0;
     int own = 0, other = 0;
@@ -331,14 +335,14 @@ bool EnemyStageController::TickEntryRun(EntryRun& run, float dt) {
             case Phase::StartDelay:
                 run.wait -= step;
                 step = 0.0f;
-                if (run.wait > 0.0f) return false;
+                if (run.wait > kWaitSlack) return false;
                 run.phase = Phase::Delay;
                 run.wait = run.delay > 0.0f ? Millis(run.delay) : 0.0f;
                 break;
             case Phase::Delay:
                 run.wait -= step;
                 step = 0.0f;
-                if (run.wait > 0.0f) return false;
+                if (run.wait > kWaitSlack) return false;
                 run.phase = Phase::Begin;
                 break;
             case Phase::Begin: {
@@ -387,7 +391,7 @@ bool EnemyStageController::TickEntryRun(EntryRun& run, float dt) {
             case Phase::Interval:
                 run.wait -= step;
                 step = 0.0f;
-                if (run.wait > 0.0f) return false;
+                if (run.wait > kWaitSlack) return false;
                 ++run.next;
                 run.phase = Phase::Monster;
                 break;

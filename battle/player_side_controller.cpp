@@ -261,7 +261,7 @@ void PlayerSideController::Tick(float dt) {
         return;
     }
     stepWait_ -= dt;
-    if (stepWait_ > 0.0f) return;
+    if (stepWait_ > 0.0001f) return;  // the summed frame steps fall a hair short
     stepWait_ += kStepSeconds;
     if (stepWait_ <= 0.0f) stepWait_ = kStepSeconds;  // a long frame takes one step only
     SummonStep();
