@@ -32,6 +32,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "player/saved_item_records.h"
 #include "player/seeded_random.h"
 #include "player/treasure_progress.h"
 #include "player/user_data.h"
@@ -140,6 +141,26 @@ TEST_F(ResultRulesTest, PvpRemainingCountsTheQueueOnAWin) {
         SCOPED_TRACE(::testing::Message() << c.win << " " << c.entries << "+" << c.queued);
         EXPECT_EQ(BattleMain::PvpRemaining(c.win, c.entries, c.queued), c.remaining);
     }
+}
+
+class KillSoulTest : public LaneTest {};
+
+TEST_F(KillSoulTest, AKillGivesTheRoundedMultipliedSoulPoint) {
+    // MONSTER_KILL_SOUL_UP level 6 of the sample (5 per level above 1): x1.25; a soul point
+    // of 10 gives 12.5, which rounds to the even 12.
+    BattleMain& b = MakeBattle(1, {}, {}, false);
+    const std::vector<ItemAmount> upgrades{
+        ItemAmount(GameDefine::PlayerUpgradeKind::MONSTER_KILL_SOUL_UP, 6)};
+    const auto& reward = b.BindSoulRewards(*player, *enemy, upgrades);
+    ASSERT_FLOAT_EQ(reward.multiplier, 1.25f);
+    GoMonster* victim = Spawn(enemy, "mon_golem");
+    victim->SetSoulPoint(10);
+    GoMonster* own = Spawn(player, "mon_golem");
+    own->SetSoulPoint(10);
+    const float before = player->GetSoulSystem()->GetSouls();
+    own->ForceDie();  // no own-death chance: nothing
+    victim->ForceDie();
+    EXPECT_FLOAT_EQ(player->GetSoulSystem()->GetSouls() - before, 12.0f);
 }
 
 // ---- flows --------------------------------------------------------------------------------
