@@ -8,8 +8,11 @@
 #include "battle/summon_order_queue.h"
 #include "battle/tile_spawner.h"
 #include "battle_view/go_monster.h"
+#include "battle_view/go_tornado.h"
+#include "battle_view/special_skill_manager.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "foundation/resources/game_resource_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/time/server_clock.h"
 #include "foundation/util/game_util.h"
@@ -56,7 +59,7 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
                                    const StageGroupProgress& progress,
                                    std::vector<std::shared_ptr<OwnedMonster>> team,
                                    eng::Transform* queueRoot, eng::Vector3 root,
-                                   eng::Transform* /*specialSkillRoot*/, eng::Transform* buffRoot)
+                                   eng::Transform* specialSkillRoot, eng::Transform* buffRoot)
     : BattleSideController(battle, root),
       user_(user),
       treasures_(SummaryOf(user)),
@@ -74,6 +77,13 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
     Setup(std::move(soul), std::move(queue), std::move(manager),
           std::make_shared<OwnedMonster>(db, "tower_monster", 10, 0, 0));
     host_ = eng::GameObject::Create("plain_mono_player", battle.WorldRoot());
+    if (specialSkillRoot) {
+        auto* skills = specialSkillRoot->gameObject()->AddComponent<SpecialSkillManager>();
+        const UserData* data = &user;
+        skills->Init(specialSkillRoot, this,
+                     [data](PlayerUpgradeKind kind) { return data->GetPlayerUpgradeValue(kind); });
+        specialSkills_ = skills;
+    }
     // The local board keeps its charges between battles (stored preferences).
     tileSpawner_ = std::make_unique<TileSpawner>(TileSettingsOf(user, db), &GameContext::Prefs(),
                                                  ServerClock::Now());
@@ -126,6 +136,10 @@ void BattlePlayerSide::BeginBattle() {
     tileRunning_ = true;
     GetMonsterManager()->BeginTracking();
     GetSoulSystem()->Begin();
+    if (auto* skills = specialSkills_.get()) {
+        skills->UpdateInfo();
+        skills->Play();
+    }
     coolingTick_ = true;  // replaces an earlier stage's tick
     levelUps_.Dispose();
     levelUps_ = GetSoulSystem()->GetLevelObservable().Subscribe(
@@ -215,7 +229,16 @@ void BattlePlayerSide::HealOwnMonsters() {
 
 void BattlePlayerSide::CastTornado() {
     PlaySound("se_click");
-    if (tornado_) tornado_(*this);
+    eng::GameObject* object = GameContext::ResourceManager().Spawn("Battle/GoTornado");
+    if (!object) {
+        // Headless without the template: the tornado still sweeps the lane.
+        object = eng::GameObject::Create("GoTornado", Battle().WorldRoot());
+    }
+    auto* tornado = object->GetComponent<GoTornado>();
+    if (!tornado) tornado = object->AddComponent<GoTornado>();
+    if (GoMonster* tower = GetLeaderMonster())
+        object->transform()->SetPosition(tower->GetPosition());
+    tornado->Init(Battle().GetEnemyController(this));
 }
 
 void BattlePlayerSide::StopBattle() {
@@ -223,6 +246,7 @@ void BattlePlayerSide::StopBattle() {
     coolingTick_ = false;
     tileRunning_ = false;
     if (tileSpawner_) tileSpawner_->Stop();
+    if (auto* skills = specialSkills_.get()) skills->Stop();
     GetSoulSystem()->Stop();
 }
 
@@ -266,6 +290,10 @@ bool BattlePlayerSide::CanStillSummon() const {
     for (const auto& monster : team_)
         if (GameUtil::IsCostWithinSoulMax(monster->GetCost(), user_.GetUpgrades())) return true;
     return false;
+}
+
+void BattlePlayerSide::SetSpecialSkillManager(SpecialSkillManager* manager) {
+    specialSkills_ = manager;
 }
 
 void BattlePlayerSide::SetTileSpawner(std::unique_ptr<TileSpawner> spawner) {

@@ -8,7 +8,6 @@
 //   speed and a paused battle move it with everything else.
 // - The summon log holds the monster index of every summon made through SummonSlot and -1
 //   for each soul level-up, in the order they happen.
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,12 +66,9 @@ class BattlePlayerSide final : public BattleSideController, public BattleSlotSum
 
     TileSpawner* GetTileSpawner() const { return tileSpawner_.get(); }
     void SetTileSpawner(std::unique_ptr<TileSpawner> spawner);
-    SpecialSkillManager* GetSpecialSkillManager() const { return specialSkills_; }
-    void SetSpecialSkillManager(SpecialSkillManager* manager) { specialSkills_ = manager; }
-    // The screen's tornado (GoTornado on "Battle/GoTornado"); without it TORNADO only sounds.
-    void SetTornadoCaster(std::function<void(BattlePlayerSide&)> cast) {
-        tornado_ = std::move(cast);
-    }
+    // The skill buttons' manager, on the special-skill root (none without a root).
+    SpecialSkillManager* GetSpecialSkillManager() const { return specialSkills_.get(); }
+    void SetSpecialSkillManager(SpecialSkillManager* manager);
     const std::vector<int>& GetSummonLog() const { return summonLog_; }
     const std::vector<std::shared_ptr<OwnedMonster>>& GetTeam() const { return team_; }
     eng::Transform* GetBuffRoot() const { return buffRoot_; }
@@ -85,14 +81,13 @@ class BattlePlayerSide final : public BattleSideController, public BattleSlotSum
     const UserData& user_;
     eng::Ref<eng::GameObject> host_;
     std::unique_ptr<TileSpawner> tileSpawner_;
-    SpecialSkillManager* specialSkills_ = nullptr;
+    eng::Ref<SpecialSkillManager> specialSkills_;
     TreasureProgressSummary treasures_;
     std::vector<int> summonLog_;
     eng::Transform* buffRoot_;
     std::vector<std::shared_ptr<OwnedMonster>> team_;
     bool coolingTick_ = false;
     eng::rx::Subscription levelUps_;
-    std::function<void(BattlePlayerSide&)> tornado_;
     bool tileRunning_ = false;
 };
 

@@ -14,8 +14,10 @@
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "foundation/resources/game_resource_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "player/game_math.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
@@ -418,6 +420,13 @@ void EnemyStageController::Pongback(int knockback) {
     auto& sound = GameContext::SoundPlayer();
     if (sound.IsReady()) sound.PlaySoundNamed("se_wave_pongback");
     ++pongbacks_;
+    auto& resources = GameContext::ResourceManager();
+    if (GoMonster* tower = GetMonsterManager()->GetTowerMonster()) {
+        if (eng::GameObject* fx = resources.Spawn("Effect/fx_wave_pongback")) {
+            fx->transform()->SetPosition(tower->GetCenterPosition());
+            resources.DespawnAfter(fx, 1.0f);
+        }
+    }
     auto* other = Battle().GetEnemyController(this);
     auto* manager = other ? other->GetMonsterManager() : nullptr;
     if (!manager) return;

@@ -4,6 +4,10 @@
 
 #include "battle/battle_sides_fixture.h"
 #include "battle/soul_system.h"
+#include "battle_view/go_tornado.h"
+#include "battle_view/special_skill_manager.h"
+#include "platform/core/transform.h"
+#include "platform/ui/button.h"
 
 namespace Brevik::testing {
 namespace {
@@ -205,6 +209,44 @@ namespace Brevik::testing {
 namespace {
 
 class PvpLane : public SidesTest {};
+class SidesTestSkills : public SidesTest {};
+
+TEST_F(SidesTestSkills, TheSkillButtonsReachTheSideAndTheTornadoSweepsTheEnemies) {
+    NewBattle(GameDefine::BattleMode::NORMAL);
+    auto progress = Stage(1, 1);
+    auto* root = eng::GameObject::Create("special_skill_root");
+    for (const char* name : {"btn_frozen", "btn_tornado"})
+        eng::GameObject::CreateUI(name, root->transform())->AddComponent<eng::ui::Button>();
+    auto p =
+        std::make_unique<BattlePlayerSide>(*battle, user, *progress, Team({"mon_goblin"}), nullptr,
+                                           eng::Vector3(-500, 0, 0), root->transform(), nullptr);
+    auto e = std::make_unique<FixtureSide>(*battle, eng::Vector3(500, 0, 0),
+                                           std::vector<std::string>{"mon_wolf"}, false);
+    BattlePlayerSide* local = p.get();
+    FixtureSide* other = e.get();
+    battle->SetSides(std::move(p), std::move(e));
+    SpecialSkillManager* skills = local->GetSpecialSkillManager();
+    ASSERT_NE(skills, nullptr);
+    EXPECT_FALSE(skills->IsPlaying());
+    battle->BeginBattle();
+    EXPECT_TRUE(skills->IsPlaying());
+    GoMonster* a = Spawn(other, "mon_golem");
+    GoMonster* b = Spawn(other, "mon_golem");
+    EXPECT_TRUE(skills->Press(PlayerSkillKind::FROZEN));
+    EXPECT_TRUE(a->IsFrozen() && b->IsFrozen());
+    EXPECT_TRUE(skills->Press(PlayerSkillKind::TORNADO));
+    eng::Transform* found = battle->WorldRoot()->Find("GoTornado");
+    ASSERT_NE(found, nullptr);
+    auto* tornado = found->gameObject()->GetComponent<GoTornado>();
+    ASSERT_NE(tornado, nullptr);
+    for (int i = 0; i < 400 && tornado->IsRunning(); ++i) tornado->Tick(0.05f);
+    EXPECT_EQ(tornado->HitCount(), 2) << "each enemy monster once, its own untouched";
+    local->StopBattle();
+    EXPECT_FALSE(skills->IsPlaying());
+    eng::Object::DestroyImmediate(battle->gameObject());
+    battle = nullptr;
+    eng::Object::DestroyImmediate(root);
+}
 
 TEST_F(PvpLane, EmptyLanesEndNothingWhileATeamMonsterIsPayable) {
     NewBattle(GameDefine::BattleMode::PVP);
