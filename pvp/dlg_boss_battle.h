@@ -13,6 +13,9 @@ class dlg_boss_battle : public Core::Dialog::DialogBase {
 
     void SetData(bool value) { data_ = value; }
     bool Data() const { return data_; }
+    // Leaving a battle scene from here (to the next battle or away): the battle stops first
+    // (BattleMain::Clear), then the dialog closes.
+    void LeaveBattle();
 
   private:
     bool data_{};

@@ -415,6 +415,9 @@ TEST_F(ResultFlowTest, AWonDungeonOpensTheDungeonDialogAndKeepsNoBoard) {
     EXPECT_TRUE(dungeon->Data());
     EXPECT_FALSE(GameContext::DungeonRanking().GetTileSet().has_value());
     EXPECT_TRUE(StoredSaveIsCurrent());
+    dungeon->LeaveBattle();
+    Frames(1);
+    EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_dungeon"));
 }
 
 TEST_F(ResultFlowTest, PvpWinReportsItsValuesAndKeepsThePlayCount) {
