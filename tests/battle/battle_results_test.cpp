@@ -363,6 +363,42 @@ TEST_F(ResultFlowTest, FirstMapClearGrantsBeforeTheCelebrationAndShowsAfterLevel
     EXPECT_TRUE(StoredSaveIsCurrent());
 }
 
+TEST_F(ResultFlowTest, ALevelUpShowsTheNoticesOfItsUnlocks) {
+    // Sample content: level 5 at 2000 experience unlocks the boss and defence challenges
+    // and the FROZEN skill.
+    data().SetLastStage(1, 6);
+    data().AddExp(1999);
+    user().Save();
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    ASSERT_NE(AnswerUntil<dlg_clear>(), nullptr);
+    EXPECT_EQ(user().GetUserLevel(), 5);
+    EXPECT_EQ(battle->unlockNotices().size(), 3u);
+    EXPECT_TRUE(GameContext::Prefs().GetBool("BOSS_NEW"));
+    EXPECT_FALSE(GameContext::Prefs().GetBool("PVP_NEW"));
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown[0], "dlg_levelup");
+    EXPECT_EQ(shown[1], "dlg_reward");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), shown[2]), 3) << "three OK boxes";
+}
+
+TEST_F(ResultFlowTest, APvpLossReportsTheEntriesAndFallsBackToTheMainScene) {
+    MakeBattle(BattleMode::PVP, 1, 1);
+    battle->GameOver();
+    Frames(1);
+    auto* result = TopAs<dlg_pvp_result>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->GetValues().win);
+    // A loss counts the whole list: the local tower is still there.
+    EXPECT_EQ(result->GetValues().ownRemaining,
+              battle->player()->GetMonsterManager()->GetMonsterCount());
+    EXPECT_TRUE(StoredSaveIsCurrent());
+    result->Close(false);
+    Frames(1);
+    // PVP cannot be entered without the server time: the main scene instead of the lobby.
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
+}
+
 TEST_F(ResultFlowTest, TheFirstEndingWins) {
     MakeBattle(BattleMode::NORMAL, 1, 4);
     battle->GameClear();
