@@ -31,6 +31,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/fixed_step_runner.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "player/saved_item_records.h"
 #include "player/stage_group_progress_pair.h"
@@ -290,6 +291,21 @@ TEST_F(BattleSceneTest, TheAppGoingToTheBackgroundPausesOnlyARunningBattle) {
     battle->SetGameEnd(true);
     GoAppWatcher::Current().NotifyPause(true);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(BattleSceneTest, PlayTimeCountsRealSecondsEndedOrNotAndGameTimeFollowsTheSpeed) {
+    Fresh(PlayerSave());
+    BattleMain* battle = Open(BattleMode::NORMAL, 1, 1);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    const std::int64_t before = GameContext::UserDataManager().GetUserData().GetPlayTime();
+    eng::Runtime::Current()->time().SetTimeScale(2.0f);
+    Frames(125);  // 2.08 s of real time, twice that of game time
+    EXPECT_EQ(battle->playTimeTicks(), 2);
+    EXPECT_NEAR(battle->gameTime(), 125.0f / 30.0f, 0.05f);
+    battle->SetGameEnd(true);
+    Frames(60);
+    EXPECT_EQ(battle->playTimeTicks(), 3);
+    EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetPlayTime() - before, 3);
 }
 
 TEST_F(BattleSceneTest, ClearStopsBothSidesAndKeepsTheTileCharges) {
