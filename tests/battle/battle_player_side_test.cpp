@@ -200,6 +200,10 @@ TEST_F(PlayerSide, NextStageKeepsTheGaugeAndTheCoolTimes) {
     Run(local->GetTeam()[0]->GetSummonCooldown() + 0.1f);
     EXPECT_FALSE(local->GetTeam()[0]->IsSummonCoolingDown()) << "the tick runs again";
     EXPECT_EQ(local->GetSummonLog(), (std::vector<int>{IndexOf("mon_goblin"), -1}));
+    Souls().SetSouls(1000.0f);
+    ASSERT_TRUE(Souls().LevelUp());
+    EXPECT_EQ(local->GetSummonLog(), (std::vector<int>{IndexOf("mon_goblin"), -1, -1}))
+        << "a level-up after the stage change is logged once";
 }
 
 }  // namespace
