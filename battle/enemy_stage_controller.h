@@ -14,7 +14,6 @@
 // Between stages of one battle the driver moves the stage (AdvanceStage, RestartStageGroup)
 // and resets the side in the same scene.
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "battle/battle_side_controller.h"

@@ -12,8 +12,6 @@
 //   monster come when the local front passes AI_EMERGENCY_DISTANCE_RATE of the lane with
 //   only this tower left.
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "battle/battle_side_controller.h"
