@@ -135,8 +135,19 @@ std::unique_ptr<PlayerSideController> PlayerSideController::FromSnapshot(
     for (const auto& m : snapshot.monsters)
         team.push_back(std::make_shared<MonsterSaveEntry>(db, m));
     std::vector<ItemAmount> upgrades;
-    ReadList<ItemAmount::DTO>(dto.upgrade, "upgrade", dto.uid,
-                              [&](const ItemAmount::DTO& d) { upgrades.emplace_back(d); });
+    ReadList<ItemAmount::DTO>(dto.upgrade, "upgrade", dto.uid, [&](const ItemAmount::DTO& d) {
+        ItemAmount upgrade(d);
+        // A level past the upgrade's last would give a tower or gauge no player can reach.
+        if (const auto& kind = upgrade.GetKind()) {
+            const auto row = db.GetPlayerUpgrade(*kind);
+            if (row && row->MaxLevel > 0 && upgrade.GetLevel() > row->MaxLevel) {
+                GameContext::Log()->warn("opponent {}: upgrade {} level {} read as {}", dto.uid,
+                                         d.type, d.lv, row->MaxLevel);
+                upgrade = ItemAmount(*kind, row->MaxLevel);
+            }
+        }
+        upgrades.push_back(std::move(upgrade));
+    });
     std::vector<std::shared_ptr<const TreasureProgress>> treasures;
     ReadList<TreasureProgress::DTO>(
         dto.treasure, "treasure", dto.uid, [&](const TreasureProgress::DTO& d) {

@@ -45,7 +45,8 @@ class PlayerSideController final : public BattleSideController {
     ~PlayerSideController() override;
 
     // The side of an opponent snapshot (its monsters already checked). Upgrade, treasure,
-    // equipment and order entries that do not read are dropped, each logged.
+    // equipment and order entries that do not read are dropped, each logged; an upgrade
+    // level past the upgrade's MaxLevel is read as that level (logged).
     static std::unique_ptr<PlayerSideController> FromSnapshot(
         BattleMain& battle, const StageGroupProgress& progress, eng::Vector3 root,
         const PvpOpponentSnapshot& snapshot, GameDefine::PvpDifficultyLevel difficulty,

@@ -205,7 +205,8 @@ TEST_F(OpponentSide, BuiltFromASnapshotWithItsUpgradesOrderAndDroppedRecords) {
          {{{"uid", 1}, {"id", "mon_slime"}, {"level", 5}, {"ev_count", 0}, {"add_lv", 0}},
           {{"uid", 2}, {"id", "mon_wolf"}, {"level", 5}, {"ev_count", 0}, {"add_lv", 0}},
           {{"uid", 3}, {"id", "no_such_monster"}, {"level", 5}, {"ev_count", 0}, {"add_lv", 0}}}},
-        {"upgrade", {{{"lv", 6}, {"type", "TOWER_HP"}}, "not a record"}},
+        {"upgrade",
+         {{{"lv", 6}, {"type", "TOWER_HP"}}, "not a record", {{"lv", 5000}, {"type", "SOUL_MAX"}}}},
         {"summon_order", {IndexOf("mon_wolf"), "x", -3}},
     };
     std::string error;
@@ -215,7 +216,8 @@ TEST_F(OpponentSide, BuiltFromASnapshotWithItsUpgradesOrderAndDroppedRecords) {
                                                    *snapshot, PvpDifficulty::NORMAL, {});
     EXPECT_EQ(side->GetMonsterEntries().size(), 2u);
     EXPECT_EQ(side->GetUpgradeLevel(PlayerUpgradeKind::TOWER_HP), 6);
-    EXPECT_EQ(side->GetUpgradeLevel(PlayerUpgradeKind::SOUL_MAX), 1) << "no record: level 1";
+    EXPECT_EQ(side->GetUpgradeLevel(PlayerUpgradeKind::SOUL_SPEED), 1) << "no record: level 1";
+    EXPECT_EQ(side->GetUpgradeLevel(PlayerUpgradeKind::SOUL_MAX), 10) << "its MaxLevel at most";
     EXPECT_EQ(Indexes(side->GetSummonOrderList()),
               (std::vector<int>{IndexOf("mon_wolf"), IndexOf("mon_slime")}));
     EXPECT_TRUE(side->GetTileRecords().empty()) << "PVP keeps no tiles";
