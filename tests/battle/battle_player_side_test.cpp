@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_sides_fixture.h"
+#include "battle/game_formula.h"
 #include "battle/soul_system.h"
 #include "battle_view/go_tornado.h"
 #include "battle_view/special_skill_manager.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
+#include "player/upgrade_value_source.h"
 
 namespace Brevik::testing {
 namespace {
@@ -125,6 +127,29 @@ TEST_F(PlayerSide, FrozenHoldsEveryEnemyAndItsTowerForTheUpgradeSeconds) {
         eng::Object::DestroyImmediate(battle->gameObject());
         battle = nullptr;
     }
+}
+
+TEST_F(PlayerSide, FrozenAtZeroSecondsStillReachesEveryEnemy) {
+    // Upgrade values of the sample content, but FROZEN_TIME 0.
+    struct ZeroFreeze final : IUpgradeValueSource {
+        float GetPlayerUpgradeValue(PlayerUpgradeKind kind, int level) const override {
+            if (kind == PlayerUpgradeKind::FROZEN_TIME) return 0.0f;
+            return GameContext::GameFormula().GetPlayerUpgradeValue(kind, level);
+        }
+    } source;
+    user.SetUpgradeValueSource(&source);
+    Make();
+    GoMonster* a = Spawn(other, "mon_wolf");
+    GoMonster* b = Spawn(other, "mon_slime");
+    for (GoMonster* m : {a, b}) m->Stun(20.0f);
+    local->DoAction(PlayerSkillKind::FROZEN);
+    for (GoMonster* m : {a, b}) {
+        EXPECT_FALSE(m->IsStun()) << "the 0 s freeze replaced the stun";
+        EXPECT_FALSE(m->IsFrozen());
+    }
+    eng::Object::DestroyImmediate(battle->gameObject());
+    battle = nullptr;
+    user.SetUpgradeValueSource(nullptr);
 }
 
 TEST_F(PlayerSide, RecoveryHealHealsOwnMonstersOnly) {
