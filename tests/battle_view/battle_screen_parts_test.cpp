@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "battle/battle_fixture.h"
+#include "battle/tile_spawner.h"
 #include "battle_view/battle_tip_notice_line.h"
+#include "battle_view/boss_battle_hp_bar.h"
+#include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/go_tornado.h"
 #include "battle_view/special_skill_manager.h"
 #include "battle_view/touch_controller.h"
@@ -99,6 +102,30 @@ TEST_F(ScreenPartsTest, TouchPublishesOnlyWhenEnabled) {
     EXPECT_FLOAT_EQ(touch->Elastic().x, 1.5f);
     touch->StopElastic();
     EXPECT_FLOAT_EQ(touch->Elastic().x, 0.0f);
+}
+
+TEST_F(ScreenPartsTest, TheTileButtonShowsTheStockAndYellowAtTheLimit) {
+    TileSpawnerSettings settings;
+    settings.maxCount = 10;
+    TileSpawner spawner(settings, nullptr, Util::DateTime());
+    auto* object = eng::GameObject::Create("btn_tile");
+    auto* button = object->AddComponent<GoTileSpawnButton>();
+    button->Init(&spawner, nullptr, nullptr);
+    EXPECT_EQ(button->CountText(), std::to_string(spawner.GetCount()) + "/10");
+    spawner.AddCharges(10);
+    EXPECT_EQ(button->CountText(), "<color=yellow>10</color>/10");
+    button->Init(nullptr, nullptr, nullptr);  // detached before the spawner goes
+}
+
+TEST_F(ScreenPartsTest, TheBossBarFollowsItsActor) {
+    MakeBattle(1, {}, {}, false);
+    GoMonster* boss = Spawn(enemy, "mon_golem");
+    auto* bar = eng::GameObject::Create("boss_hp")->AddComponent<BossBattleHpBar>();
+    bar->SetData(boss);
+    EXPECT_FLOAT_EQ(bar->Rate(), 1.0f);
+    boss->ForceDie();
+    bar->Update();
+    EXPECT_FLOAT_EQ(bar->Rate(), 0.0f);
 }
 
 }  // namespace
