@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/battle/sc_battle.h"
 #include "app/entry/sc_entry.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
@@ -77,6 +78,7 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
     auto& scenes = runtime.Service<eng::SceneManager>();
     eng::Ref<ScEntry> entry;
     RegisterScenes(scenes, entry);
+    Brevik::ScBattle::Register();
     scenes.LoadScene(ScEntry::kSceneName);
 
     using Clock = std::chrono::steady_clock;

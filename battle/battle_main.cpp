@@ -2,18 +2,22 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/battle_auto_controller.h"
+#include "battle/battle_camera.h"
 #include "battle/battle_side_controller.h"
 #include "battle/battle_skill_executor.h"
 #include "battle/missile_manager.h"
 #include "battle/monster_manager.h"
 #include "battle/soul_system.h"
 #include "battle/stage_group_progress.h"
+#include "battle/summon_scheduler.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "platform/core/game_object.h"
 #include "platform/core/stable_hash.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/runtime.h"
+#include "player/user_data_manager.h"
 
 namespace Brevik {
 
@@ -26,6 +30,12 @@ BattleMain::BattleMain() = default;
 
 BattleMain::~BattleMain() {
     if (gInstance == this) gInstance = nullptr;
+    // The soul wiring and the screen's view of the side go before the sides they reach; the
+    // screen parts that may outlive the driver let go of it first.
+    if (auto* cam = camera_.get()) cam->SetTarget(nullptr);
+    if (auto* a = auto_.get()) a->StopAllCoroutines();
+    subscriptions_.clear();
+    screen_.reset();
     // Sides go first: their actors may still reach the executor while they die.
     player_.reset();
     enemy_.reset();
@@ -89,7 +99,38 @@ void BattleMain::BeginBattle() {
 }
 
 void BattleMain::Update() {
-    Step(eng::Runtime::Current()->time().deltaTime());
+    auto& time = eng::Runtime::Current()->time();
+    Step(time.deltaTime());
+    if (!initialised_) return;
+    // The play time counts real seconds for the whole scene, ended or not.
+    playTimeReal_ += static_cast<double>(time.unscaledDeltaTime());
+    while (playTimeReal_ >= 1.0) {
+        playTimeReal_ -= 1.0;
+        ++playTimeTicks_;
+        auto& users = GameContext::UserDataManager();
+        if (users.IsLoaded()) users.AddPlayTime();
+    }
+}
+
+void BattleMain::StepRoutines(float dt) {
+    if (pvpStartWait_ > 0.0f) {
+        pvpStartWait_ -= dt;
+        if (pvpStartWait_ <= 0.0f) {
+            pvpStartWait_ = 0.0f;
+            if (player_ && player_->GetSummonScheduler()) player_->GetSummonScheduler()->Resume();
+            if (enemy_ && enemy_->GetSummonScheduler()) enemy_->GetSummonScheduler()->Resume();
+            StartGameTimeRoutine();
+        }
+    }
+    if (tipWait_ > 0.0f) {
+        tipWait_ -= dt;
+        if (tipWait_ <= 0.0f) {
+            tipWait_ = 0.0f;
+            const auto& map = stageInfo_ ? stageInfo_->GetMapIndex().GetMap() : nullptr;
+            if (stageTipHook_) stageTipHook_(map ? map->MapId : 0);
+        }
+    }
+    StepTransition(dt);
 }
 
 void BattleMain::Step(float dt) {
@@ -101,6 +142,7 @@ void BattleMain::Step(float dt) {
         else
             gameTime_ += dt;
     }
+    StepRoutines(dt);
     if (player_) player_->Tick(dt);
     if (enemy_) enemy_->Tick(dt);
     if (player_ && player_->GetMonsterManager()) player_->GetMonsterManager()->Tick(dt);
@@ -112,12 +154,14 @@ void BattleMain::Step(float dt) {
 void BattleMain::GameClear() {
     if (isGameEnd_) return;  // the first ending wins
     isGameEnd_ = true;
+    outcome_ = true;
     if (endHook_) endHook_(true);
 }
 
 void BattleMain::GameOver() {
     if (isGameEnd_) return;
     isGameEnd_ = true;
+    outcome_ = false;
     if (endHook_) endHook_(false);
 }
 
@@ -172,6 +216,7 @@ std::uint64_t BattleMain::StateHash() const {
         if (auto* s = side->GetSoulSystem()) hash.Add(s->GetSouls()).Add(s->GetLevel());
     }
     hash.Add(missile_ ? missile_->LiveCount() : 0);
+    hash.Add((randomOverride_ ? *randomOverride_ : random_).drawCount());
     return hash.value();
 }
 

@@ -23,9 +23,11 @@ void BattleRandom::SetSeed(int seed) {
     s_[2] = static_cast<std::uint32_t>(b);
     s_[3] = static_cast<std::uint32_t>(b >> 32);
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+    draws_ = 0;
 }
 
 std::uint32_t BattleRandom::NextWord() {
+    ++draws_;
     const std::uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     const std::uint32_t t = s_[1] << 9;
     s_[2] ^= s_[0];

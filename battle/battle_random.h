@@ -25,9 +25,12 @@ class BattleRandom : public RandomSource {
     bool Roll(float probability);
 
     std::uint32_t NextWord();
+    // Words drawn since the last seed (the battle hash follows it).
+    std::uint64_t drawCount() const { return draws_; }
 
   private:
     std::uint32_t s_[4] = {};
+    std::uint64_t draws_ = 0;
 };
 
 }  // namespace Brevik

@@ -63,6 +63,13 @@ SoulSystem::SoulSystem(const MasterDatabase& database, TreasureProgressSummary t
     Recalculate();
 }
 
+int SoulSystem::GetMaxSoulsAt(int level) const {
+    const int i = std::clamp(level, 1, kLevels) - 1;
+    const int base = maxByLevel_[i].Get();
+    const int max = base + treasures_.ApplyBonus(GameDefine::TreasureEffectType::SOUL_MAX, base);
+    return std::max(max, levelUpCosts_[i].Get());
+}
+
 void SoulSystem::Recalculate() {
     const int i = std::clamp(GetLevel(), 1, kLevels) - 1;
     const int base = maxByLevel_[i].Get();

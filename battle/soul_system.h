@@ -51,6 +51,8 @@ class SoulSystem {
     bool CanLevelUp() const;
     bool LevelUp();
     void Recalculate();
+    // The maximum the gauge would have at a level (1..kLevels, clamped), treasures included.
+    int GetMaxSoulsAt(int level) const;
 
   private:
     eng::Masked<float> souls_;

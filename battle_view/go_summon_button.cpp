@@ -1,6 +1,8 @@
 #include "battle_view/go_summon_button.h"
 
 #include "battle/battle_soul_gauge.h"
+#include "data/game_context.h"
+#include "foundation/sound/sound_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/button.h"
@@ -25,8 +27,13 @@ void GoSummonButton::Init(BattleSlotSummoner& side, std::shared_ptr<OwnedMonster
 bool GoSummonButton::Press() {
     if (side_ == nullptr || slot_ < 0) return false;
     const bool summoned = side_->SummonSlot(slot_);
-    if (summoned && summonSound_) summonSound_();
-    return summoned;
+    if (!summoned) return false;
+    if (summonSound_) {
+        summonSound_();
+    } else if (auto& sound = GameContext::SoundPlayer(); sound.IsReady()) {
+        sound.PlaySoundNamed("se_merge");
+    }
+    return true;
 }
 
 }  // namespace Brevik

@@ -1,6 +1,7 @@
 #pragma once
 // GoSummonButton: one team slot's summon button, headless. A press asks the side to summon
-// the slot (SummonSlot) and plays "se_merge" when it did.
+// the slot (SummonSlot) and plays "se_merge" when it did (through the game's sound player
+// unless another sound is given).
 #include <functional>
 #include <memory>
 

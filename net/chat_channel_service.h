@@ -1,35 +1,40 @@
 #pragma once
-// ChatChannelService: the world chat's channel as the rest of the game sees it: the stream
-// of new messages, the messages heard since the channel was opened, and Restart (a new
-// language or a new channel constant). Listening to the backend comes with the chat
-// client; until then a restart only names the channel and empties the list, and Receive
-// hands a message in (tests, the operator's lines). Frame-loop only.
+// ChatChannelService: the world chat read from the cloud backend's database. Restart stops
+// listening, empties the message list and listens to "channel_<CHAT_CHANNEL>" (game
+// constant, 1), the last CHAT_GET_COUNT (2) messages first, then each new one. A child that
+// is not a chat line (not an object, texts too long, a number out of range) is dropped and
+// logged. Messages are published on the frame loop. Without a backend it listens to nothing.
 #include <string>
 #include <vector>
 
+#include "battle/battle_chat_line.h"
 #include "data/chat_message.h"
+#include "platform/cloud/child_listener.h"
 #include "platform/rx/subject.h"
 
 namespace Brevik {
 
-class ChatChannelService {
+class ChatChannelService final : public ChatMessageStream {
   public:
-    static constexpr const char* kChannelPrefix = "channel_";
+    static constexpr std::size_t kMaxText = 1024;
 
-    // Stops listening, empties the messages, opens "channel_<CHAT_CHANNEL>" (default 1)
-    // for its last CHAT_GET_COUNT messages (default 2).
+    eng::rx::Observable<ChatMessage> GetMessageStream() override { return messages_; }
     void Restart();
-
-    void Receive(const ChatMessage& message);
-
-    eng::rx::Observable<ChatMessage> GetMessageStream() const { return messages_; }
+    void Stop();
     const std::vector<ChatMessage>& GetMessages() const { return list_; }
     // Empty until the first Restart.
     const std::string& GetChannel() const { return channel_; }
+    // How many of the last messages a restart asks for.
     int GetFetchLimit() const { return limit_; }
     int GetRestartCount() const { return restarts_; }
+    // One more message of the channel (the listener, tests, the operator's lines).
+    void Receive(const ChatMessage& message);
+
+    // A stored chat child as a message; false (logged) when it is none.
+    static bool ReadMessage(const nlohmann::json& value, ChatMessage& out);
 
   private:
+    eng::cloud::ListenerRegistration listener_;
     eng::rx::Subject<ChatMessage> messages_;
     std::vector<ChatMessage> list_;
     std::string channel_;

@@ -21,4 +21,57 @@ void DungeonRankingManager::Load() {
     if (store.TryGet<nlohmann::json>("score", value)) scores_ = value;
 }
 
+namespace {
+constexpr std::size_t kMaxTiles = 4096;
+}
+
+std::vector<TileRecord> DungeonRankingManager::GetTileSet(const std::string& uid) const {
+    std::vector<TileRecord> tiles;
+    if (!tileSet_ || !tileSet_->is_object()) return tiles;
+    const auto who = tileSet_->find("uid");
+    const auto list = tileSet_->find("tiles");
+    if (who == tileSet_->end() || !who->is_string() || who->get<std::string>() != uid) return tiles;
+    if (list == tileSet_->end() || !list->is_array() || list->size() > kMaxTiles) {
+        eng::log::Get("DungeonRanking")->error("the stored dungeon board is malformed: ignored");
+        return tiles;
+    }
+    try {
+        for (const auto& item : *list) {
+            TileRecord::DTO dto;
+            dto.r = item.at("r").get<std::int32_t>();
+            dto.c = item.at("c").get<std::int32_t>();
+            dto.h = item.at("h").get<std::int32_t>();
+            dto.mh = item.at("mh").get<std::int32_t>();
+            dto.set = item.value("set", 0);
+            tiles.emplace_back(dto);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        eng::log::Get("DungeonRanking")
+            ->error("the stored dungeon board is malformed: {}", e.what());
+        tiles.clear();
+    }
+    return tiles;
+}
+
+bool DungeonRankingManager::SaveTileSet(const std::string& uid,
+                                        const std::vector<TileRecord>& tiles) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& t : tiles) {
+        const auto d = t.ToDto();
+        list.push_back({{"r", d.r}, {"c", d.c}, {"h", d.h}, {"mh", d.mh}, {"set", d.set}});
+    }
+    nlohmann::json value = {{"uid", uid}, {"tiles", std::move(list)}};
+    tileSet_ = value;
+    SaveDictionary store(kStoreName);
+    try {
+        store.Load();
+        store.SetRaw("dungeon_continue", value.dump());
+        store.Save();
+    } catch (const std::exception& e) {
+        eng::log::Get("DungeonRanking")->error("the dungeon board was not stored: {}", e.what());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Brevik

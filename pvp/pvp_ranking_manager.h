@@ -3,9 +3,14 @@
 // (key "score"), the opponent targets ("targets") and the player's own weekly scores
 // ("my_scores"). Load() reads what the store holds; an unreadable store is logged, kept
 // aside by the storage, and read as empty (the ranking comes back from the server).
-// The values stay in their stored JSON form here. Frame-loop only.
+// The values stay in their stored JSON form here. The current match record is the PVP
+// match being played (set by the lobby before the battle opens; memory only). Frame-loop
+// only.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include "data/pvp_history_entry.h"
 
 namespace Brevik {
 
@@ -27,10 +32,17 @@ class PvpRankingManager {
     // A JSON array; empty when the store holds none.
     const nlohmann::json& GetMyScores() const { return myScores_; }
 
+    // Null when no match was chosen.
+    const PvpHistoryEntry* GetCurrentMatchRecord() const { return currentMatch_.get(); }
+    void SetCurrentMatchRecord(std::shared_ptr<PvpHistoryEntry> match) {
+        currentMatch_ = std::move(match);
+    }
+
   private:
     std::optional<nlohmann::json> ranking_;
     std::optional<nlohmann::json> targets_;
     nlohmann::json myScores_ = nlohmann::json::array();
+    std::shared_ptr<PvpHistoryEntry> currentMatch_;
 };
 
 }  // namespace Brevik

@@ -44,7 +44,11 @@ class BattleDriverPort {
     virtual PlayerDataFacts ReadPlayerData() const = 0;
 };
 
-// The driver the tool and tests play on; null while the battle driver is not connected.
+// The game's battle driver: it opens ScBattle in the session's runtime with the mode's state
+// set as its lobby would (boss or defence stage, current PVP or dungeon match), plays the
+// policy (every 0.2 s of game time: the soul button when no team slot is affordable at the
+// current maximum, else the cheapest affordable slot through SummonSlot), closes the
+// flows' reward dialogs, and reports the result once a result dialog is open.
 std::unique_ptr<BattleDriverPort> MakeBattleDriverPort();
 
 }  // namespace Brevik

@@ -1,7 +1,6 @@
 # Runs brevik-battle on one scenario. BAD: the tool must refuse it (exit not 0, an ERROR
 # line naming the file, and the expected-hash file it was asked to write not created).
-# Otherwise the line must start with the scenario's mode; until the battle driver is
-# connected a valid scenario reports "battle driver not available".
+# Otherwise the battle must play to its result: a line "<MODE> WIN|LOSE ..." and exit 0.
 get_filename_component(name ${SCENARIO} NAME_WE)
 set(out_file ${CMAKE_CURRENT_BINARY_DIR}/battle_expected_${name}.json)
 file(REMOVE ${out_file})
@@ -19,10 +18,10 @@ if(BAD)
     message(FATAL_ERROR "a refused run wrote ${out_file}")
   endif()
 else()
-  if(NOT out MATCHES "^(NORMAL|PVP|BOSS|DEFENCE|DUNGEON) ")
-    message(FATAL_ERROR "no result line")
+  if(NOT out MATCHES "^(NORMAL|PVP|BOSS|DEFENCE|DUNGEON) (WIN|LOSE) frames=")
+    message(FATAL_ERROR "the battle did not play to its result")
   endif()
-  if(out MATCHES "ERROR" AND NOT out MATCHES "battle driver not available")
-    message(FATAL_ERROR "a valid scenario failed")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}")
   endif()
 endif()

@@ -259,3 +259,51 @@ TEST_F(BattleHarnessTest, ADriverThatRefusesToStartIsAnError) {
 
 }  // namespace
 }  // namespace Brevik
+
+namespace Brevik {
+namespace {
+
+// The real driver: every committed scenario plays to its result twice in fresh runtimes
+// with one hash chain, the committed one; another seed gives another chain.
+class RealBattleTest : public BattleHarnessTest {
+  protected:
+    BattleRunResult RunReal(const json& scenario, const std::string& name) {
+        auto port = MakeBattleDriverPort();
+        return BattleHarness::RunText(scenario.dump(), name, paths, port.get());
+    }
+};
+
+TEST_F(RealBattleTest, EveryScenarioPlaysTheSameBattleTwiceAndMatchesItsCommittedHash) {
+    const json expected = json::parse(ReadText(kScenarios.parent_path() / "expected_hashes.json"));
+    struct Case {
+        const char* file;
+        RunStatus status;
+    };
+    const Case cases[] = {
+        {"story_1_1", RunStatus::WIN},       {"story_1_10_first_clear", RunStatus::WIN},
+        {"story_2_9_lost", RunStatus::LOSE}, {"boss_1", RunStatus::WIN},
+        {"defence_1", RunStatus::WIN},       {"dungeon_win", RunStatus::WIN},
+        {"dungeon_loss", RunStatus::LOSE},   {"pvp_win", RunStatus::WIN},
+        {"pvp_loss", RunStatus::LOSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const json scenario = json::parse(ReadText(kScenarios / (std::string(c.file) + ".json")));
+        const BattleRunResult first = RunReal(scenario, c.file);
+        ASSERT_EQ(first.status, c.status) << BattleHarness::FormatLine(first);
+        const BattleRunResult second = RunReal(scenario, c.file);
+        EXPECT_EQ(second.hash, first.hash);
+        EXPECT_EQ(second.frames, first.frames);
+        ASSERT_TRUE(expected.contains(c.file));
+        EXPECT_EQ(expected.at(c.file).get<std::string>(), first.hash)
+            << "a deliberate change rewrites tests/battle/expected_hashes.json with "
+               "brevik-battle --write-expected";
+        json other = scenario;
+        other["seed"] = scenario.at("seed").get<int>() + 1000;
+        EXPECT_NE(RunReal(other, c.file).hash, first.hash);
+    }
+    EXPECT_TRUE(ScratchEmpty());
+}
+
+}  // namespace
+}  // namespace Brevik

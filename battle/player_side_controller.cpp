@@ -1,0 +1,385 @@
+#include "battle/player_side_controller.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/battle_main.h"
+#include "battle/game_formula.h"
+#include "battle/monster_manager.h"
+#include "battle/soul_system.h"
+#include "battle/stage_group_progress.h"
+#include "battle/tile_spawner.h"
+#include "battle/virtual_summon_scheduler.h"
+#include "battle_view/go_monster.h"
+#include "data/game_context.h"
+#include "data/master_database.h"
+#include "foundation/util/game_util.h"
+#include "platform/codec/json_record.h"
+#include "platform/core/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "player/game_math.h"
+#include "player/monster_save_entry.h"
+#include "player/monster_stat.h"
+#include "player/owned_monster.h"
+#include "player/player_equip_item.h"
+#include "pvp/pvp_opponent_snapshot.h"
+
+namespace Brevik {
+
+using GameDefine::PlayerSkillKind;
+using GameDefine::PlayerUpgradeKind;
+using GameDefine::TreasureEffectType;
+
+namespace {
+
+// The difficulty's state for this battle: a dungeon reads the row's dungeon speed on a copy.
+PvpDifficultyState DifficultyFor(const MasterDatabase& db, GameDefine::PvpDifficultyLevel level,
+                                 GameDefine::BattleMode mode) {
+    const auto shared = db.GetPvpDifficulty(level);
+    if (mode == GameDefine::BattleMode::DUNGEON) return shared->ForDungeon();
+    return *shared;
+}
+
+template <class DTO, class F>
+void ReadList(const nlohmann::json& list, const char* what, const std::string& uid, F&& add) {
+    if (!list.is_array()) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        try {
+            add(eng::codec::FromJson<DTO>(list[i]));
+        } catch (const std::exception& e) {
+            GameContext::Log()->warn("opponent {}: {}[{}] dropped: {}", uid, what, i, e.what());
+        }
+    }
+}
+
+float Distance(eng::Vector3 a, eng::Vector3 b) {
+    return std::fabs(a.x - b.x);
+}
+
+}  // namespace
+
+PlayerSideController::PlayerSideController(
+    BattleMain& battle, const StageGroupProgress& progress, eng::Vector3 root,
+    std::vector<std::shared_ptr<MonsterSaveEntry>> team, std::vector<PlayerEquipItem> equipment,
+    std::vector<ItemAmount> upgrades,
+    std::vector<std::shared_ptr<const TreasureProgress>> treasures, std::vector<int> summonOrder,
+    GameDefine::PvpDifficultyLevel difficulty, std::vector<TileRecord> tileRecords)
+    : BattleSideController(battle, root),
+      upgrades_(std::move(upgrades)),
+      equipment_(std::move(equipment)),
+      summonOrder_(std::move(summonOrder)),
+      treasures_(treasures),
+      team_(std::move(team)),
+      level_(difficulty),
+      difficulty_(DifficultyFor(battle.Database(), difficulty, battle.mode())) {
+    const auto& db = battle.Database();
+    using K = GameDefine::CommonValueKey;
+    // An entry without a monster (a master id the data lacks) cannot be played.
+    std::erase_if(team_, [](const auto& e) { return !e || !e->GetOwnedMonster(); });
+    SetAttackRate(difficulty_.GetAttack());
+    SetHpRate(difficulty_.GetHp());
+
+    const float costRate =
+        progress.GetSoulRate() - GetTreasureRateSum(TreasureEffectType::MONSTER_COST);
+    const int costReduction = GetTreasurePointSum(TreasureEffectType::MONSTER_COST);
+    const float coolRate = GetTreasureRateSum(TreasureEffectType::MONSTER_COOLTIME) +
+                           0.01f * GetUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME);
+    const int coolPoints = GetTreasurePointSum(TreasureEffectType::MONSTER_COOLTIME);
+    for (const auto& entry : team_) {
+        const auto& monster = entry->GetOwnedMonster();
+        const MonsterStat stat(*monster, equipment_, GameDefine::SummonOrigin::None, 0, 0);
+        monster->ApplySummonModifiers(costRate, costReduction, coolRate + stat.GetCooltimeReduce(),
+                                      coolPoints);
+    }
+    ApplyUpgradeLevel(GameContext::GameFormula().GetTotalUpgradeLevel(team_));
+
+    auto soul =
+        std::make_unique<SoulSystem>(db, treasures_, GetUpgradeLevel(PlayerUpgradeKind::SOUL_MAX),
+                                     GetUpgradeLevel(PlayerUpgradeKind::SOUL_SPEED), 1, 0);
+    auto scheduler = std::make_unique<VirtualSummonScheduler>(
+        this, GetUpgradeValue(PlayerUpgradeKind::SAME_SUMMON));
+    auto manager = std::make_unique<MonsterManager>(this, battle);
+    Setup(std::move(soul), std::move(scheduler), std::move(manager),
+          std::make_shared<OwnedMonster>(db, "tower_monster", 10, 0, 0));
+    host_ = eng::GameObject::Create("plain_mono_player", battle.WorldRoot());
+    GetSoulSystem()->SetSpeedFactor(difficulty_.GetSummonSpeed());
+
+    TileSpawnerSettings tiles;
+    const auto& formula = GameContext::GameFormula();
+    tiles.maxCount = formula.GetCreateMax(upgrades_);
+    tiles.refillTime = formula.GetCreateTime(upgrades_);
+    tiles.deathBonusChance = GetUpgradeValue(PlayerUpgradeKind::CR_MONDIE);
+    tiles.bonusAddTime = db.GetCommonFloat(K::CR_MONDIE_ADD_TIME, tiles.bonusAddTime);
+    tileSpawner_ = std::make_unique<TileSpawner>(tiles, nullptr, Util::DateTime{});
+    if (battle.mode() == GameDefine::BattleMode::DUNGEON) tileRecords_ = std::move(tileRecords);
+
+    emergencyRate_ = db.GetCommonFloat(K::AI_EMERGENCY_DISTANCE_RATE, emergencyRate_);
+    emergencyCount_ = db.GetCommonInt(K::AI_EMERGENCY_COUNT, emergencyCount_);
+    BuildSummonOrder();
+}
+
+PlayerSideController::~PlayerSideController() {
+    if (auto* host = host_.get()) eng::Object::Destroy(host);
+}
+
+std::unique_ptr<PlayerSideController> PlayerSideController::FromSnapshot(
+    BattleMain& battle, const StageGroupProgress& progress, eng::Vector3 root,
+    const PvpOpponentSnapshot& snapshot, GameDefine::PvpDifficultyLevel difficulty,
+    std::vector<TileRecord> tileRecords) {
+    const auto& db = battle.Database();
+    const auto& dto = snapshot.profile.ToDto();
+    std::vector<std::shared_ptr<MonsterSaveEntry>> team;
+    for (const auto& m : snapshot.monsters)
+        team.push_back(std::make_shared<MonsterSaveEntry>(db, m));
+    std::vector<ItemAmount> upgrades;
+    ReadList<ItemAmount::DTO>(dto.upgrade, "upgrade", dto.uid, [&](const ItemAmount::DTO& d) {
+        ItemAmount upgrade(d);
+        // A level past the upgrade's last would give a tower or gauge no player can reach.
+        if (const auto& kind = upgrade.GetKind()) {
+            const auto row = db.GetPlayerUpgrade(*kind);
+            if (row && row->MaxLevel > 0 && upgrade.GetLevel() > row->MaxLevel) {
+                GameContext::Log()->warn("opponent {}: upgrade {} level {} read as {}", dto.uid,
+                                         d.type, d.lv, row->MaxLevel);
+                upgrade = ItemAmount(*kind, row->MaxLevel);
+            }
+        }
+        upgrades.push_back(std::move(upgrade));
+    });
+    std::vector<std::shared_ptr<const TreasureProgress>> treasures;
+    ReadList<TreasureProgress::DTO>(
+        dto.treasure, "treasure", dto.uid, [&](const TreasureProgress::DTO& d) {
+            treasures.push_back(std::make_shared<TreasureProgress>(db, d));
+        });
+    std::vector<PlayerEquipItem> equipment;
+    ReadList<PlayerEquipItem::DTO>(
+        dto.p_equip, "p_equip", dto.uid,
+        [&](const PlayerEquipItem::DTO& d) { equipment.emplace_back(db, d); });
+    std::vector<int> order;
+    if (dto.summon_order.is_array()) {
+        for (const auto& v : dto.summon_order) {
+            if (v.is_number_integer() && v.get<long long>() >= 0 &&
+                v.get<long long>() <= std::numeric_limits<int>::max())
+                order.push_back(v.get<int>());
+            else
+                GameContext::Log()->warn("opponent {}: summon order entry {} dropped", dto.uid,
+                                         v.dump());
+        }
+    }
+    return std::make_unique<PlayerSideController>(
+        battle, progress, root, std::move(team), std::move(equipment), std::move(upgrades),
+        std::move(treasures), std::move(order), difficulty, std::move(tileRecords));
+}
+
+int PlayerSideController::GetTreasurePointSum(TreasureKind kind) const {
+    return treasures_.GetPointSum(kind);
+}
+float PlayerSideController::GetTreasureRateSum(TreasureKind kind) const {
+    return treasures_.GetRateSum(kind);
+}
+int PlayerSideController::ApplyTreasureBonus(TreasureKind kind, int value) const {
+    return treasures_.ApplyBonus(kind, value);
+}
+
+int PlayerSideController::GetUpgradeLevel(PlayerUpgradeKind kind) const {
+    return GameFormula::GetUpgradeLevel(kind, upgrades_);
+}
+
+float PlayerSideController::GetUpgradeValue(PlayerUpgradeKind kind) const {
+    return GameContext::GameFormula().GetPlayerUpgradeValue(kind, GetUpgradeLevel(kind));
+}
+
+void PlayerSideController::ApplyUpgradeLevel(int totalLevel) {
+    const auto& formula = GameContext::GameFormula();
+    SetAttackBonus(formula.GetUpgradeAttackBonus(totalLevel));
+    SetHpBonus(formula.GetUpgradeHpBonus(totalLevel));
+}
+
+void PlayerSideController::BuildSummonOrder() {
+    eligible_.clear();
+    for (const auto& entry : team_)
+        if (GameUtil::IsCostWithinSoulMax(entry->GetOwnedMonster()->GetCost(), upgrades_))
+            eligible_.push_back(entry);
+    std::stable_sort(eligible_.begin(), eligible_.end(), [](const auto& a, const auto& b) {
+        return a->GetOwnedMonster()->GetCost() < b->GetOwnedMonster()->GetCost();
+    });
+    order_.clear();
+    for (int index : summonOrder_) {
+        auto it = std::find_if(eligible_.begin(), eligible_.end(), [&](const auto& e) {
+            return e->GetOwnedMonster()->GetMonsterIndex() == index;
+        });
+        if (it == eligible_.end()) {
+            // A place the summoner could never fill would hold it there for good.
+            GameContext::Log()->info("opponent summon order: no monster {} to summon, skipped",
+                                     index);
+            continue;
+        }
+        order_.push_back(*it);
+    }
+    for (const auto& entry : eligible_) {
+        const int index = entry->GetOwnedMonster()->GetMonsterIndex();
+        if (std::find(summonOrder_.begin(), summonOrder_.end(), index) == summonOrder_.end())
+            order_.push_back(entry);
+    }
+}
+
+void PlayerSideController::BeginBattle() {
+    BattleSideController::BeginBattle();
+    if (auto* tower = GetLeaderMonster()) {
+        tower->Play();
+        const float v = GetUpgradeValue(PlayerUpgradeKind::TOWER_HP);
+        const float rate =
+            Battle().Database().GetCommonFloat(GameDefine::CommonValueKey::PVP_TOWER_HP_RATE, 1.5f);
+        tower->SetEffectMode(RoundToInt(
+            (v + treasures_.ApplyBonus(TreasureEffectType::TOWER_HP, v)) * rate * GetHpRate()));
+    }
+    if (tileSpawner_) tileSpawner_->Begin();
+    tileRunning_ = true;
+    GetMonsterManager()->BeginTracking();
+    GetSoulSystem()->Begin();
+    coolingTick_ = true;
+
+    summoning_ = false;
+    if (team_.empty()) return;
+    if (order_.empty()) {
+        GameContext::Log()->info("opponent has no monster its gauge can pay: no summons");
+        return;
+    }
+    position_ = 0;
+    next_ = order_.front();
+    emergencies_ = 0;
+    auto* other = Battle().GetEnemyController(this);
+    GoMonster* theirs = other ? other->GetLeaderMonster() : nullptr;
+    GoMonster* ours = GetLeaderMonster();
+    laneLength_ = theirs && ours ? Distance(theirs->GetPosition(), ours->GetPosition()) : 0.0f;
+    stepWait_ = kStepSeconds;
+    summoning_ = true;
+}
+
+void PlayerSideController::Tick(float dt) {
+    BattleSideController::Tick(dt);
+    if (coolingTick_) TickCooldowns(dt);
+    if (tileRunning_ && tileSpawner_) {
+        const auto* runtime = eng::Runtime::Current();
+        const float scale = runtime ? runtime->time().timeScale() : 1.0f;
+        tileSpawner_->Tick(scale > 0.0f ? dt / scale : 0.0f, 1.0f, scale);
+    }
+    if (!summoning_) return;
+    if (Battle().isGameEnd()) {
+        summoning_ = false;
+        return;
+    }
+    stepWait_ -= dt;
+    if (stepWait_ > 0.0001f) return;  // the summed frame steps fall a hair short
+    stepWait_ += kStepSeconds;
+    if (stepWait_ <= 0.0f) stepWait_ = kStepSeconds;  // a long frame takes one step only
+    SummonStep();
+}
+
+void PlayerSideController::TickCooldowns(float dt) {
+    for (const auto& entry : team_) entry->GetOwnedMonster()->AddSummonTime(dt);
+}
+
+float PlayerSideController::AdvanceRatio() const {
+    auto* other = Battle().GetEnemyController(this);
+    if (!other || laneLength_ <= 0.0f) return 0.0f;
+    GoMonster* theirTower = other->GetLeaderMonster();
+    GoMonster* front =
+        other->GetMonsterManager() ? other->GetMonsterManager()->GetFrontMonster() : nullptr;
+    if (!theirTower || !front) return 0.0f;
+    return Distance(theirTower->GetPosition(), front->GetFrontPosition()) / laneLength_;
+}
+
+bool PlayerSideController::Spawn(const std::shared_ptr<MonsterSaveEntry>& entry) {
+    const auto& monster = entry->GetOwnedMonster();
+    if (!GetSoulSystem()->TrySpend(monster->GetCost())) return false;
+    if (!GetMonsterManager()->SpawnMonster(monster, GameDefine::SummonOrigin::BoardStart, 1.0f,
+                                           false)) {
+        GetSoulSystem()->AddSouls(monster->GetCost());
+        return false;
+    }
+    return true;
+}
+
+void PlayerSideController::SummonStep() {
+    auto* soul = GetSoulSystem();
+    const int count = static_cast<int>(order_.size());
+    // Emergency: the local front is at the gate and only this tower stands.
+    if (AdvanceRatio() > emergencyRate_ && GetMonsterManager()->GetMonsterCount() <= 1 &&
+        emergencies_ < emergencyCount_) {
+        for (const auto& entry : eligible_) {
+            if (entry->GetOwnedMonster()->IsSummonCoolingDown()) continue;
+            if (Spawn(entry)) ++emergencies_;
+            break;
+        }
+        return;
+    }
+    if (!next_) {
+        if (!soul->CanLevelUp()) return;
+        soul->LevelUp();
+        const int cost = order_[static_cast<std::size_t>(position_)]->GetOwnedMonster()->GetCost();
+        if (soul->GetMaxSouls() < cost) --position_;
+        if (position_ < 0 || position_ >= count) position_ = 0;
+        next_ = order_[static_cast<std::size_t>(position_)];
+        return;
+    }
+    const auto& monster = next_->GetOwnedMonster();
+    if (monster->IsSummonCoolingDown()) return;
+    if (soul->GetMaxSouls() < monster->GetCost()) {
+        next_.reset();  // level the gauge up first
+        return;
+    }
+    if (!Spawn(next_)) return;
+    position_ = (position_ + 1) % count;
+    next_ = order_[static_cast<std::size_t>(position_)];
+}
+
+bool PlayerSideController::CanStillSummon() const {
+    return BattleSideController::CanStillSummon() || !order_.empty();
+}
+
+void PlayerSideController::DoAction(PlayerSkillKind action) {
+    if (action == PlayerSkillKind::FROZEN) FreezeEnemies();
+}
+
+void PlayerSideController::FreezeEnemies() {
+    auto* other = Battle().GetEnemyController(this);
+    auto* manager = other ? other->GetMonsterManager() : nullptr;
+    if (!manager) return;
+    for (const auto& ref : manager->Monsters())
+        if (GoMonster* m = ref.get()) m->Frozen(kFreezeSeconds);
+}
+
+void PlayerSideController::StopBattle() {
+    BattleSideController::StopBattle();
+    if (tileSpawner_) tileSpawner_->Stop();
+    tileRunning_ = false;
+    summoning_ = false;
+    coolingTick_ = false;
+}
+
+void PlayerSideController::OnTowerDestroyed() {
+    Battle().GameClear();
+}
+
+void PlayerSideController::ResetForNextStage() {
+    BattleSideController::StopBattle();
+    BattleSideController::ResetForNextStage();
+    GetSummonScheduler()->Clear();
+    summoning_ = false;
+    coolingTick_ = false;
+}
+
+std::shared_ptr<MonsterSaveEntry> PlayerSideController::FindMonsterEntry(int monsterIndex) const {
+    for (const auto& entry : team_)
+        if (entry->GetOwnedMonster()->GetMonsterIndex() == monsterIndex) return entry;
+    return nullptr;
+}
+
+void PlayerSideController::SetTileSpawner(std::unique_ptr<TileSpawner> spawner) {
+    tileSpawner_ = std::move(spawner);
+}
+
+}  // namespace Brevik

@@ -1,0 +1,21 @@
+#include "pvp/dlg_dungeon.h"
+
+#include "battle/battle_main.h"
+#include "platform/reflect/registry.h"
+
+namespace Brevik {
+
+void dlg_dungeon::Reflect(eng::reflect::TypeBuilder<dlg_dungeon>& t) {
+    t.Base<Core::Dialog::DialogBase>();
+}
+
+void dlg_dungeon::RegisterType() {
+    eng::reflect::Registry::Register<dlg_dungeon>("dlg_dungeon");
+}
+
+void dlg_dungeon::LeaveBattle() {
+    if (auto* battle = BattleMain::Instance()) battle->Clear();
+    Close(false);
+}
+
+}  // namespace Brevik
