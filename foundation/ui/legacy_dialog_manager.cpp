@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/time/time_scale_control.h"
+#include "foundation/ui/template_loading.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/resources/game_object_template.h"
@@ -23,12 +24,7 @@ std::shared_ptr<spdlog::logger> Log() {
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    try {
-        return eng::Resources::Load<eng::GameObjectTemplate>(path);
-    } catch (const std::exception& e) {
-        Log()->error("loading {}: {}", path, e.what());
-        return nullptr;
-    }
+    return LoadTemplateOrNull(path, *Log());
 }
 
 // The open counter is shared by every manager of the run.

@@ -6,6 +6,7 @@
 #include "app/routine_host.h"
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/template_loading.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
@@ -28,12 +29,7 @@ std::shared_ptr<spdlog::logger> Log() {
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    try {
-        return eng::Resources::Load<eng::GameObjectTemplate>(path);
-    } catch (const std::exception& e) {
-        Log()->error("loading {}: {}", path, e.what());
-        return nullptr;
-    }
+    return LoadTemplateOrNull(path, *Log());
 }
 
 }  // namespace

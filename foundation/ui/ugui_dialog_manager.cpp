@@ -9,6 +9,7 @@
 #include "data/localize_manager.h"
 #include "dialogs/dlg_ok_big.h"
 #include "foundation/time/time_scale_control.h"
+#include "foundation/ui/template_loading.h"
 #include "foundation/ui/tutorial_access.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
@@ -31,12 +32,7 @@ std::shared_ptr<spdlog::logger> Log() {
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    try {
-        return eng::Resources::Load<eng::GameObjectTemplate>(path);
-    } catch (const std::exception& e) {
-        Log()->error("loading {}: {}", path, e.what());
-        return nullptr;
-    }
+    return LoadTemplateOrNull(path, *Log());
 }
 
 eng::Routine BackKeyRoutine(UguiDialogManager* manager, std::function<void()> check) {
