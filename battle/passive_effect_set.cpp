@@ -24,9 +24,10 @@ void PassiveEffectInstance::Tick(float dt) {
     if (ended_ || passive_->GetApplyTime() <= 0.0f) return;
     elapsed_ += dt;
     if (elapsed_ >= passive_->GetApplyTime()) {
-        // Other holders keep the object; an ended instance never matches again.
-        if (set_) set_->Remove(this);
+        // An ended instance never matches again. Removing may free this instance when the
+        // set held its last reference, so nothing here touches it afterwards.
         ended_ = true;
+        if (set_) set_->Remove(this);
     }
 }
 
