@@ -316,6 +316,23 @@ TEST_F(ResultFlowTest, TooFewTicketsKeepTheClearDialog) {
     EXPECT_EQ(user().GetStamina(), before - cost);
 }
 
+TEST_F(ResultFlowTest, RestartReplaysTheClearedStageAndHomeLeaves) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    auto* clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    const int before = user().GetStamina();
+    clear->RestartButton()->onClick().Invoke();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].id, 1);
+    EXPECT_EQ(moves[0].subId, 4);
+    EXPECT_EQ(moves[0].mode, BattleMode::NORMAL);
+    EXPECT_EQ(user().GetStamina(), before - clear->RestartCost());
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, (std::vector<std::string>{"ScLoading", "ScMain"}));
+}
+
 TEST_F(ResultFlowTest, DoubledClearCoinShowsTwiceTheCoin) {
     MakeBattle(BattleMode::NORMAL, 1, 4);
     battle->SetClearCoin(250);
