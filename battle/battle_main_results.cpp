@@ -40,6 +40,7 @@
 #include "foundation/util/weighted_picker.h"
 #include "net/analytics_logger.h"
 #include "net/cloud_backend.h"
+#include "net/remote_switches.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -146,8 +147,11 @@ void ShowGameClearAd() {
     ads->ShowInterstitialAd();
 }
 
-// PVP can be entered now: the server time is known.
+// PVP can be entered now: the league is not switched off remotely and the server time is
+// known.
 bool IsPvpOpen() {
+    if (const auto switches = GameContext::CloudBackend().GetRemoteConfig().GetSwitches())
+        if (switches->IsLeagueClosed()) return false;
     return GameContext::ServerTime().IsSynced();
 }
 

@@ -25,6 +25,7 @@
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "dialogs/dlg_reward.h"
+#include "foundation/time/server_time.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/weighted_picker.h"
 #include "platform/core/game_object.h"
@@ -414,6 +415,19 @@ TEST_F(ResultFlowTest, APvpLossReportsTheEntriesAndFallsBackToTheMainScene) {
     Frames(1);
     // PVP cannot be entered without the server time: the main scene instead of the lobby.
     EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
+    EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_pvp_list"));
+}
+
+TEST_F(ResultFlowTest, APvpWinGoesBackToTheLobbyWhenPvpIsOpen) {
+    GameContext::ServerTime().SetSynced(true);
+    MakeBattle(BattleMode::PVP, 1, 1);
+    battle->GameClear();
+    auto* result = AnswerUntil<dlg_pvp_result>(3.0f);
+    ASSERT_NE(result, nullptr);
+    result->Close(false);
+    Frames(2);
+    EXPECT_TRUE(GameContext::DialogManager().IsOpen("dlg_pvp_list"));
+    EXPECT_TRUE(scenes.empty());
 }
 
 TEST_F(ResultFlowTest, TheFirstEndingWins) {
