@@ -9,6 +9,7 @@
 #include "app/go_app_watcher.h"
 #include "battle/battle_auto_controller.h"
 #include "battle/battle_camera.h"
+#include "battle/battle_chat_line.h"
 #include "battle/battle_control_panel.h"
 #include "battle/battle_main.h"
 #include "battle/battle_player_side.h"
@@ -39,11 +40,13 @@
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
 #include "net/analytics_logger.h"
+#include "net/chat_channel_service.h"
 #include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/resources/game_object_template.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/button.h"
 #include "player/dungeon_map_state.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
@@ -154,6 +157,9 @@ struct BattleMain::ScreenParts {
     eng::Ref<BattleStatusReport> report;
     eng::Ref<TouchController> touch;
     eng::Ref<BattleTipNoticeLine> tipLine;
+    eng::Ref<BattleChatLine> chatLine;
+    // The world chat the chat line shows (nothing without a backend).
+    ChatChannelService chat;
 };
 
 bool BattleMain::Refuse(std::string why) {
@@ -197,6 +203,7 @@ void BattleMain::BindScene() {
         screen_->report = r->GetComponent<BattleStatusReport>();
     screen_->touch = GetOrAdd<TouchController>(FindIn(root, "MainCanvas/touch"));
     screen_->tipLine = GetOrAdd<BattleTipNoticeLine>(FindIn(root, "MainCanvas/tip_line"));
+    screen_->chatLine = GetOrAdd<BattleChatLine>(FindIn(root, "MainCanvas/chat_line"));
     if (!pauseHook_)
         pauseHook_ = [this] {
             if (auto* c = screen_->canvas.get()) c->ShowPause();
@@ -390,6 +397,22 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
         c->SetStageText(stageText_);
     }
     if (auto* t = screen_->touch.get()) t->Init(true, 1.0f, 1.0f, 0.5f);
+    // The chat line: the newest world-chat line while the chat panel is closed; the tip line
+    // gives way to it.
+    if (auto* line = screen_->chatLine.get()) {
+        eng::GameObject* chatButton = FindIn(sceneRoot_.get(), "MainCanvas/btn_chat");
+        line->Setting(FindIn(sceneRoot_.get(), "MainCanvas/pnl_chat"), screen_->chat,
+                      GetOrAdd<eng::ui::Button>(chatButton));
+        eng::Ref<BattleTipNoticeLine> tip = screen_->tipLine;
+        line->SetOnShow([tip] {
+            if (auto* t = tip.get()) t->Hide();
+        });
+        if (auto* t = screen_->tipLine.get()) {
+            eng::Ref<BattleChatLine> chat = screen_->chatLine;
+            t->SetChatShowing([chat] { return chat.get() && chat->IsShow(); });
+        }
+        screen_->chat.Restart();
+    }
     // 17: towers, then both sides begin.
     player_->SpawnTower(false);
     enemy_->SpawnTower(mode == BattleMode::BOSS);

@@ -40,6 +40,7 @@
 #include "foundation/util/weighted_picker.h"
 #include "net/analytics_logger.h"
 #include "net/cloud_backend.h"
+#include "net/remote_switches.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"

@@ -170,6 +170,21 @@ TEST_F(BattleSceneTest, AModeWithoutItsStateIsRefusedBackToTheMainSceneWithNothi
     }
 }
 
+TEST_F(BattleSceneTest, AnOpponentSnapshotThatDoesNotReadRefusesTheBattle) {
+    Fresh(PlayerSave());
+    json profile = Opponent();
+    profile["monsters"] = "not a list";
+    SetPvpMatch(profile);
+    const std::string before = StoredSave();
+    BattleMain* battle = Open(BattleMode::PVP);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(scene->refused());
+    EXPECT_NE(battle->InitError().find("opponent snapshot"), std::string::npos)
+        << battle->InitError();
+    EXPECT_EQ(battle->enemy(), nullptr);
+    EXPECT_EQ(StoredSave(), before);
+}
+
 TEST_F(BattleSceneTest, TeamSlotsWithoutASavedMonsterAreSkippedAndAnEmptyTeamStillPlays) {
     json save = PlayerSave();
     save["unit_teams"] = {{{"unitId", 1}, {"units", {11, 99, 0, 13}}}};

@@ -25,6 +25,7 @@
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "dialogs/dlg_reward.h"
+#include "foundation/time/server_time.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/weighted_picker.h"
 #include "platform/core/game_object.h"
@@ -316,6 +317,23 @@ TEST_F(ResultFlowTest, TooFewTicketsKeepTheClearDialog) {
     EXPECT_EQ(user().GetStamina(), before - cost);
 }
 
+TEST_F(ResultFlowTest, RestartReplaysTheClearedStageAndHomeLeaves) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    auto* clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    const int before = user().GetStamina();
+    clear->RestartButton()->onClick().Invoke();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].id, 1);
+    EXPECT_EQ(moves[0].subId, 4);
+    EXPECT_EQ(moves[0].mode, BattleMode::NORMAL);
+    EXPECT_EQ(user().GetStamina(), before - clear->RestartCost());
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, (std::vector<std::string>{"ScLoading", "ScMain"}));
+}
+
 TEST_F(ResultFlowTest, DoubledClearCoinShowsTwiceTheCoin) {
     MakeBattle(BattleMode::NORMAL, 1, 4);
     battle->SetClearCoin(250);
@@ -397,6 +415,19 @@ TEST_F(ResultFlowTest, APvpLossReportsTheEntriesAndFallsBackToTheMainScene) {
     Frames(1);
     // PVP cannot be entered without the server time: the main scene instead of the lobby.
     EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
+    EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_pvp_list"));
+}
+
+TEST_F(ResultFlowTest, APvpWinGoesBackToTheLobbyWhenPvpIsOpen) {
+    GameContext::ServerTime().SetSynced(true);
+    MakeBattle(BattleMode::PVP, 1, 1);
+    battle->GameClear();
+    auto* result = AnswerUntil<dlg_pvp_result>(3.0f);
+    ASSERT_NE(result, nullptr);
+    result->Close(false);
+    Frames(2);
+    EXPECT_TRUE(GameContext::DialogManager().IsOpen("dlg_pvp_list"));
+    EXPECT_TRUE(scenes.empty());
 }
 
 TEST_F(ResultFlowTest, TheFirstEndingWins) {
