@@ -20,6 +20,7 @@
 #include "battle_view/dlg_clear.h"
 #include "battle_view/dlg_lose.h"
 #include "data/game_context.h"
+#include "foundation/util/game_services.h"
 #include "data/game_settings.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
@@ -420,6 +421,10 @@ TEST_F(ResultFlowTest, APvpLossReportsTheEntriesAndFallsBackToTheMainScene) {
 
 TEST_F(ResultFlowTest, APvpWinGoesBackToTheLobbyWhenPvpIsOpen) {
     GameContext::ServerTime().SetSynced(true);
+    bool signedIn = false;
+    GameContext::GameServices().SignIn([&](bool ok) { signedIn = ok; });
+    Frames(3);
+    ASSERT_TRUE(signedIn);
     MakeBattle(BattleMode::PVP, 1, 1);
     battle->GameClear();
     auto* result = AnswerUntil<dlg_pvp_result>(3.0f);
