@@ -158,8 +158,6 @@ struct BattleMain::ScreenParts {
     eng::Ref<TouchController> touch;
     eng::Ref<BattleTipNoticeLine> tipLine;
     eng::Ref<BattleChatLine> chatLine;
-    // The world chat the chat line shows (nothing without a backend).
-    ChatChannelService chat;
 };
 
 bool BattleMain::Refuse(std::string why) {
@@ -401,7 +399,9 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     // gives way to it.
     if (auto* line = screen_->chatLine.get()) {
         eng::GameObject* chatButton = FindIn(sceneRoot_.get(), "MainCanvas/btn_chat");
-        line->Setting(FindIn(sceneRoot_.get(), "MainCanvas/pnl_chat"), screen_->chat,
+        // The game's world chat (nothing without a backend), opened here if nothing has yet.
+        ChatChannelService& chat = GameContext::ChatChannel();
+        line->Setting(FindIn(sceneRoot_.get(), "MainCanvas/pnl_chat"), chat,
                       GetOrAdd<eng::ui::Button>(chatButton));
         eng::Ref<BattleTipNoticeLine> tip = screen_->tipLine;
         line->SetOnShow([tip] {
@@ -411,7 +411,7 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
             eng::Ref<BattleChatLine> chat = screen_->chatLine;
             t->SetChatShowing([chat] { return chat.get() && chat->IsShow(); });
         }
-        screen_->chat.Restart();
+        if (chat.GetChannel().empty()) chat.Restart();
     }
     // 17: towers, then both sides begin.
     player_->SpawnTower(false);
