@@ -1,24 +1,15 @@
 #pragma once
 // dlg_boss_battle: the boss map list; opened after a boss result with SetData (true).
-#include "foundation/ui/dialog_base.h"
 #include "platform/reflect/type_builder.h"
+#include "pvp/battle_lobby_dialog.h"
 
 namespace Brevik {
 
-class dlg_boss_battle : public Core::Dialog::DialogBase {
+class dlg_boss_battle : public BattleLobbyDialog {
   public:
     static constexpr const char* kDialogName = "dlg_boss_battle";
     static void Reflect(eng::reflect::TypeBuilder<dlg_boss_battle>& t);
     static void RegisterType();
-
-    void SetData(bool value) { data_ = value; }
-    bool Data() const { return data_; }
-    // Leaving a battle scene from here (to the next battle or away): the battle stops first
-    // (BattleMain::Clear), then the dialog closes.
-    void LeaveBattle();
-
-  private:
-    bool data_{};
 };
 
 }  // namespace Brevik

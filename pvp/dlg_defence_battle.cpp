@@ -1,6 +1,5 @@
 #include "pvp/dlg_defence_battle.h"
 
-#include "battle/battle_main.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik {
@@ -11,11 +10,6 @@ void dlg_defence_battle::Reflect(eng::reflect::TypeBuilder<dlg_defence_battle>& 
 
 void dlg_defence_battle::RegisterType() {
     eng::reflect::Registry::Register<dlg_defence_battle>("dlg_defence_battle");
-}
-
-void dlg_defence_battle::LeaveBattle() {
-    if (auto* battle = BattleMain::Instance()) battle->Clear();
-    Close(false);
 }
 
 }  // namespace Brevik

@@ -1,6 +1,5 @@
 #include "pvp/dlg_dungeon.h"
 
-#include "battle/battle_main.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik {
@@ -11,11 +10,6 @@ void dlg_dungeon::Reflect(eng::reflect::TypeBuilder<dlg_dungeon>& t) {
 
 void dlg_dungeon::RegisterType() {
     eng::reflect::Registry::Register<dlg_dungeon>("dlg_dungeon");
-}
-
-void dlg_dungeon::LeaveBattle() {
-    if (auto* battle = BattleMain::Instance()) battle->Clear();
-    Close(false);
 }
 
 }  // namespace Brevik

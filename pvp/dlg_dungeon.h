@@ -1,24 +1,15 @@
 #pragma once
 // dlg_dungeon: the dungeon map; opened after a dungeon result with SetData (true).
-#include "foundation/ui/dialog_base.h"
 #include "platform/reflect/type_builder.h"
+#include "pvp/battle_lobby_dialog.h"
 
 namespace Brevik {
 
-class dlg_dungeon : public Core::Dialog::DialogBase {
+class dlg_dungeon : public BattleLobbyDialog {
   public:
     static constexpr const char* kDialogName = "dlg_dungeon";
     static void Reflect(eng::reflect::TypeBuilder<dlg_dungeon>& t);
     static void RegisterType();
-
-    void SetData(bool value) { data_ = value; }
-    bool Data() const { return data_; }
-    // Leaving a battle scene from here (to the next battle or away): the battle stops first
-    // (BattleMain::Clear), then the dialog closes.
-    void LeaveBattle();
-
-  private:
-    bool data_{};
 };
 
 }  // namespace Brevik
