@@ -36,6 +36,7 @@
 #include "platform/protect/masked.h"
 #include "platform/rx/subscription.h"
 #include "platform/task/task.h"
+#include "pvp/dlg_pvp_result.h"
 
 namespace eng {
 class GameObject;
@@ -304,17 +305,10 @@ class BattleMain final : public eng::Behaviour {
     // A win: max(0, entries - 1) + queued; a loss: the entries.
     static int PvpRemaining(bool win, int entries, int queued);
     // The PVP result of the current battle (the tower counts among the entries).
-    struct PvpResultValues {
-        bool win = false;
-        GameDefine::PvpDifficulty difficulty = GameDefine::PvpDifficulty::EASY;
-        int ownHeroes = 0;
-        int opponentHeroes = 0;
-        int ownRemaining = 0;
-        int opponentRemaining = 0;
-        float time = 0;
-        std::vector<int> summonLog;
-    };
+    using PvpResultValues = dlg_pvp_result::Values;
     PvpResultValues PvpResult(bool win) const;
+    // Opens the PVP result with these values; `backToLobby` runs when it closes.
+    void OpenPvpResult(const PvpResultValues& values, void (BattleMain::*backToLobby)());
 
   private:
     eng::Task<> TreasureDrawFlow(int map, int stage);

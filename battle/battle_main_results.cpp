@@ -241,6 +241,16 @@ int BattleMain::PvpRemaining(bool win, int entries, int queued) {
     return win ? std::max(0, entries - 1) + queued : entries;
 }
 
+void BattleMain::OpenPvpResult(const PvpResultValues& values, void (BattleMain::*backToLobby)()) {
+    auto* dialog = Open<dlg_pvp_result>(kBlack);
+    dialog->SetData(values.win, values.difficulty, values.ownHeroes, values.opponentHeroes,
+                    values.ownRemaining, values.opponentRemaining, values.time, values.summonLog);
+    eng::Ref<BattleMain> ref(this);
+    dialog->AddOnClose([ref, backToLobby] {
+        if (ref) (ref.get()->*backToLobby)();
+    });
+}
+
 BattleMain::PvpResultValues BattleMain::PvpResult(bool win) const {
     PvpResultValues v;
     v.win = win;
@@ -307,14 +317,7 @@ eng::Task<> BattleMain::GameClearFlow() {
             user.Save();  // the play count is kept even when the player quits now
             co_await CelebrateFlow();
             if (!self) co_return;
-            auto* dialog = Open<dlg_pvp_result>(kBlack);
-            dialog->SetData(true, values.difficulty, values.ownHeroes, values.opponentHeroes,
-                            values.ownRemaining, values.opponentRemaining, values.time,
-                            values.summonLog);
-            eng::Ref<BattleMain> ref = self;
-            dialog->AddOnClose([ref] {
-                if (ref) ref->BackToPvpLobbyWithAd();
-            });
+            OpenPvpResult(values, &BattleMain::BackToPvpLobbyWithAd);
             AfterBattleChecks();
             break;
         }
@@ -625,14 +628,7 @@ eng::Task<> BattleMain::GameOverFlow() {
             const PvpResultValues values = PvpResult(false);
             user.CountPvpPlay();
             user.Save();  // the play count is kept
-            auto* dialog = Open<dlg_pvp_result>(kBlack);
-            dialog->SetData(false, values.difficulty, values.ownHeroes, values.opponentHeroes,
-                            values.ownRemaining, values.opponentRemaining, values.time,
-                            values.summonLog);
-            eng::Ref<BattleMain> ref = self;
-            dialog->AddOnClose([ref] {
-                if (ref) ref->BackToPvpLobby();
-            });
+            OpenPvpResult(values, &BattleMain::BackToPvpLobby);
             break;
         }
         case BattleMode::DUNGEON: {
