@@ -10,8 +10,9 @@
 #include "player/reward_item.h"
 
 namespace eng::ui {
+class Button;
 class Text;
-}
+}  // namespace eng::ui
 
 namespace Brevik::Dialogs {
 
@@ -28,6 +29,7 @@ class dlg_reward : public Core::Dialog::DialogBase {
   private:
     eng::Ref<eng::ui::Text> txt_title;
     eng::Ref<eng::ui::Text> txt_items;
+    eng::Ref<eng::ui::Button> btn_close;
     std::vector<RewardItem> rewards_;
     GameDefine::TextKey title_{};
 };

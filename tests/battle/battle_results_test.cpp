@@ -350,6 +350,12 @@ TEST_F(ResultFlowTest, DoubledClearCoinShowsTwiceTheCoin) {
     ASSERT_EQ(reward->Rewards().size(), 1u);
     EXPECT_EQ(reward->Rewards()[0].GetCount(), 500);
     EXPECT_TRUE(StoredSaveIsCurrent());
+    // Its close button closes it.
+    eng::Transform* close = reward->transform()->Find("btn_close");
+    ASSERT_NE(close, nullptr);
+    close->gameObject()->GetComponent<eng::ui::Button>()->onClick().Invoke();
+    Seconds(1.0f);
+    EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_reward"));
 }
 
 TEST_F(ResultFlowTest, FirstMapClearGrantsBeforeTheCelebrationAndShowsAfterLevelUps) {
