@@ -139,18 +139,24 @@ eng::Coroutine SceneMover::MoveScene(std::string sceneName, std::any argument) {
     return Run(MoveRoutine(std::move(sceneName), std::move(argument)));
 }
 
-eng::Routine SceneMover::MoveRoutine(std::string sceneName, std::any argument) {
-    *loading = true;
-    if (BaseScene* old = current.get()) old->UnloadStart();
+eng::Routine SceneMover::SwapScene(const std::string& sceneName, std::function<void()> held) {
     auto op = eng::SceneManager::Current().LoadSceneAsync(sceneName);
     op->SetAllowSceneActivation(false);
     while (!op->isDone() && op->progress() < 0.9f) co_await eng::NextFrame();
+    if (held) held();
+    // The old scene's objects go with the activation: tell it now that it is replaced.
     if (BaseScene* old = current.get()) old->Unloaded();
     current = eng::Ref<BaseScene>();
     op->SetAllowSceneActivation(true);
     co_await eng::NextFrame();
     while (!eng::SceneManager::Current().GetSceneByName(sceneName).isLoaded())
         co_await eng::NextFrame();
+}
+
+eng::Routine SceneMover::MoveRoutine(std::string sceneName, std::any argument) {
+    *loading = true;
+    if (BaseScene* old = current.get()) old->UnloadStart();
+    co_await SwapScene(sceneName);
     *loading = false;
     requestedName.clear();
     BaseScene* root = Util::TransformUtil::FindSceneRoot<BaseScene>(
@@ -183,15 +189,7 @@ eng::Routine SceneMover::MoveViaLoadingRoutine(std::string sceneName, std::any a
     *loading = true;
     if (BaseScene* old = current.get()) old->UnloadStart();
     const std::string before = eng::SceneManager::Current().GetActiveScene().name();
-    auto op = eng::SceneManager::Current().LoadSceneAsync(loadingSceneName);
-    op->SetAllowSceneActivation(false);
-    while (!op->isDone() && op->progress() < 0.9f) co_await eng::NextFrame();
-    if (BaseScene* old = current.get()) old->Unloaded();
-    current = eng::Ref<BaseScene>();
-    op->SetAllowSceneActivation(true);
-    co_await eng::NextFrame();
-    while (!eng::SceneManager::Current().GetSceneByName(loadingSceneName).isLoaded())
-        co_await eng::NextFrame();
+    co_await SwapScene(loadingSceneName);
     auto* loadingScene =
         Util::TransformUtil::FindSceneRoot<Kelvrun::Manager::Scene::BaseLoadingScene>(
             eng::SceneManager::Current().GetSceneByName(loadingSceneName));
@@ -231,17 +229,8 @@ eng::Routine SceneMover::MoveWithFadeRoutine(std::string sceneName, std::any arg
     SceneImageFader fader = SceneImageFader::Create(fadeImage);
     if (auto cover = fader.FadeTo(1, kCoverSeconds)) co_await eng::ToFrameWait(cover);
 
-    auto op = eng::SceneManager::Current().LoadSceneAsync(sceneName);
-    op->SetAllowSceneActivation(false);
-    while (!op->isDone() && op->progress() < 0.9f) co_await eng::NextFrame();
-    Log()->info("{} _CoLoadSceneAsyncWithFadeIn 1", sceneName);
-    // The old scene's objects go with the activation: tell it now that it is replaced.
-    if (BaseScene* old = current.get()) old->Unloaded();
-    current = eng::Ref<BaseScene>();
-    op->SetAllowSceneActivation(true);
-    co_await eng::NextFrame();
-    while (!eng::SceneManager::Current().GetSceneByName(sceneName).isLoaded())
-        co_await eng::NextFrame();
+    co_await SwapScene(
+        sceneName, [&sceneName] { Log()->info("{} _CoLoadSceneAsyncWithFadeIn 1", sceneName); });
     Log()->info("{} _CoLoadSceneAsyncWithFadeIn 2", sceneName);
     fader.SetCamera(eng::camera::Camera::main());
     *loading = false;

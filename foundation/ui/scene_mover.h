@@ -90,6 +90,9 @@ class SceneMover {
     bool CanStart(const std::string& sceneName) const;
     eng::Coroutine Run(eng::Routine routine);
     static eng::Routine BlankRoutine();
+    // Every road: loads the scene held back from activation, tells the old scene it is
+    // replaced, activates and waits until it is loaded. `held` runs once the load is held.
+    eng::Routine SwapScene(const std::string& sceneName, std::function<void()> held = {});
     eng::Routine MoveRoutine(std::string sceneName, std::any argument);
     eng::Routine MoveViaLoadingRoutine(std::string sceneName, std::any argument, bool waitInLine);
     eng::Routine MoveWithFadeRoutine(std::string sceneName, std::any argument,
