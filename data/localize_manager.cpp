@@ -132,27 +132,8 @@ const Columns<L::L_PlayerUpgrade> kUpgradeNextFormat{
 
 // Items that stand for one currency use that currency's fixed text id.
 int ItemTextId(GameDefine::ItemKind kind, int itemId) {
-    using GameDefine::ItemKind;
-    switch (kind) {
-        case ItemKind::COIN:
-            return 1;
-        case ItemKind::GEM:
-            return 2;
-        case ItemKind::RUBY:
-            return 3;
-        case ItemKind::DIAMOND:
-            return 4;
-        case ItemKind::MEDAL:
-            return 5;
-        case ItemKind::STONE:
-            return 6;
-        case ItemKind::COIN_LEVEL:
-            return 1;
-        case ItemKind::SOUL_TICKET:
-            return 7;
-        default:
-            return itemId;
-    }
+    const int currency = GameUtil::GetCurrencyItemId(kind);
+    return currency != 0 ? currency : itemId;
 }
 
 }  // namespace
