@@ -9,6 +9,8 @@
 #include "platform/cloud/data_snapshot.h"
 #include "platform/cloud/database.h"
 #include "platform/log/log.h"
+#include "platform/runtime/post_queue.h"
+#include "platform/runtime/runtime.h"
 
 namespace Brevik {
 
@@ -47,8 +49,13 @@ bool ChatChannelService::ReadMessage(const nlohmann::json& value, ChatMessage& o
     return true;
 }
 
+ChatChannelService::~ChatChannelService() {
+    Stop();
+}
+
 void ChatChannelService::Stop() {
     listener_ = {};
+    session_.reset();
 }
 
 void ChatChannelService::Receive(const ChatMessage& message) {
@@ -67,15 +74,24 @@ void ChatChannelService::Restart() {
     limit_ = count < 1 ? 1 : count;
     auto* backend = GameContext::CloudBackend().GetBackend();
     if (!backend) return;
+    // Children arrive on the backend's thread: read them there, publish on the frame loop,
+    // and drop what a later Stop, Restart or the end of this service has made stale.
+    session_ = std::make_shared<int>(restarts_);
+    std::weak_ptr<int> session = session_;
+    std::weak_ptr<eng::PostQueue> queue;
+    if (eng::Runtime* runtime = eng::Runtime::Current()) queue = runtime->postQueue();
     listener_ = backend->Database()
                     .GetReference(channel_)
                     .LimitToLast(static_cast<std::size_t>(limit_))
                     .AddChildAddedListener(
-                        [this](const eng::cloud::DataSnapshot& child) {
+                        [this, session, queue](const eng::cloud::DataSnapshot& child) {
                             ChatMessage message("", false, "");
                             if (!ReadMessage(child.value(), message)) return;
                             message.SetKey(child.key());
-                            Receive(message);
+                            if (auto q = queue.lock())
+                                q->Post([this, session, message] {
+                                    if (session.lock()) Receive(message);
+                                });
                         },
                         [](const eng::cloud::Error& error) {
                             Log()->warn("the chat channel stopped: {}", error.message());

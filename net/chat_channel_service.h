@@ -4,6 +4,7 @@
 // constant, 1), the last CHAT_GET_COUNT (2) messages first, then each new one. A child that
 // is not a chat line (not an object, texts too long, a number out of range) is dropped and
 // logged. Messages are published on the frame loop. Without a backend it listens to nothing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace Brevik {
 class ChatChannelService final : public ChatMessageStream {
   public:
     static constexpr std::size_t kMaxText = 1024;
+
+    ChatChannelService() = default;
+    ~ChatChannelService() override;
+    ChatChannelService(const ChatChannelService&) = delete;
+    ChatChannelService& operator=(const ChatChannelService&) = delete;
 
     eng::rx::Observable<ChatMessage> GetMessageStream() override { return messages_; }
     void Restart();
@@ -35,6 +41,8 @@ class ChatChannelService final : public ChatMessageStream {
 
   private:
     eng::cloud::ListenerRegistration listener_;
+    // Alive while the current listener's deliveries may be published.
+    std::shared_ptr<int> session_;
     eng::rx::Subject<ChatMessage> messages_;
     std::vector<ChatMessage> list_;
     std::string channel_;
