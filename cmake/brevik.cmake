@@ -12,13 +12,22 @@ function(brevik_warnings target)
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
 endfunction()
 
-# brevik_kit(<name> [DEPS <targets>...])
+# brevik_pch(<target> <common|tests>): precompiles cmake/pch/<set>.h for the target (each
+# target builds its own, since their flags differ). BREVIK_PCH=OFF compiles without.
+option(BREVIK_PCH "Precompile the heavy headers" ON)
+function(brevik_pch target set)
+  if(BREVIK_PCH)
+    target_precompile_headers(${target} PRIVATE ${BREVIK_ROOT}/cmake/pch/${set}.h)
+  endif()
+endfunction()
+
+# brevik_kit(<name> [DEPS <targets>...] [PCH])
 # Builds every .cpp of the calling folder into the static library eng_<name>, and
 # registers tests/platform/<name>/*.cpp for brevik_platform_tests. The kit's own test
 # executable eng_<name>_tests (not built by default) lets one kit be built and tested
 # alone while others are half-way.
 function(brevik_kit name)
-  cmake_parse_arguments(KIT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(KIT "PCH" "" "DEPS" ${ARGN})
   file(GLOB kit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT kit_sources)
     set(kit_sources ${BREVIK_ROOT}/cmake/empty.cpp)
@@ -27,6 +36,9 @@ function(brevik_kit name)
   target_include_directories(eng_${name} PUBLIC ${BREVIK_ROOT})
   target_link_libraries(eng_${name} PUBLIC ${KIT_DEPS} Threads::Threads)
   brevik_warnings(eng_${name})
+  if(KIT_PCH)
+    brevik_pch(eng_${name} common)
+  endif()
   set_property(GLOBAL APPEND PROPERTY BREVIK_KITS eng_${name})
 
   file(GLOB kit_tests CONFIGURE_DEPENDS ${BREVIK_ROOT}/tests/platform/${name}/*.cpp)

@@ -35,6 +35,7 @@ add_library(brevik_game STATIC ${game_sources} ${brevik_record_sources} ${brevik
 target_include_directories(brevik_game PUBLIC ${BREVIK_ROOT} ${BREVIK_GENERATED_ROOT})
 target_link_libraries(brevik_game PUBLIC brevik_platform)
 brevik_warnings(brevik_game)
+brevik_pch(brevik_game common)
 # The game reads the built data files (tests too): build them before it.
 add_dependencies(brevik_game brevik_data)
 # Battles must give the same state hash on every machine of a kind: no fused multiply-add.
