@@ -82,8 +82,7 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
     tileSpawner_ = std::make_unique<TileSpawner>(TileSettingsOf(user, db), &GameContext::Prefs(),
                                                  GameContext::ServerTime().GetNow());
     SetSummonTeam(team_);
-    ApplySummonModifiers(progress,
-                         user.GetPlayerUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME),
+    ApplySummonModifiers(progress, user.GetPlayerUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME),
                          user.GetEquipments());
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/battle_main.h"
-
 #include "battle/monster_manager.h"
 #include "battle/soul_system.h"
 #include "battle/summon_scheduler.h"

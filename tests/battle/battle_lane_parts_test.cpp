@@ -342,8 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
         bool upper = true;
         for (const char* c = info.param.name; *c; ++c) {
             if (std::isalnum(static_cast<unsigned char>(*c))) {
-                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
-                              : *c;
+                name +=
+                    upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
                 upper = false;
             } else {
                 upper = true;

@@ -91,18 +91,21 @@ TEST_F(BattleRules, DamageTakenCombinesReductions) {
     // The low-HP reduction counts only under its threshold, with the other reductions.
     target->passive().Clear();
     Give(target, target, Passive(PassiveKind::HpUnderDamageReduce, 40, 0, 0.0f, 50));
-    EXPECT_EQ(GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
-              1000)
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        1000)
         << "full HP: off";
     target->Damaged(AttackRangeType::MELEE, DamageType::DEFAULT, target->MaxHP() / 2 + 1, false);
     ASSERT_FALSE(target->IsDie());
     // 0.01 x 40 is just under 0.4 in single precision: 399 are cut.
-    EXPECT_EQ(GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
-              601)
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        601)
         << "under half: 40 % off";
     Give(target, target, Passive(PassiveKind::MeleeReduce, 20));
-    EXPECT_EQ(GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
-              401)
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        401)
         << "added to the range's reduction";
     target->Heal(target->MaxHP());
     target->passive().Clear();
