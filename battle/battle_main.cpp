@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+
 #include "battle/battle_auto_controller.h"
 #include "battle/battle_camera.h"
 #include "battle/battle_side_controller.h"
@@ -11,6 +13,7 @@
 #include "battle/soul_system.h"
 #include "battle/stage_group_progress.h"
 #include "battle/summon_scheduler.h"
+#include "battle_view/go_tile_spawn_button.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "platform/core/game_object.h"
@@ -45,6 +48,10 @@ BattleMain* BattleMain::Instance() {
     return gInstance;
 }
 
+bool BattleMain::FirstFaultInBattle(std::string key) {
+    return gInstance == nullptr || gInstance->FirstFault(std::move(key));
+}
+
 void BattleMain::Awake() {
     if (gInstance && gInstance != this) {
         GameContext::Log()->error("a second BattleMain in the scene: removed");
@@ -57,6 +64,11 @@ void BattleMain::Awake() {
 
 void BattleMain::OnDestroy() {
     if (gInstance == this) gInstance = nullptr;
+    if (!initialised_) return;
+    // Leaving the battle scene, by whatever road: the board's charges and the time of leaving
+    // are stored for the next battle; the button lets go of the spawner first.
+    if (auto* button = tileButton_.get()) button->Init(nullptr, nullptr, nullptr);
+    SaveTilesOnExit();
 }
 
 void BattleMain::Configure(const MasterDatabase& database, int seed, GameDefine::BattleMode mode) {
@@ -65,6 +77,7 @@ void BattleMain::Configure(const MasterDatabase& database, int seed, GameDefine:
     mode_ = mode;
     random_.SetSeed(seed);
     cosmetic_.SetSeed(seed ^ 0x5bd1e995);
+    rewards_.SetSeed(seed ^ 0x2c1b3c6d);
     if (!gInstance && !refused_) gInstance = this;
     if (!worldRoot_.get()) {
         worldRoot_ = eng::GameObject::Create("worldRoot");
@@ -94,7 +107,7 @@ void BattleMain::BeginBattle() {
     if (enemy_) enemy_->SpawnTower(mode_ == GameDefine::BattleMode::BOSS);
     if (player_) player_->BeginBattle();
     if (enemy_) enemy_->BeginBattle();
-    gameTime_ = 0.0f;
+    SetGameTime(0.0f);
     StartGameTimeRoutine();
 }
 
@@ -135,20 +148,30 @@ void BattleMain::StepRoutines(float dt) {
 
 void BattleMain::Step(float dt) {
     if (!battleFunc_) return;
-    levelTime_ += dt;
+    AdvanceClock(levelClock_, levelTime_, dt);
     if (gameTimeRunning_) {
         if (isGameEnd_)
             gameTimeRunning_ = false;
         else
-            gameTime_ += dt;
+            AdvanceClock(gameClock_, gameTime_, dt);
     }
     StepRoutines(dt);
     if (player_) player_->Tick(dt);
     if (enemy_) enemy_->Tick(dt);
     if (player_ && player_->GetMonsterManager()) player_->GetMonsterManager()->Tick(dt);
     if (enemy_ && enemy_->GetMonsterManager()) enemy_->GetMonsterManager()->Tick(dt);
+    // Deaths are not the only road to empty lanes: a side may never have summoned at all.
+    if (mode_ == GameDefine::BattleMode::PVP && player_ && player_->GetMonsterManager())
+        player_->GetMonsterManager()->EndIfPvpLanesEmpty();
     battleFunc_->Tick(dt);
     missile_->Tick(dt);
+}
+
+void BattleMain::AdvanceClock(double& exact, float& shown, float dt) {
+    exact += static_cast<double>(dt);
+    shown += dt;
+    if (std::fabs(static_cast<double>(shown) - exact) > kClockSlack)
+        shown = static_cast<float>(exact);
 }
 
 void BattleMain::GameClear() {

@@ -7,6 +7,7 @@
 //   1. the battle clock (while GameTimeRoutine runs and the battle has not ended);
 //   2. player side, then enemy side: soul gauge, then summon scheduler;
 //   3. player manager, then enemy manager: front tracking, then every actor in spawn order;
+//   PVP: the empty-lane rule (only towers left, neither side able to summon: it ends);
 //   4. the executor's waiting hits, in start order;  5. the missiles, in spawn order.
 // GameClear and GameOver set the end flag once; the first wins and reaches the end hook
 // (the result flows plug in there).
@@ -17,12 +18,17 @@
 // match, no chosen stage, an unknown stage) is refused before anything is built or saved.
 // The routines are steps of the frame: the game clock, the 3 s PVP start pause and the stage
 // tip wait in game time; the play-time tick in real time (Update), ended or not.
+// The local board's tile charges and the server time are stored when the battle is left
+// (Clear, or the battle scene going away by any road) and read by the next battle.
+// Random streams: the rules, the cosmetic draws and the rewards, each seeded from the
+// battle's seed; rewards never draw from the other two.
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +56,7 @@ class BattleCamera;
 class BattleControlPanel;
 class BattleSideController;
 class BattleSkillExecutor;
+class GoTileSpawnButton;
 class ItemAmount;
 class OwnedMonster;
 class MasterDatabase;
@@ -118,6 +125,11 @@ class BattleMain final : public eng::Behaviour {
 
     // Both sides stop; the player's tile spawner keeps its count and time.
     void Clear();
+    // The local side's tile spawner stores its count and the server time (leaving the
+    // scene does it too).
+    void SaveTilesOnExit();
+    // The board's tile-charge button bound by InitGame (null when the scene lacks it).
+    GoTileSpawnButton* tileSpawnButton() const;
     // Every live missile goes back.
     void ClearForSceneMove();
     // The app went to the background: the pause panel, unless the battle ended or the
@@ -176,17 +188,29 @@ class BattleMain final : public eng::Behaviour {
     bool isGameEnd() const { return isGameEnd_; }
     void SetGameEnd(bool ended) { isGameEnd_ = ended; }
     float gameTime() const { return gameTime_; }
-    void SetGameTime(float t) { gameTime_ = t; }
+    void SetGameTime(float t) {
+        gameTime_ = t;
+        gameClock_ = t;
+    }
     // Game time since the battle began, ended or not (the actions' own clock).
     float LevelTime() const { return levelTime_; }
     int clearCoin() const { return clearCoin_.Get(); }
     void SetClearCoin(int coin) { clearCoin_.Set(coin); }
     BattleRandom& Random() { return randomOverride_ ? *randomOverride_ : random_; }
     BattleRandom& CosmeticRandom() { return cosmetic_; }
+    // The rewards' own stream, seeded with the battle: neither a visual draw nor a rule's
+    // roll moves a reward.
+    BattleRandom& RewardRandom() { return rewards_; }
     // For tests: the rules stream replaced by a scripted one.
     void SetRandom(BattleRandom* random);
     const BattleConstants& Constants() const { return constants_; }
     const MasterDatabase& Database() const { return *database_; }
+
+    // Whether this data fault (a key naming it) is the battle's first: each battle logs its
+    // own faults once, whatever an earlier battle of the process logged.
+    bool FirstFault(std::string key) { return loggedFaults_.insert(std::move(key)).second; }
+    // The same on the current battle; true every time outside a battle.
+    static bool FirstFaultInBattle(std::string key);
 
     // Hash of the lane state: clock, end flag, both sides' actors and souls, missiles.
     std::uint64_t StateHash() const;
@@ -202,6 +226,7 @@ class BattleMain final : public eng::Behaviour {
     BattleConstants constants_;
     BattleRandom random_;
     BattleRandom cosmetic_;
+    BattleRandom rewards_;
     BattleRandom* randomOverride_ = nullptr;
     std::unique_ptr<BattleSkillExecutor> battleFunc_;
     std::unique_ptr<MissileManager> missile_;
@@ -215,9 +240,17 @@ class BattleMain final : public eng::Behaviour {
     bool isGameEnd_ = false;
     bool gameTimeRunning_ = false;
     bool refused_ = false;
+    // The clocks are kept exact in double; the float readings follow the float sum while it
+    // stays within kClockSlack of the exact time (so short battles read as they always did),
+    // then the exact time: a long battle never falls behind frame count x step.
+    static constexpr double kClockSlack = 0.05;
+    static void AdvanceClock(double& exact, float& shown, float dt);
     float gameTime_ = 0.0f;
+    double gameClock_ = 0.0;
     float levelTime_ = 0.0f;
+    double levelClock_ = 0.0;
     std::map<std::string, int, std::less<>> sortOrderCounts_;
+    std::set<std::string> loggedFaults_;
     eng::Masked<int> clearCoin_;
     EndHook endHook_;
     std::function<void()> killCounter_;
@@ -244,6 +277,7 @@ class BattleMain final : public eng::Behaviour {
     eng::Ref<BattleCamera> camera_;
     eng::Ref<BattleAutoController> auto_;
     eng::Ref<BattleControlPanel> panel_;
+    eng::Ref<GoTileSpawnButton> tileButton_;
     std::function<void()> pauseHook_;
     std::function<void(int)> stageTipHook_;
     float pvpStartWait_ = 0.0f;

@@ -28,6 +28,7 @@
 #include "battle_view/battle_status_report.h"
 #include "battle_view/battle_tip_notice_line.h"
 #include "battle_view/go_monster.h"
+#include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/touch_controller.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
@@ -35,7 +36,7 @@
 #include "foundation/resources/game_resource_manager.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/sound/sound_player.h"
-#include "foundation/time/server_clock.h"
+#include "foundation/time/server_time.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
@@ -47,6 +48,8 @@
 #include "platform/resources/game_object_template.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/dungeon_map_state.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
@@ -202,6 +205,8 @@ void BattleMain::BindScene() {
     screen_->touch = GetOrAdd<TouchController>(FindIn(root, "MainCanvas/touch"));
     screen_->tipLine = GetOrAdd<BattleTipNoticeLine>(FindIn(root, "MainCanvas/tip_line"));
     screen_->chatLine = GetOrAdd<BattleChatLine>(FindIn(root, "MainCanvas/chat_line"));
+    tileButton_ = GetOrAdd<GoTileSpawnButton>(
+        FindIn(root, "MainCanvas/bottom_ui_root/summon_board/tile_spawn_button"));
     if (!pauseHook_)
         pauseHook_ = [this] {
             if (auto* c = screen_->canvas.get()) c->ShowPause();
@@ -418,12 +423,17 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     enemy_->SpawnTower(mode == BattleMode::BOSS);
     player_->BeginBattle();
     enemy_->BeginBattle();
-    // 18: the summon buttons.
+    // 18: the summon buttons, and the board's tile charges.
     if (auto* p = panel_.get())
         p->Init(*local, screen_->side.get(), team_, &GameContext::AssetLoader());
+    if (auto* tiles = tileButton_.get()) {
+        eng::GameObject* button = tiles->gameObject();
+        tiles->Init(local->GetTileSpawner(), GetOrAdd<eng::ui::Text>(FindIn(button, "count")),
+                    GetOrAdd<eng::ui::Image>(FindIn(button, "progress")));
+    }
     // 19-22: the clock and the routines.
     battlesSinceCacheClear_ = 1;
-    gameTime_ = 0.0f;
+    SetGameTime(0.0f);
     if (!GameContext::Tutorial().IsTutorialMode()) StartStageTip();
     if (mode == BattleMode::PVP) {
         if (auto* s = player_->GetSummonScheduler()) s->Pause();
@@ -564,9 +574,14 @@ eng::GameObject* BattleMain::background() const {
 
 void BattleMain::Clear() {
     if (player_) player_->StopBattle();
-    if (auto* local = dynamic_cast<BattlePlayerSide*>(player_.get()))
-        if (auto* tiles = local->GetTileSpawner()) tiles->SaveOnExit(ServerClock::Now());
+    SaveTilesOnExit();
     if (enemy_) enemy_->StopBattle();
+}
+
+void BattleMain::SaveTilesOnExit() {
+    if (auto* local = dynamic_cast<BattlePlayerSide*>(player_.get()))
+        if (auto* tiles = local->GetTileSpawner())
+            tiles->SaveOnExit(GameContext::ServerTime().GetNow());
 }
 
 void BattleMain::ClearForSceneMove() {
@@ -640,7 +655,7 @@ void BattleMain::StepTransition(float dt) {
             c->SetPauseInteractable(true);
         }
         StartStageTip();
-        gameTime_ = 0.0f;
+        SetGameTime(0.0f);
         StartGameTimeRoutine();
     }
 }
@@ -653,6 +668,10 @@ BattleAutoController* BattleMain::autoController() const {
 }
 BattleControlPanel* BattleMain::controlPanel() const {
     return panel_.get();
+}
+
+GoTileSpawnButton* BattleMain::tileSpawnButton() const {
+    return tileButton_.get();
 }
 
 }  // namespace Brevik

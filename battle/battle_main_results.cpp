@@ -515,7 +515,7 @@ eng::Task<> BattleMain::TreasureDrawFlow(int map, int stage) {
     const auto table = TreasureDrawTable(
         stars, row->ProbBronze, row->ProbSilver, row->ProbGold, progress->GetPlayCount(stage),
         db.GetCommonFloat(CommonValueKey::TREASURE_PICK_BONUS_PLAYCOUNT_MAX, 10.0f));
-    SeededRandom fresh(static_cast<int>(CosmeticRandom().NextWord()));
+    SeededRandom fresh(static_cast<int>(RewardRandom().NextWord()));
     RandomSource& random = treasureRandom_ ? *treasureRandom_ : fresh;
     Util::WeightedPicker<Draw> picker(random);
     for (const auto& e : table) picker.Add(e.result, e.weight);

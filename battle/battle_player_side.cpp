@@ -14,7 +14,7 @@
 #include "data/master_database.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "foundation/sound/sound_player.h"
-#include "foundation/time/server_clock.h"
+#include "foundation/time/server_time.h"
 #include "foundation/util/game_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -24,7 +24,9 @@
 #include "player/monster_stat.h"
 #include "player/owned_monster.h"
 #include "player/player_equip_item.h"
+#include "player/saved_item_records.h"
 #include "player/user_data.h"
+#include "player/user_data_manager.h"
 
 namespace Brevik {
 
@@ -41,16 +43,7 @@ TreasureProgressSummary SummaryOf(const UserData& user) {
 }
 
 TileSpawnerSettings TileSettingsOf(const UserData& user, const MasterDatabase& db) {
-    using K = GameDefine::CommonValueKey;
-    const auto& formula = GameContext::GameFormula();
-    TileSpawnerSettings s;
-    s.maxCount = formula.GetCreateMax(user.GetUpgrades());
-    s.refillTime = formula.GetCreateTime(user.GetUpgrades());
-    s.deathBonusChance = user.GetPlayerUpgradeValue(PlayerUpgradeKind::CR_MONDIE);
-    s.graceSeconds = db.GetCommonInt(K::CHECK_TILE_SPAWN_TIMESTAMP, s.graceSeconds);
-    s.closeOverable = db.GetCommonInt(K::CLOSE_TILE_OVERABLE, 0) == 1;
-    s.bonusAddTime = db.GetCommonFloat(K::CR_MONDIE_ADD_TIME, s.bonusAddTime);
-    return s;
+    return TileSpawnerSettings::FromUpgrades(GameContext::GameFormula(), user.GetUpgrades(), db);
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
                                    std::vector<std::shared_ptr<OwnedMonster>> team,
                                    eng::Transform* queueRoot, eng::Vector3 root,
                                    eng::Transform* specialSkillRoot, eng::Transform* buffRoot)
-    : BattleSideController(battle, root),
+    : PlayerSideBase(battle, root),
       user_(user),
       treasures_(SummaryOf(user)),
       buffRoot_(buffRoot),
@@ -76,7 +69,7 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
     auto manager = std::make_unique<MonsterManager>(this, battle);
     Setup(std::move(soul), std::move(queue), std::move(manager),
           std::make_shared<OwnedMonster>(db, "tower_monster", 10, 0, 0));
-    host_ = eng::GameObject::Create("plain_mono_player", battle.WorldRoot());
+    CreateHost();
     if (specialSkillRoot) {
         auto* skills = specialSkillRoot->gameObject()->AddComponent<SpecialSkillManager>();
         const UserData* data = &user;
@@ -84,28 +77,18 @@ BattlePlayerSide::BattlePlayerSide(BattleMain& battle, const UserData& user,
                      [data](PlayerUpgradeKind kind) { return data->GetPlayerUpgradeValue(kind); });
         specialSkills_ = skills;
     }
-    // The local board keeps its charges between battles (stored preferences).
+    // The local board keeps its charges between battles (stored preferences); the time away
+    // is counted on the game's server time.
     tileSpawner_ = std::make_unique<TileSpawner>(TileSettingsOf(user, db), &GameContext::Prefs(),
-                                                 ServerClock::Now());
-
-    const float costRate =
-        progress.GetSoulRate() - GetTreasureRateSum(TreasureEffectType::MONSTER_COST);
-    const int costReduction = GetTreasurePointSum(TreasureEffectType::MONSTER_COST);
-    const float coolRate = GetTreasureRateSum(TreasureEffectType::MONSTER_COOLTIME) +
-                           0.01f * user.GetPlayerUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME);
-    const int coolPoints = GetTreasurePointSum(TreasureEffectType::MONSTER_COOLTIME);
-    for (const auto& monster : team_) {
-        const MonsterStat stat(*monster, user.GetEquipments(), GameDefine::SummonOrigin::None, 0,
-                               0);
-        // Starts ready: the timer begins at the full cool time.
-        monster->ApplySummonModifiers(costRate, costReduction, coolRate + stat.GetCooltimeReduce(),
-                                      coolPoints);
-    }
+                                                 GameContext::ServerTime().GetNow());
+    SetSummonTeam(team_);
+    ApplySummonModifiers(progress, user.GetPlayerUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME),
+                         user.GetEquipments());
 }
 
 BattlePlayerSide::~BattlePlayerSide() {
     levelUps_.Dispose();
-    if (auto* host = host_.get()) eng::Object::Destroy(host);
+    upgradeChanges_.Dispose();
 }
 
 int BattlePlayerSide::GetTreasurePointSum(TreasureKind kind) const {
@@ -118,10 +101,12 @@ int BattlePlayerSide::ApplyTreasureBonus(TreasureKind kind, int value) const {
     return treasures_.ApplyBonus(kind, value);
 }
 
-void BattlePlayerSide::ApplyUpgradeLevel(int totalLevel) {
-    const auto& formula = GameContext::GameFormula();
-    SetAttackBonus(formula.GetUpgradeAttackBonus(totalLevel));
-    SetHpBonus(formula.GetUpgradeHpBonus(totalLevel));
+float BattlePlayerSide::CreateSpeedRate() const {
+    return static_cast<float>(user_.GetCreateSpeedRate());
+}
+
+void BattlePlayerSide::RefreshTileSpawner() {
+    if (tileSpawner_) tileSpawner_->Refresh(TileSettingsOf(user_, Battle().Database()));
 }
 
 void BattlePlayerSide::BeginBattle() {
@@ -132,34 +117,30 @@ void BattlePlayerSide::BeginBattle() {
         const int b = treasures_.ApplyBonus(TreasureEffectType::TOWER_HP, a);
         tower->SetEffectMode(a + b);
     }
-    if (tileSpawner_) tileSpawner_->Begin();
-    tileRunning_ = true;
+    BeginTimedWork();
+    if (upgradeChanges_.IsDisposed()) {
+        // Once per side: an upgrade bought during the battle moves the board's limit, refill
+        // time or death chance at once.
+        upgradeChanges_ =
+            GameContext::UserDataManager().OnUpgradeChanged().Subscribe([this](ItemAmount record) {
+                for (auto kind : {PlayerUpgradeKind::CREATE_MAX, PlayerUpgradeKind::CREATE_TIME,
+                                  PlayerUpgradeKind::CR_MONDIE})
+                    if (record.IsKind(kind)) return RefreshTileSpawner();
+            });
+    }
     GetMonsterManager()->BeginTracking();
     GetSoulSystem()->Begin();
     if (auto* skills = specialSkills_.get()) {
         skills->UpdateInfo();
         skills->Play();
     }
-    coolingTick_ = true;  // replaces an earlier stage's tick
     levelUps_.Dispose();
     levelUps_ = GetSoulSystem()->GetLevelObservable().Subscribe(
         [this](int level) { OnSoulLevelUp(level); });
 }
 
 void BattlePlayerSide::Tick(float dt) {
-    BattleSideController::Tick(dt);
-    if (coolingTick_) TickCooldowns(dt);
-    if (tileRunning_ && tileSpawner_) {
-        // The refill runs on real time; the battle's step is scaled by the time scale.
-        const auto* runtime = eng::Runtime::Current();
-        const float scale = runtime ? runtime->time().timeScale() : 1.0f;
-        const float real = scale > 0.0f ? dt / scale : 0.0f;
-        tileSpawner_->Tick(real, static_cast<float>(user_.GetCreateSpeedRate()), scale);
-    }
-}
-
-void BattlePlayerSide::TickCooldowns(float dt) {
-    for (const auto& monster : team_) monster->AddSummonTime(dt);
+    PlayerSideBase::Tick(dt);
 }
 
 bool BattlePlayerSide::SummonSlot(int index) {
@@ -243,9 +224,7 @@ void BattlePlayerSide::CastTornado() {
 
 void BattlePlayerSide::StopBattle() {
     BattleSideController::StopBattle();
-    coolingTick_ = false;
-    tileRunning_ = false;
-    if (tileSpawner_) tileSpawner_->Stop();
+    StopTimedWork();
     if (auto* skills = specialSkills_.get()) skills->Stop();
     GetSoulSystem()->Stop();
 }
@@ -263,7 +242,7 @@ void BattlePlayerSide::ResetForNextStage() {
     BattleSideController::StopBattle();
     BattleSideController::ResetForNextStage();
     GetSummonScheduler()->Clear();
-    coolingTick_ = false;
+    PauseCooldowns();
     levelUps_.Dispose();
 }
 
@@ -294,10 +273,6 @@ bool BattlePlayerSide::CanStillSummon() const {
 
 void BattlePlayerSide::SetSpecialSkillManager(SpecialSkillManager* manager) {
     specialSkills_ = manager;
-}
-
-void BattlePlayerSide::SetTileSpawner(std::unique_ptr<TileSpawner> spawner) {
-    tileSpawner_ = std::move(spawner);
 }
 
 }  // namespace Brevik

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/battle_side_controller.h"
 #include "battle/battle_soul_gauge.h"
+#include "battle/player_side_base.h"
 #include "platform/core/ref.h"
 #include "platform/rx/subscription.h"
 #include "player/treasure_progress.h"
@@ -30,7 +30,7 @@ class StageGroupProgress;
 class TileSpawner;
 class UserData;
 
-class BattlePlayerSide final : public BattleSideController, public BattleSlotSummoner {
+class BattlePlayerSide final : public PlayerSideBase, public BattleSlotSummoner {
   public:
     // `user` must outlive the side (the player data of the run). The queue root is the
     // board queue's object ("MainCanvas/bottom_ui_root/summon_board/queue"); the roots may
@@ -56,39 +56,34 @@ class BattlePlayerSide final : public BattleSideController, public BattleSlotSum
     bool CanStillSummon() const override;
     void Tick(float dt) override;
 
-    // Flat attack and HP bonus of the player's total upgrade level.
-    void ApplyUpgradeLevel(int totalLevel);
     void FreezeEnemies();
     void HealOwnMonsters();
     void CastTornado();
-    void TickCooldowns(float dt);
     void OnSoulLevelUp(int level);
-
-    TileSpawner* GetTileSpawner() const { return tileSpawner_.get(); }
-    void SetTileSpawner(std::unique_ptr<TileSpawner> spawner);
+    // The spawner's limit, refill time and death chance from the player's upgrades now.
+    void RefreshTileSpawner();
     // The skill buttons' manager, on the special-skill root (none without a root).
     SpecialSkillManager* GetSpecialSkillManager() const { return specialSkills_.get(); }
     void SetSpecialSkillManager(SpecialSkillManager* manager);
     const std::vector<int>& GetSummonLog() const { return summonLog_; }
     const std::vector<std::shared_ptr<OwnedMonster>>& GetTeam() const { return team_; }
     eng::Transform* GetBuffRoot() const { return buffRoot_; }
-    eng::GameObject* GetHostObject() const { return host_.get(); }
     const TreasureProgressSummary& GetTreasureSummary() const { return treasures_; }
+
+  protected:
+    float CreateSpeedRate() const override;
 
   private:
     static void PlaySound(std::string_view name);
 
     const UserData& user_;
-    eng::Ref<eng::GameObject> host_;
-    std::unique_ptr<TileSpawner> tileSpawner_;
     eng::Ref<SpecialSkillManager> specialSkills_;
     TreasureProgressSummary treasures_;
     std::vector<int> summonLog_;
     eng::Transform* buffRoot_;
     std::vector<std::shared_ptr<OwnedMonster>> team_;
-    bool coolingTick_ = false;
     eng::rx::Subscription levelUps_;
-    bool tileRunning_ = false;
+    eng::rx::Subscription upgradeChanges_;
 };
 
 }  // namespace Brevik

@@ -1,5 +1,8 @@
 #include "battle/battle_side_controller.h"
 
+#include <cmath>
+
+#include "battle/battle_main.h"
 #include "battle/monster_manager.h"
 #include "battle/soul_system.h"
 #include "battle/summon_scheduler.h"
@@ -79,6 +82,22 @@ bool BattleSideController::CanStillSummon() const {
 void BattleSideController::Tick(float dt) {
     if (soul_) soul_->Tick(dt);
     if (scheduler_) scheduler_->Tick(dt);
+}
+
+float BattleSideController::LaneDistance(eng::Vector3 a, eng::Vector3 b) {
+    return std::fabs(a.x - b.x);
+}
+
+float BattleSideController::OtherFrontAdvanceRatio() const {
+    GoMonster* tower = GetLeaderMonster();
+    const BattleSideController* other = battle_.GetEnemyController(this);
+    GoMonster* theirTower = other ? other->GetLeaderMonster() : nullptr;
+    MonsterManager* theirs = other ? other->GetMonsterManager() : nullptr;
+    GoMonster* front = theirs ? theirs->GetFrontMonster() : nullptr;
+    if (!tower || !theirTower || !front) return 0.0f;
+    const float lane = LaneDistance(tower->GetPosition(), theirTower->GetPosition());
+    if (lane <= 0.0f) return 0.0f;
+    return LaneDistance(theirTower->GetPosition(), front->GetFrontPosition()) / lane;
 }
 
 }  // namespace Brevik

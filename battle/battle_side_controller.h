@@ -78,6 +78,12 @@ class BattleSideController {
     // Once a frame (game time): the soul gauge, then the summon scheduler.
     virtual void Tick(float dt);
 
+    // Distance along the lane (x only).
+    static float LaneDistance(eng::Vector3 a, eng::Vector3 b);
+    // How far the other side's front monster has come: 0 at its own tower, 1 at this side's
+    // tower; 0 without both towers and a front.
+    float OtherFrontAdvanceRatio() const;
+
   private:
     BattleMain& battle_;
     eng::Ref<GoMonster> tower_;

@@ -40,10 +40,6 @@ float Millis(float seconds) {
     return static_cast<float>(RoundToInt(seconds * 1000.0f)) * 0.001f;
 }
 
-float Distance(eng::Vector3 a, eng::Vector3 b) {
-    return std::fabs(a.x - b.x);
-}
-
 }  // namespace
 
 EnemyStageController::EnemyStageController(BattleMain& battle, eng::Vector3 root,
@@ -173,14 +169,7 @@ void EnemyStageController::ConditionInputs(float& hpRate, float& distanceRatio, 
     hpRate = tower ? tower->HpRate() : 0.0f;
     auto* otherSide = Battle().GetEnemyController(this);
     MonsterManager* theirs = otherSide ? otherSide->GetMonsterManager() : nullptr;
-    GoMonster* theirTower = otherSide ? otherSide->GetLeaderMonster() : nullptr;
-    GoMonster* front = theirs ? theirs->GetFrontMonster() : nullptr;
-    distanceRatio = 0.0f;
-    if (tower && theirTower && front) {
-        const float lane = Distance(tower->GetPosition(), theirTower->GetPosition());
-        if (lane > 0.0f)
-            distanceRatio = Distance(theirTower->GetPosition(), front->GetFrontPosition()) / lane;
-    }
+    distanceRatio = OtherFrontAdvanceRatio();
     own = GetMonsterManager()->GetMonsterCount();
     other = theirs ? theirs->GetMonsterCount() : 0;
 }

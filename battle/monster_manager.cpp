@@ -191,22 +191,27 @@ void MonsterManager::OnMonsterDie(GoMonster* monster) {
         std::erase_if(teamPassiveSources_, [&](const auto& e) { return e.first == id; });
         if (monster == frontMonster_.get() || !frontMonster_.get())
             frontMonster_ = ComputeFrontMonster();
-        if (battle_.mode() != GameDefine::BattleMode::PVP || !battle_.IsPlayer(this)) return;
-        if (!IsPvpLanesEmpty()) return;
-        // Neither side can act again: the lower tower HP rate loses, a tie is the local loss.
-        MonsterManager* enemy = battle_.GetEnemyMonsterManager(this);
-        GoMonster* own = GetTowerMonster();
-        GoMonster* theirs = enemy->GetTowerMonster();
-        const float ownRate = own ? own->HpRate() : 0.0f;
-        const float theirRate = theirs ? theirs->HpRate() : 0.0f;
-        if (theirRate < ownRate) {
-            enemy->StopRoutines();
-            enemy->GetSide()->OnTowerDestroyed();
-            return;
-        }
+        EndIfPvpLanesEmpty();
+        return;
     }
     StopRoutines();
     side_->OnTowerDestroyed();
+}
+
+bool MonsterManager::EndIfPvpLanesEmpty() {
+    if (battle_.isGameEnd() || battle_.mode() != GameDefine::BattleMode::PVP ||
+        !battle_.IsPlayer(this) || !IsPvpLanesEmpty())
+        return false;
+    // Neither side can act again: the lower tower HP rate loses, a tie is the local loss.
+    MonsterManager* enemy = battle_.GetEnemyMonsterManager(this);
+    GoMonster* own = GetTowerMonster();
+    GoMonster* theirs = enemy->GetTowerMonster();
+    const float ownRate = own ? own->HpRate() : 0.0f;
+    const float theirRate = theirs ? theirs->HpRate() : 0.0f;
+    MonsterManager* loser = theirRate < ownRate ? enemy : this;
+    loser->StopRoutines();
+    loser->GetSide()->OnTowerDestroyed();
+    return true;
 }
 
 void MonsterManager::RefreshFrontMonster(GoMonster* monster) {

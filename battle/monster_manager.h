@@ -101,6 +101,11 @@ class MonsterManager {
 
     void HashInto(eng::StableHash& hash) const;
 
+    // PVP, on the local side's manager, once a frame and after every death: when the lanes
+    // hold only the towers and neither side can summon again, the lower tower HP rate loses
+    // (a tie is the local loss). True when it ended the battle.
+    bool EndIfPvpLanesEmpty();
+
   private:
     static constexpr const char* kSpawnEffect = "fx_spawn";
     static constexpr const char* kActorTemplate = "Battle/GoMonster";

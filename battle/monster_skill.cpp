@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "battle/battle_main.h"
 #include "battle/battle_random.h"
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
@@ -21,8 +22,8 @@ GameDefine::EffectAnchor Anchor(const std::string& text) {
 }
 
 void LogMissingOnce(const char* what, const std::string& id) {
-    static std::set<std::string> logged;  // a data fault: once per id is enough
-    if (logged.insert(std::string(what) + ":" + id).second)
+    // A data fault: once per id in a battle is enough.
+    if (BattleMain::FirstFaultInBattle(std::string(what) + ":" + id))
         GameContext::Log()->error("{} {} not found: skipped", what, id);
 }
 }  // namespace

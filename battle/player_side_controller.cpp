@@ -55,10 +55,6 @@ void ReadList(const nlohmann::json& list, const char* what, const std::string& u
     }
 }
 
-float Distance(eng::Vector3 a, eng::Vector3 b) {
-    return std::fabs(a.x - b.x);
-}
-
 }  // namespace
 
 PlayerSideController::PlayerSideController(
@@ -67,7 +63,7 @@ PlayerSideController::PlayerSideController(
     std::vector<ItemAmount> upgrades,
     std::vector<std::shared_ptr<const TreasureProgress>> treasures, std::vector<int> summonOrder,
     GameDefine::PvpDifficultyLevel difficulty, std::vector<TileRecord> tileRecords)
-    : BattleSideController(battle, root),
+    : PlayerSideBase(battle, root),
       upgrades_(std::move(upgrades)),
       equipment_(std::move(equipment)),
       summonOrder_(std::move(summonOrder)),
@@ -82,18 +78,11 @@ PlayerSideController::PlayerSideController(
     SetAttackRate(difficulty_.GetAttack());
     SetHpRate(difficulty_.GetHp());
 
-    const float costRate =
-        progress.GetSoulRate() - GetTreasureRateSum(TreasureEffectType::MONSTER_COST);
-    const int costReduction = GetTreasurePointSum(TreasureEffectType::MONSTER_COST);
-    const float coolRate = GetTreasureRateSum(TreasureEffectType::MONSTER_COOLTIME) +
-                           0.01f * GetUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME);
-    const int coolPoints = GetTreasurePointSum(TreasureEffectType::MONSTER_COOLTIME);
-    for (const auto& entry : team_) {
-        const auto& monster = entry->GetOwnedMonster();
-        const MonsterStat stat(*monster, equipment_, GameDefine::SummonOrigin::None, 0, 0);
-        monster->ApplySummonModifiers(costRate, costReduction, coolRate + stat.GetCooltimeReduce(),
-                                      coolPoints);
-    }
+    std::vector<std::shared_ptr<OwnedMonster>> monsters;
+    for (const auto& entry : team_) monsters.push_back(entry->GetOwnedMonster());
+    SetSummonTeam(std::move(monsters));
+    ApplySummonModifiers(progress, GetUpgradeValue(PlayerUpgradeKind::MONSTER_COOLTIME),
+                         equipment_);
     ApplyUpgradeLevel(GameContext::GameFormula().GetTotalUpgradeLevel(team_));
 
     auto soul =
@@ -104,16 +93,13 @@ PlayerSideController::PlayerSideController(
     auto manager = std::make_unique<MonsterManager>(this, battle);
     Setup(std::move(soul), std::move(scheduler), std::move(manager),
           std::make_shared<OwnedMonster>(db, "tower_monster", 10, 0, 0));
-    host_ = eng::GameObject::Create("plain_mono_player", battle.WorldRoot());
+    CreateHost();
     GetSoulSystem()->SetSpeedFactor(difficulty_.GetSummonSpeed());
 
-    TileSpawnerSettings tiles;
-    const auto& formula = GameContext::GameFormula();
-    tiles.maxCount = formula.GetCreateMax(upgrades_);
-    tiles.refillTime = formula.GetCreateTime(upgrades_);
-    tiles.deathBonusChance = GetUpgradeValue(PlayerUpgradeKind::CR_MONDIE);
-    tiles.bonusAddTime = db.GetCommonFloat(K::CR_MONDIE_ADD_TIME, tiles.bonusAddTime);
-    tileSpawner_ = std::make_unique<TileSpawner>(tiles, nullptr, Util::DateTime{});
+    // The opponent's board lives in memory: the stored preferences are the local player's.
+    tileSpawner_ = std::make_unique<TileSpawner>(
+        TileSpawnerSettings::FromUpgrades(GameContext::GameFormula(), upgrades_, db), nullptr,
+        Util::DateTime{});
     if (battle.mode() == GameDefine::BattleMode::DUNGEON) tileRecords_ = std::move(tileRecords);
 
     emergencyRate_ = db.GetCommonFloat(K::AI_EMERGENCY_DISTANCE_RATE, emergencyRate_);
@@ -121,9 +107,7 @@ PlayerSideController::PlayerSideController(
     BuildSummonOrder();
 }
 
-PlayerSideController::~PlayerSideController() {
-    if (auto* host = host_.get()) eng::Object::Destroy(host);
-}
+PlayerSideController::~PlayerSideController() = default;
 
 std::unique_ptr<PlayerSideController> PlayerSideController::FromSnapshot(
     BattleMain& battle, const StageGroupProgress& progress, eng::Vector3 root,
@@ -191,12 +175,6 @@ float PlayerSideController::GetUpgradeValue(PlayerUpgradeKind kind) const {
     return GameContext::GameFormula().GetPlayerUpgradeValue(kind, GetUpgradeLevel(kind));
 }
 
-void PlayerSideController::ApplyUpgradeLevel(int totalLevel) {
-    const auto& formula = GameContext::GameFormula();
-    SetAttackBonus(formula.GetUpgradeAttackBonus(totalLevel));
-    SetHpBonus(formula.GetUpgradeHpBonus(totalLevel));
-}
-
 void PlayerSideController::BuildSummonOrder() {
     eligible_.clear();
     for (const auto& entry : team_)
@@ -235,11 +213,9 @@ void PlayerSideController::BeginBattle() {
         tower->SetEffectMode(RoundToInt(
             (v + treasures_.ApplyBonus(TreasureEffectType::TOWER_HP, v)) * rate * GetHpRate()));
     }
-    if (tileSpawner_) tileSpawner_->Begin();
-    tileRunning_ = true;
+    BeginTimedWork();
     GetMonsterManager()->BeginTracking();
     GetSoulSystem()->Begin();
-    coolingTick_ = true;
 
     summoning_ = false;
     if (team_.empty()) return;
@@ -250,22 +226,12 @@ void PlayerSideController::BeginBattle() {
     position_ = 0;
     next_ = order_.front();
     emergencies_ = 0;
-    auto* other = Battle().GetEnemyController(this);
-    GoMonster* theirs = other ? other->GetLeaderMonster() : nullptr;
-    GoMonster* ours = GetLeaderMonster();
-    laneLength_ = theirs && ours ? Distance(theirs->GetPosition(), ours->GetPosition()) : 0.0f;
     stepWait_ = kStepSeconds;
     summoning_ = true;
 }
 
 void PlayerSideController::Tick(float dt) {
-    BattleSideController::Tick(dt);
-    if (coolingTick_) TickCooldowns(dt);
-    if (tileRunning_ && tileSpawner_) {
-        const auto* runtime = eng::Runtime::Current();
-        const float scale = runtime ? runtime->time().timeScale() : 1.0f;
-        tileSpawner_->Tick(scale > 0.0f ? dt / scale : 0.0f, 1.0f, scale);
-    }
+    PlayerSideBase::Tick(dt);
     if (!summoning_) return;
     if (Battle().isGameEnd()) {
         summoning_ = false;
@@ -276,20 +242,6 @@ void PlayerSideController::Tick(float dt) {
     stepWait_ += kStepSeconds;
     if (stepWait_ <= 0.0f) stepWait_ = kStepSeconds;  // a long frame takes one step only
     SummonStep();
-}
-
-void PlayerSideController::TickCooldowns(float dt) {
-    for (const auto& entry : team_) entry->GetOwnedMonster()->AddSummonTime(dt);
-}
-
-float PlayerSideController::AdvanceRatio() const {
-    auto* other = Battle().GetEnemyController(this);
-    if (!other || laneLength_ <= 0.0f) return 0.0f;
-    GoMonster* theirTower = other->GetLeaderMonster();
-    GoMonster* front =
-        other->GetMonsterManager() ? other->GetMonsterManager()->GetFrontMonster() : nullptr;
-    if (!theirTower || !front) return 0.0f;
-    return Distance(theirTower->GetPosition(), front->GetFrontPosition()) / laneLength_;
 }
 
 bool PlayerSideController::Spawn(const std::shared_ptr<MonsterSaveEntry>& entry) {
@@ -307,7 +259,7 @@ void PlayerSideController::SummonStep() {
     auto* soul = GetSoulSystem();
     const int count = static_cast<int>(order_.size());
     // Emergency: the local front is at the gate and only this tower stands.
-    if (AdvanceRatio() > emergencyRate_ && GetMonsterManager()->GetMonsterCount() <= 1 &&
+    if (OtherFrontAdvanceRatio() > emergencyRate_ && GetMonsterManager()->GetMonsterCount() <= 1 &&
         emergencies_ < emergencyCount_) {
         for (const auto& entry : eligible_) {
             if (entry->GetOwnedMonster()->IsSummonCoolingDown()) continue;
@@ -354,10 +306,8 @@ void PlayerSideController::FreezeEnemies() {
 
 void PlayerSideController::StopBattle() {
     BattleSideController::StopBattle();
-    if (tileSpawner_) tileSpawner_->Stop();
-    tileRunning_ = false;
+    StopTimedWork();
     summoning_ = false;
-    coolingTick_ = false;
 }
 
 void PlayerSideController::OnTowerDestroyed() {
@@ -369,17 +319,13 @@ void PlayerSideController::ResetForNextStage() {
     BattleSideController::ResetForNextStage();
     GetSummonScheduler()->Clear();
     summoning_ = false;
-    coolingTick_ = false;
+    PauseCooldowns();
 }
 
 std::shared_ptr<MonsterSaveEntry> PlayerSideController::FindMonsterEntry(int monsterIndex) const {
     for (const auto& entry : team_)
         if (entry->GetOwnedMonster()->GetMonsterIndex() == monsterIndex) return entry;
     return nullptr;
-}
-
-void PlayerSideController::SetTileSpawner(std::unique_ptr<TileSpawner> spawner) {
-    tileSpawner_ = std::move(spawner);
 }
 
 }  // namespace Brevik

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/battle_side_controller.h"
+#include "battle/player_side_base.h"
 #include "data/tile_record.h"
 #include "platform/core/ref.h"
 #include "player/pvp_difficulty_state.h"
@@ -31,7 +31,7 @@ class StageGroupProgress;
 class TileSpawner;
 struct PvpOpponentSnapshot;
 
-class PlayerSideController final : public BattleSideController {
+class PlayerSideController final : public PlayerSideBase {
   public:
     static constexpr float kStepSeconds = 0.1f;
     static constexpr float kFreezeSeconds = 5.0f;
@@ -73,12 +73,8 @@ class PlayerSideController final : public BattleSideController {
 
     int GetUpgradeLevel(GameDefine::PlayerUpgradeKind kind) const;
     float GetUpgradeValue(GameDefine::PlayerUpgradeKind kind) const;
-    void ApplyUpgradeLevel(int totalLevel);
     void FreezeEnemies();
-    void TickCooldowns(float dt);
 
-    TileSpawner* GetTileSpawner() const { return tileSpawner_.get(); }
-    void SetTileSpawner(std::unique_ptr<TileSpawner> spawner);
     const PvpDifficultyState& GetDifficultyState() const { return difficulty_; }
     const std::vector<TileRecord>& GetTileRecords() const { return tileRecords_; }
     // The summoner's view, for the screen and tests.
@@ -88,16 +84,12 @@ class PlayerSideController final : public BattleSideController {
     }
     int GetEmergencySummons() const { return emergencies_; }
     bool IsSummonerRunning() const { return summoning_; }
-    eng::GameObject* GetHostObject() const { return host_.get(); }
 
   private:
     void BuildSummonOrder();
     void SummonStep();
     bool Spawn(const std::shared_ptr<MonsterSaveEntry>& entry);
-    float AdvanceRatio() const;
 
-    eng::Ref<eng::GameObject> host_;
-    std::unique_ptr<TileSpawner> tileSpawner_;
     std::vector<ItemAmount> upgrades_;
     std::vector<PlayerEquipItem> equipment_;
     std::vector<int> summonOrder_;
@@ -110,13 +102,10 @@ class PlayerSideController final : public BattleSideController {
     std::vector<std::shared_ptr<MonsterSaveEntry>> eligible_;
     std::vector<std::shared_ptr<MonsterSaveEntry>> order_;
     bool summoning_ = false;
-    bool coolingTick_ = false;
-    bool tileRunning_ = false;
     float stepWait_ = 0.0f;
     int position_ = 0;
     std::shared_ptr<MonsterSaveEntry> next_;
     int emergencies_ = 0;
-    float laneLength_ = 0.0f;
     float emergencyRate_ = 0.8f;
     int emergencyCount_ = 3;
 };

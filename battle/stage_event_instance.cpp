@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "battle/battle_main.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "player/owned_monster.h"
@@ -80,8 +81,8 @@ StageEventInstance::StageEventInstance(const MasterDatabase& database,
         if (id->empty()) continue;
         auto summon = database.GetMonsterSummon(*id);
         if (!summon) {
-            static std::set<std::string> logged;  // a data fault: once per id
-            if (logged.insert(*id).second)
+            // A data fault: once per id in a battle.
+            if (BattleMain::FirstFaultInBattle("MonsterSummon:" + *id))
                 GameContext::Log()->error("summon entry {} not found: skipped", *id);
             continue;
         }

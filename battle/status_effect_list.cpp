@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "battle/battle_main.h"
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
@@ -42,8 +43,8 @@ std::shared_ptr<SpecialSkillState> SpecialSkillState::Create(const MasterDatabas
                                                              const GoMonster* caster) {
     auto row = database.GetMonsterSpecialSkill(skillId);
     if (!row) {
-        static std::set<std::string> logged;  // once per id and process: a data fault
-        if (logged.insert(skillId).second)
+        // A data fault: once per id in a battle.
+        if (BattleMain::FirstFaultInBattle("MonsterSpecialSkill:" + skillId))
             GameContext::Log()->error("special skill {} not found: skipped", skillId);
         return nullptr;
     }

@@ -111,6 +111,14 @@ class GameBattleDriver final : public BattleDriverPort {
         mode_ = static_cast<BattleMode>(static_cast<int>(s.mode));
         const MasterDatabase& db = GameContext::MasterDatabase();
         GameContext::InitManagers();
+        // A scenario's save that does not read is an error, never a first-run player.
+        const auto& report = GameContext::UserDataManager().GetLoadReport();
+        if (s.player.is_object() && (!report.loaded || report.keptAside)) {
+            error = "the scenario's player save does not read: " +
+                    (report.keptAsideReason.empty() ? std::string("a new player was made")
+                                                    : report.keptAsideReason);
+            return false;
+        }
         GameContext::DialogManager().Init();
         // The mode's own state, as its lobby dialog would leave it.
         switch (mode_) {
@@ -164,8 +172,7 @@ class GameBattleDriver final : public BattleDriverPort {
         args.mode = mode_;
         args.id = s.map;
         args.subId = s.stage;
-        // A seed of 0 would draw one: the scenario's seed maps onto 1..2^31-1.
-        args.seed = static_cast<int>(s.seed % 0x7fffffffULL) + 1;
+        args.seed = s.BattleSeed();
         scene_->Init(args);
         battle_ = scene_->battle();
         if (scene_->refused() || battle_ == nullptr) {

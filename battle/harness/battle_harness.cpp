@@ -105,7 +105,7 @@ BattleRunResult BattleHarness::RunText(std::string_view text, std::string_view s
         store.Save();
     }
     if (!driver->Open(session, error))
-        return Error(result, "the battle refused to start: " + error);
+        return Error(result, std::string(source) + ": the battle refused to start: " + error);
 
     result.before = driver->ReadPlayerData();
     std::uint64_t chain = 0;

@@ -85,9 +85,13 @@ BattleScenario Parse(const nlohmann::json& root) {
         s.stage = static_cast<int>(Integer(root, "stage", 1, 10000, std::nullopt));
     }
     const auto* seed = Member(root, "seed");
-    if (seed == nullptr || !seed->is_number_integer() ||
-        (!seed->is_number_unsigned() && seed->get<std::int64_t>() < 0))
-        Refuse("'seed' is missing or not a non-negative integer");
+    if (seed == nullptr || !seed->is_number_integer())
+        Refuse("'seed' is missing or not an integer");
+    // Refused, never folded onto another seed: each scenario seed is its own battle.
+    if ((!seed->is_number_unsigned() && seed->get<std::int64_t>() < 0) ||
+        seed->get<std::uint64_t>() > static_cast<std::uint64_t>(BattleScenario::kMaxSeed))
+        Refuse("'seed' is outside the battle generator's range 0.." +
+               std::to_string(BattleScenario::kMaxSeed));
     s.seed = seed->get<std::uint64_t>();
     if (const auto* step = Member(root, "step")) {
         if (!step->is_number()) Refuse("'step' is not a number");

@@ -9,6 +9,8 @@
 // must name a stage of the master data). opponent: PVP and DUNGEON. dungeon_map: DUNGEON.
 // player: the save form the run starts from (absent: a first-run player). step: 1/60 s when
 // absent, in (0, 0.1]. battle_speed: 1, 2 or 3. frame_limit: 1..kMaxFrameLimit.
+// seed: 0..kMaxSeed; the battle plays with seed + 1 (the battle generator takes 1..2^31-1, 0
+// would draw one), so two scenario seeds never play one battle.
 // ParseBattleScenario checks the form alone; CheckBattleScenario then checks it against the
 // master data and reads the opponent snapshot (bad monster entries dropped, logged).
 #include <cstddef>
@@ -37,12 +39,15 @@ struct BattleScenario {
     static constexpr std::int64_t kMaxFrameLimit = 60LL * 60 * 60 * 4;  // 4 h at 60 fps
     static constexpr float kDefaultStep = 1.0f / 60.0f;
     static constexpr float kMaxStep = 0.1f;
+    static constexpr std::int64_t kMaxSeed = 0x7ffffffe;
 
     std::string name;
     ScenarioMode mode = ScenarioMode::NORMAL;
     int map = 0;
     int stage = 0;
     std::uint64_t seed = 0;
+    // The battle's seed: 1..2^31-1.
+    int BattleSeed() const { return static_cast<int>(seed) + 1; }
     float step = kDefaultStep;
     int battleSpeed = 1;
     // The save form, or null for a first-run player.

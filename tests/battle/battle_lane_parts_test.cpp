@@ -1,6 +1,9 @@
 // Monster manager, attack loop, souls, summon schedulers, tile spawner and stage progress.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "battle/battle_fixture.h"
 #include "battle/missile_manager.h"
 #include "battle/monster_attack_loop.h"
@@ -50,6 +53,19 @@ TEST_F(BattleParts, DriverCoreAnswersSidesCountsClockAndEndsOnce) {
     battle->Step(0.25f);
     EXPECT_FLOAT_EQ(battle->gameTime(), ended) << "the clock stops with the end";
     EXPECT_FALSE(battle->IsGameTimeRunning());
+}
+
+class BattleClock : public LaneTest {};
+
+TEST_F(BattleClock, HalfAnHourOfFramesReadsHalfAnHour) {
+    // A float sum of 1/60 s steps drifts by seconds over a long battle; the clocks do not.
+    MakeBattle(3, {}, {}, false);
+    constexpr int kFrames = 30 * 60 * 60;
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int i = 0; i < kFrames; ++i) battle->Step(kStep);
+    const double exact = static_cast<double>(kStep) * kFrames;
+    EXPECT_NEAR(battle->gameTime(), exact, 0.06);
+    EXPECT_NEAR(battle->LevelTime(), exact, 0.06);
 }
 
 TEST_F(BattleParts, TemplatesAreKeyedByResourceAndScale) {
@@ -280,6 +296,11 @@ struct EmptyLaneCase {
     int playerEnds, enemyEnds;
 };
 
+// A case prints as its words (not its bytes, which hold a pointer).
+void PrintTo(const EmptyLaneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PvpEmptyLane : public LaneTest, public ::testing::WithParamInterface<EmptyLaneCase> {};
 
 TEST_P(PvpEmptyLane, EndsOnlyWhenNeitherSideCanSummon) {
@@ -314,7 +335,22 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyLaneCase{"the opponent can still summon", GameDefine::BattleMode::PVP, true, false, 0,
                       0, 0},
         EmptyLaneCase{"an order waits", GameDefine::BattleMode::PVP, false, true, 0, 0, 0},
-        EmptyLaneCase{"not PVP", GameDefine::BattleMode::NORMAL, false, false, 0, 0, 0}));
+        EmptyLaneCase{"not PVP", GameDefine::BattleMode::NORMAL, false, false, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<EmptyLaneCase>& info) {
+        // The case's own words, as a test name (letters and digits only).
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.name; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name +=
+                    upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                upper = false;
+            } else {
+                upper = true;
+            }
+        }
+        return name;
+    });
 
 TEST_F(BattleParts, FlyingOrderArrivesAfterItsFlightOnTheCosmeticStream) {
     auto* bar = eng::GameObject::Create("queue");

@@ -18,18 +18,23 @@
 #include "battle/game_formula.h"
 #include "battle/harness/battle_harness.h"
 #include "battle/monster_manager.h"
+#include "battle/player_side_controller.h"
 #include "battle/soul_system.h"
 #include "battle/stage_group_progress.h"
 #include "battle/summon_scheduler.h"
 #include "battle/tile_spawner.h"
+#include "battle_view/go_tile_spawn_button.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "data/pvp_history_entry.h"
+#include "foundation/time/server_clock.h"
+#include "foundation/time/server_time.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/fixed_step_runner.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -131,6 +136,34 @@ class BattleSceneTest : public ::testing::Test {
         GameContext::PvpRanking().SetCurrentMatchRecord(match);
     }
     void Frames(int n) { session->runner().Run(n); }
+    // The battle scene again (as after leaving it), for the next battle.
+    void Reload() {
+        eng::SceneManager::Current().LoadScene(ScBattle::kSceneName);
+        Frames(1);
+        eng::GameObject* root = eng::GameObject::Find("ScBattle(Clone)");
+        ASSERT_NE(root, nullptr);
+        scene = root->GetComponent<ScBattle>();
+        ASSERT_NE(scene, nullptr);
+    }
+    // Leaves the battle as its home buttons do, through the scene mover, until the battle
+    // scene is gone.
+    void Leave(BattleMain* battle) {
+        battle->BackToMain();
+        for (int i = 0; i < 600 && eng::GameObject::Find("ScBattle(Clone)"); ++i) Frames(1);
+        ASSERT_EQ(eng::GameObject::Find("ScBattle(Clone)"), nullptr);
+        scene = nullptr;
+    }
+    // Plays the local team as a player would: every ready slot, the gauge up when nothing fits.
+    void PlayFor(BattleMain* battle, int frames) {
+        auto* local = dynamic_cast<BattlePlayerSide*>(battle->player());
+        for (int i = 0; i < frames && !battle->isGameEnd(); ++i) {
+            for (int slot = 0; slot < static_cast<int>(local->GetTeam().size()); ++slot)
+                local->SummonSlot(slot);
+            if (local->GetSoulSystem()->CanLevelUp()) local->GetSoulSystem()->LevelUp();
+            Frames(1);
+        }
+    }
+    static std::int64_t TicksNow() { return Util::ToTicks(GameContext::ServerTime().GetNow()); }
 
     HarnessPaths paths;
     std::unique_ptr<BattleHarnessSession> session;
@@ -363,6 +396,114 @@ TEST_F(BattleSceneTest, TheStageChangesInPlaceBehindTheFadeAndTheBattleBeginsAga
     battle = Open(BattleMode::PVP);
     ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
     EXPECT_FALSE(battle->RestartStageGroupInPlace());  // only against a stage side
+}
+
+// Every roll of the rules succeeds: each death gives the board its bonus.
+class LowRolls final : public BattleRandom {
+  public:
+    float Percent() override { return 0.0f; }
+};
+
+TEST_F(BattleSceneTest, TheBoardsChargesCarryFromAStoryBattleToTheNextOnTheServerTime) {
+    using K = GameDefine::PlayerUpgradeKind;
+    json save = PlayerSave();
+    // Limit 6 (8 after one more level), 10 s a charge, 9 % death bonus.
+    save["upgrade"] = {{{"type", "CREATE_MAX"}, {"lv", 4}}, {{"type", "CR_MONDIE"}, {"lv", 10}}};
+    Fresh(save);
+    GameContext::Prefs().SetInt(TileSpawner::kCountKey, 1);
+    // The device clock jumps a day ahead of the clock the debug layer started from: the board
+    // counts on the game's server time, whatever the other clock says.
+    (void)ServerClock::Now();
+    session->clock().SetUtc(BattleHarnessSession::kStartUtc() + std::chrono::hours(24));
+    ASSERT_GT(std::llabs(Util::ToTicks(ServerClock::Now()) - TicksNow()),
+              3600LL * Util::kTicksPerSecond)
+        << "the premise: the two clocks disagree";
+
+    LowRolls rolls;
+    scene->battle()->SetRandom(&rolls);
+    BattleMain* battle = Open(BattleMode::NORMAL, 1, 1);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    auto* local = dynamic_cast<BattlePlayerSide*>(battle->player());
+    TileSpawner* tiles = local->GetTileSpawner();
+    GoTileSpawnButton* button = battle->tileSpawnButton();
+    ASSERT_NE(button, nullptr) << "the battle screen shows the board's charges";
+    EXPECT_EQ(tiles->GetCount(), 1);
+    EXPECT_EQ(button->CountText(), "1/6");
+
+    int deaths = 0;
+    auto counter = [&deaths](GoMonster*) { ++deaths; };
+    auto a = battle->player()->GetMonsterManager()->GetDeathObservable().Subscribe(counter);
+    auto b = battle->enemy()->GetMonsterManager()->GetDeathObservable().Subscribe(counter);
+    for (int i = 0; i < 60 && deaths < 2; ++i) PlayFor(battle, 60);
+    ASSERT_GE(deaths, 2);
+    EXPECT_LT(tiles->GetCount(), tiles->GetMaxCount());
+    EXPECT_EQ(button->PulseCount(), deaths) << "each death gave a bonus, on either side";
+
+    // An upgrade bought during the battle moves the limit at once.
+    GameContext::UserDataManager().LevelUpUpgrade(K::CREATE_MAX);
+    EXPECT_EQ(tiles->GetMaxCount(), 8);
+    EXPECT_NE(button->CountText().find("/8"), std::string::npos) << button->CountText();
+
+    const int count = tiles->GetCount();
+    EXPECT_EQ(GameContext::Prefs().GetLong(TileSpawner::kTimeKey, 0), 0);
+    const std::int64_t leftAt = TicksNow();
+    Leave(battle);
+    const std::int64_t stored = GameContext::Prefs().GetLong(TileSpawner::kTimeKey, 0);
+    EXPECT_NEAR(static_cast<double>(stored - leftAt), 0.0, 2.0 * Util::kTicksPerSecond)
+        << "leaving stored the server time";
+    EXPECT_EQ(GameContext::Prefs().GetInt(TileSpawner::kCountKey, -1), count);
+
+    // 325 s away: 25 s past the grace, two charges of 10 s.
+    session->clock().Advance(325.0);
+    Reload();
+    battle = Open(BattleMode::NORMAL, 1, 1);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    local = dynamic_cast<BattlePlayerSide*>(battle->player());
+    EXPECT_EQ(local->GetTileSpawner()->GetCount(), std::min(count + 2, 8));
+    EXPECT_EQ(GameContext::Prefs().GetLong(TileSpawner::kTimeKey, -1), 0) << "counted once";
+}
+
+TEST_F(BattleSceneTest, TheOpponentsBoardLivesInMemoryAndLeavesTheStoredChargesToThePlayer) {
+    json save = PlayerSave();
+    save["upgrade"] = {{{"type", "CREATE_MAX"}, {"lv", 5}}};
+    Fresh(save);
+    GameContext::Prefs().SetInt(TileSpawner::kCountKey, 2);
+    json profile = Opponent();
+    profile["upgrade"] = {{{"type", "CREATE_MAX"}, {"lv", 5}}};
+    SetPvpMatch(profile);
+    BattleMain* battle = Open(BattleMode::PVP);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    auto* local = dynamic_cast<BattlePlayerSide*>(battle->player());
+    auto* opponent = dynamic_cast<PlayerSideController*>(battle->enemy());
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_TRUE(local->GetTileSpawner()->IsPersistent());
+    EXPECT_EQ(local->GetTileSpawner()->GetCount(), 2);
+    EXPECT_FALSE(opponent->GetTileSpawner()->IsPersistent());
+    EXPECT_EQ(opponent->GetTileSpawner()->GetCount(), TileSpawner::kDefaultCount)
+        << "the opponent never reads the player's stock";
+    Frames(60 * 20);
+    const int mine = local->GetTileSpawner()->GetCount();
+    ASSERT_NE(mine, opponent->GetTileSpawner()->GetCount());
+    battle->Clear();
+    EXPECT_EQ(GameContext::Prefs().GetInt(TileSpawner::kCountKey, -1), mine);
+    Leave(battle);
+    EXPECT_EQ(GameContext::Prefs().GetInt(TileSpawner::kCountKey, -1), mine);
+}
+
+TEST_F(BattleSceneTest, APvpBattleWhereNeitherSideCanSummonEndsAtOnce) {
+    json save = PlayerSave();
+    save["unit_teams"] = {{{"unitId", 1}, {"units", {98, 99}}}};
+    Fresh(save);
+    json profile = Opponent();
+    profile["monsters"] = {Monster(301, "mon_no_such_monster", 3)};
+    SetPvpMatch(profile);
+    BattleMain* battle = Open(BattleMode::PVP);
+    ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+    ASSERT_TRUE(battle->team().empty());
+    ASSERT_TRUE(battle->enemy()->GetMonsterEntries().empty());
+    Frames(5);
+    EXPECT_TRUE(battle->isGameEnd());
+    EXPECT_EQ(battle->outcome(), std::optional<bool>(false)) << "equal towers: the local loss";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,17 @@ class ResultFlowTest : public ::testing::Test {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    ResultFlowTest() {
+    ResultFlowTest() { Start(); }
+    // A fresh run (a new device), for a battle from the same start.
+    void Restart() {
+        battle = nullptr;
+        canvas = nullptr;
+        runtime_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+        Start();
+    }
+    void Start() {
         std::random_device rd;
         root_ = ScratchRoot() / ("brevik-results-" + std::to_string(rd()));
         eng::RuntimeOptions o;
@@ -200,7 +211,7 @@ class ResultFlowTest : public ::testing::Test {
     UserData& data() { return user().GetUserData(); }
 
     BattleMain& MakeBattle(BattleMode mode, int map, int stage,
-                           GameDefine::MapType kind = GameDefine::MapType::Story) {
+                           GameDefine::MapType kind = GameDefine::MapType::Story, int seed = 5) {
         auto* canvasObject = eng::GameObject::Create("MainCanvas");
         auto* pause = eng::GameObject::CreateUI("pause_button", canvasObject->transform());
         pause->AddComponent<eng::ui::Button>();
@@ -208,7 +219,7 @@ class ResultFlowTest : public ::testing::Test {
         canvas = canvasObject->AddComponent<BattleMainCanvas>();
         auto* object = eng::GameObject::Create("main_behaviour");
         battle = object->AddComponent<BattleMain>();
-        battle->Configure(db(), 5, mode);
+        battle->Configure(db(), seed, mode);
         auto p = std::make_unique<FixtureSide>(*battle, eng::Vector3(-500, 0, 0),
                                                std::vector<std::string>{}, false);
         auto e = std::make_unique<FixtureSide>(*battle, eng::Vector3(500, 0, 0),
@@ -292,6 +303,26 @@ TEST_F(ResultFlowTest, StageClearAtTheFrontierAdvancesSavesAndHidesTheEarlyButto
     // The advance (and the treasure result) reached the device with the rest.
     EXPECT_TRUE(StoredSaveIsCurrent());
     EXPECT_EQ(StoredSave()["last_stage"], 3);
+}
+
+TEST_F(ResultFlowTest, TheTreasureDrawFollowsTheBattleNotItsVisualDraws) {
+    // The same battles, with and without visual draws before their end, win the same
+    // treasures; the seeds give more than one outcome.
+    std::vector<int> plain, withVisuals;
+    for (int visuals : {0, 3}) {
+        for (int seed = 1; seed <= 12; ++seed) {
+            Restart();
+            MakeBattle(BattleMode::NORMAL, 1, 2, GameDefine::MapType::Story, seed);
+            for (int i = 0; i < visuals; ++i) battle->CosmeticRandom().NextWord();
+            battle->GameClear();
+            ASSERT_NE(AnswerUntil<dlg_clear>(), nullptr) << seed;
+            const auto progress = data().GetTreasureProgress(1);
+            ASSERT_NE(progress, nullptr);
+            (visuals ? withVisuals : plain).push_back(progress->GetStageStars(2));
+        }
+    }
+    EXPECT_EQ(plain, withVisuals);
+    EXPECT_GT(std::set<int>(plain.begin(), plain.end()).size(), 1u) << "the draws vary by seed";
 }
 
 TEST_F(ResultFlowTest, TooFewTicketsKeepTheClearDialog) {

@@ -10,6 +10,8 @@
 #include "battle/passive_effect_set.h"
 #include "battle/status_effect_list.h"
 #include "data/localize_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "player/game_math.h"
 #include "player/saved_item_records.h"
@@ -86,6 +88,26 @@ TEST_F(BattleRules, DamageTakenCombinesReductions) {
         EXPECT_EQ(GameFormula::GetDamageTaken(c.range, c.type, 1000, *target), c.expected)
             << c.name;
     }
+    // The low-HP reduction counts only under its threshold, with the other reductions.
+    target->passive().Clear();
+    Give(target, target, Passive(PassiveKind::HpUnderDamageReduce, 40, 0, 0.0f, 50));
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        1000)
+        << "full HP: off";
+    target->Damaged(AttackRangeType::MELEE, DamageType::DEFAULT, target->MaxHP() / 2 + 1, false);
+    ASSERT_FALSE(target->IsDie());
+    // 0.01 x 40 is just under 0.4 in single precision: 399 are cut.
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        601)
+        << "under half: 40 % off";
+    Give(target, target, Passive(PassiveKind::MeleeReduce, 20));
+    EXPECT_EQ(
+        GameFormula::GetDamageTaken(AttackRangeType::MELEE, DamageType::DEFAULT, 1000, *target),
+        401)
+        << "added to the range's reduction";
+    target->Heal(target->MaxHP());
     target->passive().Clear();
     // 2.5 rounds to 2 (halves to even) on DEFAULT damage with a 50 % cut: 5 - floor(2.5) = 3.
     Give(target, target, Passive(PassiveKind::MeleeReduce, 50));
@@ -318,7 +340,7 @@ TEST_F(BattleRules, SplashOfFourTakesSevenTenthsAndAFarMissileMisses) {
     EXPECT_EQ(victims[0]->CurHp(), hp);
 }
 
-TEST_F(BattleRules, BossHalvesStunChancesRoundingHalvesToEven) {
+TEST_F(BattleRules, BossHalvesStunAndKnockbackChancesRoundingHalvesToEven) {
     GoMonster* owner = Spawn(player, "mon_goblin");
     owner->passive().Clear();
     auto boss = std::make_shared<OwnedMonster>(db(), "mon_ogre", 10, 0, 0);
@@ -330,13 +352,20 @@ TEST_F(BattleRules, BossHalvesStunChancesRoundingHalvesToEven) {
         float roll;
         bool stuns;
     };
+    // 27 and 23 halve to 13.5 and 11.5, which round to 14 and 12 (a cut would give 13 and
+    // 11); 25 halves to 12.5, which rounds to the even 12.
     for (const Case c : {Case{30, 15.0f, true}, Case{30, 15.1f, false}, Case{25, 12.0f, true},
-                         Case{25, 12.4f, false}}) {
+                         Case{25, 12.4f, false}, Case{27, 14.0f, true}, Case{27, 14.1f, false},
+                         Case{23, 12.0f, true}, Case{23, 12.1f, false}}) {
         auto row = SkillRow(1000);
         row.StunProb = c.prob;
+        row.KnockbackProb = c.prob;
         MonsterSkill skill(owner, row, 0, 0, db());
         random.script = {c.roll};
         EXPECT_EQ(skill.RollStun(random, target, 0.5f), c.stuns) << c.prob << " at " << c.roll;
+        random.script = {c.roll};
+        EXPECT_EQ(skill.RollKnockback(random, target, 0.5f), c.stuns)
+            << "knockback " << c.prob << " at " << c.roll;
     }
 }
 
@@ -407,6 +436,25 @@ TEST_F(PassiveTextOnSample, DescriptionsPlaceTheirValuesByKindAndScope) {
         p->SetApplyTarget(c.target);
         EXPECT_EQ(p->GetDescription(), c.expected);
     }
+}
+
+TEST_F(BattleRules, EachBattleLogsItsOwnDataFaultsOnce) {
+    eng::log::TestSink sink;
+    const auto logged = [&sink] {
+        int n = 0;
+        for (const auto& r : sink.Records())
+            if (r.message.find("special skill skill_only_this_test_names not found") !=
+                std::string::npos)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(SpecialSkillState::Create(db(), "skill_only_this_test_names", nullptr), nullptr);
+    EXPECT_EQ(SpecialSkillState::Create(db(), "skill_only_this_test_names", nullptr), nullptr);
+    EXPECT_EQ(logged(), 1) << "once in a battle";
+    eng::Object::DestroyImmediate(battle->gameObject());
+    MakeBattle(8, {}, {}, false);
+    EXPECT_EQ(SpecialSkillState::Create(db(), "skill_only_this_test_names", nullptr), nullptr);
+    EXPECT_EQ(logged(), 2) << "the next battle logs its own, as the first did";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Runs brevik-battle on one scenario. BAD: the tool must refuse it (exit not 0, an ERROR
+# Runs brevik-battle on one scenario. BAD: the tool must refuse it (exit 2, an ERROR
 # line naming the file, and the expected-hash file it was asked to write not created).
 # Otherwise the battle must play to its result: a line "<MODE> WIN|LOSE ..." and exit 0.
 get_filename_component(name ${SCENARIO} NAME_WE)
@@ -10,6 +10,9 @@ message("${out}${err}")
 if(BAD)
   if(rc EQUAL 0)
     message(FATAL_ERROR "a bad scenario was accepted")
+  endif()
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "a bad scenario ended with exit code ${rc}, not 2")
   endif()
   if(NOT out MATCHES "ERROR .*${name}")
     message(FATAL_ERROR "no ERROR line naming the scenario")

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "app/save_dictionary.h"
@@ -67,6 +68,14 @@ TEST(BattleScenarioForm, RefusesABadFormWithAClearError) {
         {"fractional map", {{"map", 1.5}}, "'map' is not an integer"},
         {"negative seed", {{"seed", -1}}, "'seed'"},
         {"text seed", {{"seed", "7"}}, "'seed'"},
+        // Past the battle generator's range a seed is refused, never folded onto another.
+        {"seed 2^31 - 1",
+         {{"seed", 2147483647}},
+         "outside the battle generator's range 0..2147483646"},
+        {"seed 2^32 - 2", {{"seed", 4294967294ull}}, "outside the battle generator's range"},
+        {"seed 2^64 - 1",
+         {{"seed", 18446744073709551615ull}},
+         "outside the battle generator's range"},
         {"zero step", {{"step", 0}}, "'step'"},
         {"long step", {{"step", 0.5}}, "'step'"},
         {"speed 4", {{"battle_speed", 4}}, "'battle_speed' is 4"},
@@ -93,6 +102,16 @@ TEST(BattleScenarioForm, RefusesABadFormWithAClearError) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
     std::string error;
+    // The ends of the range are two battles: seeds 1 and 2^31 - 1.
+    std::set<int> battleSeeds;
+    for (std::int64_t seed : {0LL, 1LL, 2147483646LL}) {
+        json j = Story();
+        j["seed"] = seed;
+        const auto parsed = ParseBattleScenario(j.dump(), "case.json", error);
+        ASSERT_TRUE(parsed) << error;
+        battleSeeds.insert(parsed->BattleSeed());
+    }
+    EXPECT_EQ(battleSeeds, (std::set<int>{1, 2, 2147483647}));
     EXPECT_FALSE(ParseBattleScenario("{\"mode\": ", "x.json", error));
     EXPECT_NE(error.find("x.json: not a readable scenario"), std::string::npos);
     EXPECT_FALSE(ParseBattleScenario("[]", "x.json", error));
@@ -254,7 +273,7 @@ TEST_F(BattleHarnessTest, ADriverThatRefusesToStartIsAnError) {
     const BattleRunResult r = Run(Story(), &driver);
     EXPECT_EQ(r.status, RunStatus::ERROR);
     EXPECT_EQ(BattleHarness::FormatLine(r),
-              "NORMAL ERROR the battle refused to start: no current match");
+              "NORMAL ERROR case.json: the battle refused to start: no current match");
 }
 
 }  // namespace
@@ -303,6 +322,24 @@ TEST_F(RealBattleTest, EveryScenarioPlaysTheSameBattleTwiceAndMatchesItsCommitte
         EXPECT_NE(RunReal(other, c.file).hash, first.hash);
     }
     EXPECT_TRUE(ScratchEmpty());
+}
+
+}  // namespace
+}  // namespace Brevik
+
+namespace Brevik {
+namespace {
+
+TEST_F(RealBattleTest, AScenarioSaveThatDoesNotReadIsAnErrorNamingTheField) {
+    json scenario = json::parse(ReadText(kScenarios / "story_1_1.json"));
+    scenario["player"]["coin"] = "lots";
+    const BattleRunResult r = RunReal(scenario, "story_1_1.json");
+    EXPECT_EQ(r.status, RunStatus::ERROR) << BattleHarness::FormatLine(r);
+    EXPECT_EQ(r.error.rfind("story_1_1.json: ", 0), 0u) << r.error;
+    EXPECT_EQ(BattleHarness::ExitCode(r), 2);
+    EXPECT_NE(r.error.find("player save does not read"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("coin"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.hash.empty()) << "nothing played, nothing to record";
 }
 
 }  // namespace
