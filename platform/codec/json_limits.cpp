@@ -115,8 +115,42 @@ std::string JsonTextPosition(std::string_view text, std::size_t byte) {
 
 namespace {
 
-// Thrown by the parser's callback at the first container past the limit.
+// Thrown by the parser at the first container past the limit.
 struct TooDeep {};
+
+// nlohmann's own DOM builder with a depth count: as fast as a plain parse (a parser
+// callback doubles the time), and it refuses the container that goes past the limit
+// whatever the text around it looks like.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+  public:
+    DepthLimitedBuilder(nlohmann::json& result, std::size_t maxDepth)
+        : Base(result, /*allow_exceptions=*/true), maxDepth_(maxDepth) {}
+    bool start_object(std::size_t elements) {
+        Enter();
+        return Base::start_object(elements);
+    }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t elements) {
+        Enter();
+        return Base::start_array(elements);
+    }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+  private:
+    void Enter() {
+        if (++depth_ > maxDepth_) throw TooDeep{};
+    }
+    std::size_t maxDepth_;
+    std::size_t depth_ = 0;
+};
 
 using Kind = JsonTextError::Kind;
 
@@ -140,20 +174,14 @@ nlohmann::json ParseJsonChecked(std::string_view text, JsonParseOptions options)
     std::size_t stoppedAt = 0;
     if (JsonTextDepth(text, options.maxDepth, &stoppedAt) > options.maxDepth)
         ThrowTooDeep(text, options.maxDepth, stoppedAt);
-    const std::size_t maxDepth = options.maxDepth;
-    const nlohmann::json::parser_callback_t limitDepth =
-        [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-            // `depth` counts the containers around the one that starts.
-            if ((event == nlohmann::json::parse_event_t::object_start ||
-                 event == nlohmann::json::parse_event_t::array_start) &&
-                static_cast<std::size_t>(depth) >= maxDepth)
-                throw TooDeep{};
-            return true;
-        };
     try {
-        return nlohmann::json::parse(text, limitDepth, true, options.ignoreComments);
+        nlohmann::json result;
+        DepthLimitedBuilder builder(result, options.maxDepth);
+        nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                  /*strict=*/true, options.ignoreComments);
+        return result;
     } catch (const TooDeep&) {
-        ThrowTooDeep(text, maxDepth, 0);
+        ThrowTooDeep(text, options.maxDepth, 0);
     } catch (const nlohmann::json::parse_error& e) {
         // Not e.what(): it quotes the text.
         throw JsonTextError("not valid JSON (at " + JsonTextPosition(text, e.byte) + ", byte " +
