@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::anim::detail {
 
 namespace {
@@ -85,16 +87,9 @@ const Json& RequireArray(const Json& j, std::string_view key, const std::string&
 }
 
 Json ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
-    try {
-        return Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(path.string() + " is not valid JSON: " + e.what());
-    }
+    // The checked reader: depth and size limits, and errors that name the file and the
+    // position but never quote the text.
+    return codec::ReadJsonFile(path, {.ignoreComments = true});
 }
 
 std::string AssetNameOf(const std::filesystem::path& path, std::string_view extension) {

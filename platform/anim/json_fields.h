@@ -22,8 +22,9 @@ int OptInt(const Json& j, std::string_view key, const std::string& where, int fa
 bool OptBool(const Json& j, std::string_view key, const std::string& where, bool fallback);
 const Json& RequireArray(const Json& j, std::string_view key, const std::string& where);
 
-// The file parsed as JSON (comments allowed); throws std::runtime_error naming the file
-// when it cannot be read or parsed.
+// The file parsed as JSON (comments allowed) by the checked reader (depth and size
+// limits); throws std::runtime_error naming the file and the position, never quoting the
+// text, when it cannot be read or parsed.
 Json ReadJsonFile(const std::filesystem::path& path);
 
 // "name.controller.json" -> "name": the file name without the given double extension

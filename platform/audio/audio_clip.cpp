@@ -1,10 +1,10 @@
 #include "platform/audio/audio_clip.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/codec/json_limits.h"
 
 namespace eng::audio {
 
@@ -51,19 +51,15 @@ std::shared_ptr<const AudioClip> AudioClip::FromJson(const nlohmann::json& j, st
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string file = path.filename().string();
     const std::string ext = ".clip.json";
     std::string name = file.size() > ext.size() && file.ends_with(ext)
                            ? file.substr(0, file.size() - ext.size())
                            : path.stem().string();
+    // The checked reader: depth and size limits; its errors name the file and the position.
+    const nlohmann::json j = codec::ReadJsonFile(path, {.ignoreComments = true});
     try {
-        return FromJson(nlohmann::json::parse(text.str(), nullptr, true, true), std::move(name));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path.string() + " is not valid JSON: " + e.what());
+        return FromJson(j, std::move(name));
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(path.string() + ": " + e.what());
     }

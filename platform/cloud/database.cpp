@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/cloud/node_tree.h"
 #include "platform/codec/json_limits.h"
 
 namespace eng::cloud {
@@ -249,6 +250,13 @@ void DatabaseReference::UpdateChildren(const std::map<std::string, json>& childr
         auto p = Path::Parse(name, &reason);
         if (!p || p->isRoot()) {
             why = "bad child '" + name + "': " + (p ? std::string("empty path") : reason);
+            break;
+        }
+        // Measured before the copy below, which recurses once per level. Its innermost
+        // members would sit past the tree's depth limit (the write checks it again).
+        constexpr auto kLimit = static_cast<std::size_t>(tree::kMaxDepth) + 1;
+        if (path_.size() + p->size() + codec::JsonDepth(value, kLimit) > kLimit) {
+            why = "child '" + name + "': path and value nest deeper than 32 levels";
             break;
         }
         parsed.emplace_back(*p, value);

@@ -3,7 +3,8 @@
 // gets its answer (a text or any JSON) or an Error. Every call completes exactly once:
 // with the answer, the function's failure, or Timeout once `timeoutSeconds` pass without
 // an answer (a late answer is then dropped). Names are 1..128 characters of letters,
-// digits, '_', '-' and '.'; an argument's JSON text is at most kMaxCallBytes.
+// digits, '_', '-' and '.'; an argument's JSON text is at most kMaxCallBytes and nests at
+// most codec::kMaxJsonDepth levels, as an answer does.
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>

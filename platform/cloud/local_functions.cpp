@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::cloud {
 
 using nlohmann::json;
@@ -75,6 +77,11 @@ void LocalFunctions::Call(const std::string& name, const json& argument, const C
     const double limit = options.timeoutSeconds;
     if (!std::isfinite(limit) || limit <= 0)
         return refuse(ErrorCode::InvalidArgument, "the time limit must be a positive number");
+    // Measured before the dump and the copy below, which recurse once per level.
+    if (codec::JsonDepth(argument) > codec::kMaxJsonDepth)
+        return refuse(ErrorCode::InvalidArgument,
+                      "the argument nests deeper than " + std::to_string(codec::kMaxJsonDepth) +
+                          " levels");
     std::string text;
     try {
         text = argument.dump();
@@ -115,6 +122,14 @@ void LocalFunctions::Call(const std::string& name, const json& argument, const C
             try {
                 Result<json> r = handler(argument);
                 if (!r.ok()) return finish(Result<CallResult>::Fail(r.error));
+                // The answer as a remote one would be read: within the depth limit.
+                if (codec::JsonDepth(r.value) > codec::kMaxJsonDepth)
+                    return finish(Result<CallResult>::Fail(
+                        Error(ErrorCode::Unavailable, "function '" + name +
+                                                          "' answered with JSON nested deeper "
+                                                          "than " +
+                                                          std::to_string(codec::kMaxJsonDepth) +
+                                                          " levels")));
                 finish(Result<CallResult>::Ok(CallResult{std::move(r.value)}));
             } catch (const std::exception& e) {
                 finish(Result<CallResult>::Fail(

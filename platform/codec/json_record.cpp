@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/codec/json_limits.h"
+
 namespace eng::codec {
 
 namespace {
@@ -115,14 +117,20 @@ nlohmann::json JsonFromFloat(float v, Repr repr) {
 
 nlohmann::json ParseJsonText(std::string_view text) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann's own message quotes the input; report only where it broke.
-        throw JsonError({}, "not valid JSON (error at byte " + std::to_string(e.byte) + ")");
-    } catch (const nlohmann::json::out_of_range&) {
-        throw JsonError({}, "not valid JSON (a number is too large for a double)");
-    } catch (const nlohmann::json::exception&) {
-        throw JsonError({}, "not valid JSON");
+        return ParseJsonChecked(text);
+    } catch (const JsonTextError& e) {
+        // The checked reader never quotes the input; keep this reader's own wording.
+        switch (e.kind()) {
+            case JsonTextError::Kind::Syntax:
+                if (e.byte() > 0)
+                    throw JsonError({}, "not valid JSON (error at byte " +
+                                            std::to_string(e.byte()) + ")");
+                throw JsonError({}, "not valid JSON");
+            case JsonTextError::Kind::NumberRange:
+                throw JsonError({}, "not valid JSON (a number is too large for a double)");
+            default:
+                throw JsonError({}, e.what());
+        }
     }
 }
 

@@ -270,7 +270,8 @@ nlohmann::json ToJson(const T& value) {
     return JsonValue<T>::Write(value, Repr::Plain);
 }
 
-// Parses JSON text; a syntax error throws JsonError with the byte offset.
+// Parses JSON text through the checked reader (json_limits.h: depth and size limits); a
+// syntax error throws JsonError with the byte offset, a text past a limit names the limit.
 nlohmann::json ParseJsonText(std::string_view text);
 // Writes JSON text (indent < 0: compact); text that is not UTF-8 throws JsonError.
 std::string DumpJsonText(const nlohmann::json& j, int indent = -1);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/reflect/type_name.h"
 #include "platform/resources/asset_error.h"
@@ -32,8 +32,9 @@ ResourceSystem& CurrentResources(const char* what) {
 std::shared_ptr<AssetBundle> AssetBundle::FromText(std::string_view text, std::string origin) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
+        j = codec::ParseJsonChecked(text, {.ignoreComments = true});
+    } catch (const codec::JsonTextError& e) {
+        // Names the place, never the text.
         throw AssetError(std::string("invalid JSON: ") + e.what());
     }
     if (!j.is_object()) throw AssetError("a bundle must be a JSON object");
@@ -53,7 +54,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromText(std::string_view text, std::s
         if (!a.is_object()) throw AssetError(at + " must be an object");
         for (auto it = a.begin(); it != a.end(); ++it)
             if (it.key() != "name" && it.key() != "ext" && it.key() != "json" && it.key() != "text")
-                throw AssetError(at + ": unknown key '" + it.key() + "'");
+                throw AssetError(at + " has a key other than name, ext, json and text");
         if (!a.contains("name") || !a["name"].is_string() ||
             a["name"].get_ref<const std::string&>().empty())
             throw AssetError(at + " needs a \"name\"");
@@ -87,10 +88,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
         if (!std::filesystem::is_regular_file(file, ec)) throw AssetError("no such file");
         std::ifstream in(file, std::ios::binary);
         if (!in) throw AssetError("cannot open the file");
-        std::ostringstream text;
-        text << in.rdbuf();
+        // Read no further than the limit the parser would refuse anyway.
+        std::string text;
+        char buffer[64 * 1024];
+        while (in && text.size() <= codec::kMaxJsonBytes) {
+            in.read(buffer, sizeof buffer);
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        }
         if (in.bad()) throw AssetError("cannot read the file");
-        return FromText(text.str(), file.string());
+        return FromText(text, file.string());
     } catch (const std::exception& e) {
         Log()->error("cannot load the asset bundle '{}': {}", file.string(), e.what());
         return nullptr;

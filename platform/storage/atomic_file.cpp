@@ -14,6 +14,14 @@ namespace eng::storage {
 
 namespace fs = std::filesystem;
 
+// Fuzz builds define BREVIK_STORAGE_NO_SYNC: they write scratch files whose durability is
+// not under test, and the syncs would take most of each input's time.
+#ifdef BREVIK_STORAGE_NO_SYNC
+constexpr bool kSync = false;
+#else
+constexpr bool kSync = true;
+#endif
+
 const char* ToString(WriteStep step) noexcept {
     switch (step) {
         case WriteStep::CreateTemp:
@@ -165,7 +173,7 @@ class AtomicWrite {
     }
 
     void SyncTemp() {
-        while (::fsync(fd_.get()) != 0) {
+        while (kSync && ::fsync(fd_.get()) != 0) {
             if (errno != EINTR) Fail(WriteStep::SyncTemp, LastError());
         }
         if (fd_.Close() != 0) Fail(WriteStep::SyncTemp, LastError());
@@ -182,6 +190,7 @@ class AtomicWrite {
 
     void SyncFolder() {
         Inject(WriteStep::SyncFolder);
+        if (!kSync) return CrashPoint(WriteStep::SyncFolder);
         FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.valid()) Fail(WriteStep::SyncFolder, LastError());
         while (::fsync(folder.get()) != 0) {
@@ -201,6 +210,7 @@ class AtomicWrite {
 };
 
 void SyncFolderQuietly(const fs::path& folder) {
+    if (!kSync) return;
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
 }

@@ -6,7 +6,8 @@
 // mix. On failure it throws StorageError, removes the temporary file and leaves the old
 // file untouched; the one exception is a failed fsync of the folder after the rename, where
 // the new content is already in place but its durability is not confirmed (still reported).
-// The folder must exist; the target keeps the old file's permission bits.
+// The folder must exist; the target keeps the old file's permission bits. Fuzz builds
+// (BREVIK_STORAGE_NO_SYNC) skip the syncs and keep everything else.
 #include <chrono>
 #include <filesystem>
 #include <optional>

@@ -28,6 +28,15 @@ std::string_view TrimView(std::string_view s) {
     return s;
 }
 
+// A header's name or value as the reply's reader gets it: a bare CR, LF or NUL inside
+// (curl passes them on) becomes a space, as HTTP asks of a recipient that keeps the field.
+std::string FieldText(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return out;
+}
+
 void SetOption(CURL* easy, CURLoption option, auto value) {
     const CURLcode code = curl_easy_setopt(easy, option, value);
     if (code != CURLE_OK) {
@@ -53,14 +62,6 @@ bool HasHeader(const Headers& headers, std::string_view name) {
         }
     }
     return false;
-}
-
-std::string WithDetail(std::string text, const char* detail) {
-    if (detail != nullptr && detail[0] != '\0') {
-        std::string_view d = TrimView(detail);
-        if (!d.empty()) text += " (" + EscapeControls(d) + ")";
-    }
-    return text;
 }
 
 // Scheme, lower-case host and port (the scheme's default when none is given) of a URL
@@ -126,6 +127,14 @@ std::string EscapeControls(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string WithDetail(std::string text, const char* detail) {
+    if (detail != nullptr && detail[0] != '\0') {
+        std::string_view d = TrimView(detail);
+        if (!d.empty()) text += " (" + EscapeControls(d) + ")";
+    }
+    return text;
 }
 
 bool SameOrigin(const std::string& from, const std::string& location) {
@@ -251,11 +260,11 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
         } else if (line.front() == ' ' || line.front() == '\t') {
             if (!r.responseHeaders_.empty()) {
                 r.responseHeaders_.back().second += " ";
-                r.responseHeaders_.back().second += TrimView(line);
+                r.responseHeaders_.back().second += FieldText(TrimView(line));
             }
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            r.responseHeaders_.emplace_back(std::string(TrimView(line.substr(0, colon))),
-                                            std::string(TrimView(line.substr(colon + 1))));
+            r.responseHeaders_.emplace_back(FieldText(TrimView(line.substr(0, colon))),
+                                            FieldText(TrimView(line.substr(colon + 1))));
             if (t->RefusesRedirect(r.responseHeaders_.back())) return 0;
         }
         return n;

@@ -20,6 +20,9 @@ class WebRequestOperation;
 std::string UrlForLog(std::string_view url);
 // The text with control characters (and bytes 0x7f) as \xNN, fit for a log or an error.
 std::string EscapeControls(std::string_view text);
+// "text (detail)": curl's error detail (which may carry a server's bytes) trimmed and with
+// its control characters escaped; just `text` when the detail is null or blank.
+std::string WithDetail(std::string text, const char* detail);
 // Whether `location`, resolved against `from`, has the same scheme, host and port.
 bool SameOrigin(const std::string& from, const std::string& location);
 

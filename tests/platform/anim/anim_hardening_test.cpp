@@ -8,6 +8,7 @@
 
 #include "anim_test_support.h"
 #include "platform/log/log.h"
+#include "platform/storage/temp_folder.h"
 
 namespace eng::anim {
 namespace {
@@ -167,6 +168,31 @@ TEST_F(AnimHardeningTest, ObjectsLeaveTheStepInAnyOrder) {
         EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, expected) << i;
     }
     EXPECT_EQ(system->tickableCount(), before - 14);
+}
+
+TEST(ControllerFileTest, FilesAreReadWithinTheJsonLimitsAndErrorsNeverQuoteThem) {
+    // Nested past the limit behind a comment (a quote in it once hid the nesting), or
+    // broken: refused naming the file and the place, never the text.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string cases[] = {
+        "{\"length\": 1,\n \"hunter2\": oops}",
+        "// \"hunter2\n{\"length\": 1, \"extra\": " + deep + "}",
+    };
+    eng::testing::TempFolder folder;
+    const auto file = folder / "panel.controller.json";
+    for (const auto& content : cases) {
+        SCOPED_TRACE(content.substr(0, 40));
+        eng::testing::TempFolder::Write(file, content);
+        try {
+            (void)AnimatorController::LoadFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find("(at line "), std::string::npos) << what;
+            EXPECT_EQ(what.find("hunter2"), std::string::npos) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/log/log.h"
+#include "platform/storage/temp_folder.h"
 #include "platform/runtime/runtime.h"
 
 namespace eng::audio {
@@ -112,6 +113,31 @@ TEST_F(AudioHardeningTest, SourcesLeaveTheMixerInAnyOrder) {
     for (int i = 0; i < 30; i += 2) {
         if (i % 4 == 0) continue;
         EXPECT_FLOAT_EQ(sources[static_cast<size_t>(i)]->time(), 0.5f) << i;
+    }
+}
+
+TEST(AudioFileTest, FilesAreReadWithinTheJsonLimitsAndErrorsNeverQuoteThem) {
+    // Nested past the limit behind a comment (a quote in it once hid the nesting), or
+    // broken: refused naming the file and the place, never the text.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string cases[] = {
+        "{\"length\": 1,\n \"hunter2\": oops}",
+        "// \"hunter2\n{\"length\": 1, \"extra\": " + deep + "}",
+    };
+    eng::testing::TempFolder folder;
+    const auto file = folder / "se.clip.json";
+    for (const auto& content : cases) {
+        SCOPED_TRACE(content.substr(0, 40));
+        eng::testing::TempFolder::Write(file, content);
+        try {
+            (void)AudioClip::LoadFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find("(at line "), std::string::npos) << what;
+            EXPECT_EQ(what.find("hunter2"), std::string::npos) << what;
+        }
     }
 }
 

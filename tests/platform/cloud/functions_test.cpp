@@ -104,6 +104,43 @@ TEST(CloudFunctions, AnswersAndFailuresOfOneCall) {
     }
 }
 
+namespace {
+
+// Built by moves: a copy, a dump or a comparison of it recurses once per level.
+json Deep(int levels) {
+    json deep = json::array();
+    for (int i = 1; i < levels; ++i) {
+        json outer = json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    return deep;
+}
+
+}  // namespace
+
+TEST(CloudFunctions, ArgumentsAndAnswersNestedPastTheLimitAreRefused) {
+    cloudtest::ScratchFolder folder;
+    LocalBackend backend(folder.path(), cloudtest::Polled());
+    backend.localFunctions().Define("echo",
+                                    [](const json& a) -> Result<json> { return Result<json>::Ok(a); });
+    backend.localFunctions().Define(
+        "deep", [](const json&) -> Result<json> { return Result<json>::Ok(Deep(200000)); });
+    Calls argument, answer, fine;
+    backend.Functions().Call("echo", Deep(200000), argument.callback());
+    backend.Functions().Call("deep", json(), answer.callback());
+    backend.Functions().Call("echo", Deep(256), fine.callback());
+    cloudtest::PollUntil(backend,
+                         [&] { return argument.count > 0 && answer.count > 0 && fine.count > 0; });
+    ASSERT_EQ(argument.count, 1);
+    EXPECT_EQ(argument.last.error.code(), ErrorCode::InvalidArgument);
+    EXPECT_NE(argument.last.error.message().find("deeper than 256"), std::string::npos);
+    ASSERT_EQ(answer.count, 1);
+    EXPECT_EQ(answer.last.error.code(), ErrorCode::Unavailable);
+    ASSERT_EQ(fine.count, 1);
+    EXPECT_TRUE(fine.last.ok()) << fine.last.error.ToString();
+}
+
 TEST(CloudFunctions, TimeLimitCompletesOnceAndDropsTheLateAnswer) {
     cloudtest::ScratchFolder folder;
     cloudtest::ManualSeconds clock;

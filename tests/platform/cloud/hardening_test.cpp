@@ -76,6 +76,39 @@ TEST(CloudHardening, WritesThatWouldMakeTheTreeUnloadableAreRefused) {
     EXPECT_EQ(again.AdminGet(PathOf(32)), 1);
 }
 
+TEST(CloudHardening, AnUpdateNestedPastTheLimitIsRefusedBeforeItsValueIsCopied) {
+    cloudtest::ScratchFolder folder;
+    LocalBackend backend(folder.path(), cloudtest::Polled());
+    cloudtest::SignIn(backend);
+    // Built by moves: copying it recursed once per level, past the end of the stack.
+    json deep = json::array({1});
+    for (int i = 1; i < 200000; ++i) {
+        json outer = json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    std::map<std::string, json> tooDeep;
+    tooDeep.emplace("a", std::move(deep));
+    // Under "u/a" a value of 30 levels fits the tree's 32, one of 31 does not.
+    auto nested = [](int levels) {
+        json value = 1;
+        for (int i = 0; i < levels; ++i) value = json{{"d", value}};
+        return value;
+    };
+    Completions refused, fits, over;
+    auto& db = backend.Database();
+    db.GetReference("u").UpdateChildren(tooDeep, refused.callback());
+    db.GetReference("u").UpdateChildren({{"a", nested(30)}}, fits.callback());
+    db.GetReference("u").UpdateChildren({{"b", nested(31)}}, over.callback());
+    for (int i = 0; i < 20; ++i) backend.Poll();
+    EXPECT_EQ(refused.calls, 1);
+    EXPECT_EQ(refused.last.code(), ErrorCode::InvalidArgument) << refused.last.ToString();
+    EXPECT_EQ(fits.calls, 1);
+    EXPECT_TRUE(fits.last.ok()) << fits.last.ToString();
+    EXPECT_EQ(over.calls, 1);
+    EXPECT_EQ(over.last.code(), ErrorCode::InvalidArgument) << over.last.ToString();
+}
+
 TEST(CloudHardening, TextThatIsNotUtf8IsRefusedAndTheRequestCompletesOnce) {
     cloudtest::ScratchFolder folder;
     LocalBackend backend(folder.path(), cloudtest::Polled());
@@ -148,6 +181,10 @@ TEST(CloudHardening, ABrokenFileIsKeptAsideAndReportedNeverThrownOrOverwritten) 
         {"accounts.json", R"({"accounts":{}})"},
         {"device/remote_config.json", R"({"lastFetchTime":"x"})"},
         {"device/remote_config.json", R"({"lastFetchTime":9223372036854775000})"},
+        // Past what the clock holds (its nanoseconds would overflow), below 2^62.
+        {"device/remote_config.json", R"({"lastFetchTime":100000000000000000})"},
+        {"device/remote_config.json", R"({"lastSuccessTime":100000000000000000})"},
+        {"device/remote_config.json", R"({"lastFetchTime":-1})"},
         {"device/remote_config.json", R"({"haveFetched":"yes"})"},
     };
     for (const auto& c : cases) {

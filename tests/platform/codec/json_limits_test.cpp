@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "platform/storage/temp_folder.h"
+
 namespace {
 
+using eng::codec::JsonParseOptions;
 using eng::codec::JsonTextError;
 using eng::codec::kMaxJsonDepth;
 using eng::codec::ParseJsonChecked;
@@ -65,6 +68,98 @@ TEST(CodecJsonLimits, HandedValuesAreMeasuredWithoutRecursion) {
     }
     EXPECT_EQ(eng::codec::JsonDepth(nlohmann::json{{"a", {1, {{"b", 2}}}}}), 3u);
     EXPECT_EQ(eng::codec::JsonDepth(nlohmann::json(5)), 0u);
+}
+
+TEST(CodecJsonLimits, CommentsAreReadAsTheParserReadsThem) {
+    // A quote or bracket inside a comment neither opens a string nor nests.
+    const std::string deep = Nested(200000);
+    const JsonParseOptions comments{.ignoreComments = true};
+    for (const std::string& lead : {std::string("// \"\n"), std::string("/* \" */"),
+                                    std::string("// \"\r"), std::string("/* \\\" */ ")}) {
+        SCOPED_TRACE(lead);
+        try {
+            (void)ParseJsonChecked(lead + deep, comments);
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonTextError& e) {
+            EXPECT_EQ(e.kind(), JsonTextError::Kind::TooDeep);
+        }
+    }
+    // Brackets and quotes in comments do not count towards the depth either.
+    EXPECT_EQ(ParseJsonChecked("// [[[\"\n[/* {{{\" */1]", {.maxDepth = 1, .ignoreComments = true}),
+              nlohmann::json({1}));
+    // Without comments allowed, the same text is no JSON at all.
+    EXPECT_THROW((void)ParseJsonChecked("// \"\n" + deep), JsonTextError);
+}
+
+TEST(CodecJsonLimits, ErrorsNameThePositionAndTheLimit) {
+    struct Case {
+        const char* what;
+        std::string text;
+        JsonParseOptions options;
+        JsonTextError::Kind kind;
+        std::string mustSay;
+    };
+    const Case cases[] = {
+        {"syntax", "{\"a\": 1,\n  \"b\": hunter2}", {}, JsonTextError::Kind::Syntax,
+         "line 2, column 8"},
+        {"too deep", "[\n [\n  [\"hunter2\"]]]", {.maxDepth = 2}, JsonTextError::Kind::TooDeep,
+         "deeper than 2 levels (at line 3, column 3)"},
+        {"too long", R"(["hunter2"])", {.maxBytes = 10}, JsonTextError::Kind::TooLarge,
+         "longer than the limit of 10"},
+        {"number", R"([1e999, "hunter2"])", {}, JsonTextError::Kind::NumberRange,
+         "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)ParseJsonChecked(c.text, c.options);
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonTextError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_THAT(e.what(), HasSubstr(c.mustSay));
+            EXPECT_THAT(e.what(), Not(HasSubstr("hunter2")));
+        }
+    }
+    EXPECT_EQ(ParseJsonChecked(R"(["hunter2"])", {.maxBytes = 11}), nlohmann::json({"hunter2"}));
+}
+
+TEST(CodecJsonLimits, FilesAreReadWithinTheLimitsAndErrorsNameTheFile) {
+    eng::testing::TempFolder folder;
+    const auto file = folder / "asset.json";
+    eng::testing::TempFolder::Write(file, "// note\n{\"a\": [1]}");
+    EXPECT_EQ(eng::codec::ReadJsonFile(file, {.ignoreComments = true}),
+              nlohmann::json({{"a", {1}}}));
+
+    struct Case {
+        const char* what;
+        std::string content;  // empty: no file
+        JsonParseOptions options;
+        JsonTextError::Kind kind;
+        std::string mustSay;
+    };
+    const Case cases[] = {
+        {"missing", "", {}, JsonTextError::Kind::Unreadable, "cannot read"},
+        {"broken", "{\"a\":\n hunter2}", {}, JsonTextError::Kind::Syntax, "line 2, column 2"},
+        {"deep under a comment", "// \"hunter2\n" + Nested(100000), {.ignoreComments = true},
+         JsonTextError::Kind::TooDeep, "deeper than 256"},
+        {"too long", std::string(100, ' ') + "1", {.maxBytes = 64}, JsonTextError::Kind::TooLarge,
+         "longer than the limit of 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (!c.content.empty()) eng::testing::TempFolder::Write(file, c.content);
+        try {
+            (void)eng::codec::ReadJsonFile(file, c.options);
+            ADD_FAILURE() << "read";
+        } catch (const JsonTextError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_THAT(e.what(), HasSubstr(file.string() + ": "));
+            EXPECT_THAT(e.what(), HasSubstr(c.mustSay));
+            EXPECT_THAT(e.what(), Not(HasSubstr("hunter2")));
+        }
+    }
+    EXPECT_THROW((void)eng::codec::ReadJsonFile(folder.path()), JsonTextError);
 }
 
 }  // namespace

@@ -250,6 +250,20 @@ TEST(CodecJson, PlainValuesUseTheSameRules) {
     EXPECT_EQ(eng::codec::ToJson(std::optional<int>()), nlohmann::json(nullptr));
 }
 
+TEST(CodecJson, ServerTextTakesTheDepthLimit) {
+    // Accepted, such a value overflows the stack when it is next copied or written.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    try {
+        (void)eng::codec::ParseJsonText(deep);
+        FAIL() << "parsed";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("deeper than 256 levels"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW((void)eng::codec::ParseJson<Reply>(R"({"result": )" + deep + "}"), JsonError);
+    EXPECT_EQ(eng::codec::ParseJsonText(std::string(256, '[') + std::string(256, ']')).size(), 1u);
+}
+
 }  // namespace
 
 namespace {

@@ -97,6 +97,27 @@ TEST_F(AssetBundleTest, MissingOrBrokenFilesGiveNullAndAnError) {
         eng::AssetError);
 }
 
+TEST_F(AssetBundleTest, BrokenTextIsRefusedWithoutQuotingItOrNestingPastTheLimit) {
+    // A quote in a comment once hid the nesting from the depth check; the entry's JSON was
+    // then written out by recursion.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string cases[] = {
+        R"({"assets": [{"name": "hunter2" oops}]})",
+        "// \"hunter2\n" R"({"assets": [{"name": "a", "json": )" + deep + "}]}",
+        "{\"assets\": [{\"name\": \"a\", /* \"hunter2 */ \"json\": " + deep + "}]}",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        try {
+            (void)AssetBundle::FromText(text, "downloaded");
+            ADD_FAILURE() << "read";
+        } catch (const eng::AssetError& e) {
+            EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("(at line "), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(AssetBundleTest, AsynchronousLoadsCompleteOnALaterFrame) {
     auto create = AssetBundle::LoadFromFileAsync(Bundle("sample.bundle"));
     EXPECT_FALSE(create->isDone());

@@ -152,6 +152,13 @@ TEST_F(SettingsTest, BrokenInputNamesTheFileOrVariableButNeverTheContent) {
          {{"BREVIK_TIMESERVERS", "[\"s3cret-in-file\", 1e999]"}},
          "BREVIK_TIMESERVERS"},
         {"override nested too deep", nullptr, deepOverride.c_str(), {}, o},
+        // A number setting takes finite numbers only.
+        {"infinity in environment", nullptr, nullptr, {{"BREVIK_SERVER_BACKOFF", "inf"}},
+         "BREVIK_SERVER_BACKOFF"},
+        {"NaN in environment", nullptr, nullptr, {{"BREVIK_SERVER_BACKOFF", "nan"}},
+         "BREVIK_SERVER_BACKOFF"},
+        {"overflow in environment", nullptr, nullptr, {{"BREVIK_SERVER_BACKOFF", "-1e999"}},
+         "BREVIK_SERVER_BACKOFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

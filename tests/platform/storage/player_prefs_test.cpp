@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -127,6 +128,30 @@ TEST(PlayerPrefs, AnInterruptedSaveLeavesTheLastSavedValues) {
     EXPECT_THROW(crashing.Save(), SimulatedCrash);
 
     EXPECT_EQ(PlayerPrefs(folder.path()).GetInt("level", 0), 1);
+}
+
+TEST(PlayerPrefs, LoadingRemovesTheTemporariesOfInterruptedSavesOnly) {
+    TempFolder folder;
+    {
+        PlayerPrefs prefs(folder.path());
+        prefs.SetInt("level", 1);
+    }
+    // What a save cut short leaves (atomic_file.h), and look-alikes that are not this
+    // file's temporaries.
+    TempFolder::Write(folder / ".player.prefs.json.tmp-0123456789abcdef", "{\"partial");
+    TempFolder::Write(folder / ".player.prefs.json.tmp-fedcba9876543210", "");
+    const std::vector<std::string> others = {".player.prefs.json.tmp-0123",
+                                             ".other.json.tmp-0123456789abcdef",
+                                             "player.prefs.json.tmp-0123456789abcdef"};
+    for (const auto& name : others) TempFolder::Write(folder / name, "x");
+
+    PlayerPrefs prefs(folder.path());
+    // Looked at before anything is saved: a save tidies up on its own.
+    auto expected = others;
+    expected.emplace_back(PlayerPrefs::kFileName);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_EQ(prefs.GetInt("level", 0), 1);
 }
 
 TEST(PlayerPrefs, AnUnwritableFolderFailsTheSaveAndKeepsTheValues) {

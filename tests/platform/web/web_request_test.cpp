@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -6,6 +10,7 @@
 
 #include "platform/log/log.h"
 #include "platform/settings/settings.h"
+#include "platform/web/transfer.h"
 #include "platform/web/web_form.h"
 #include "platform/web/web_test_support.h"
 
@@ -357,6 +362,18 @@ TEST_F(WebRequestTest, ControlCharactersOfTheStatusLineAreEscapedInTheError) {
     EXPECT_EQ(request->error(), "HTTP/1.1 503 Busy\\x1b[2J\\x07now");
 }
 
+TEST_F(WebRequestTest, ABareCarriageReturnInsideAHeaderBecomesASpace) {
+    // curl hands such a line on whole; a reader of the header must never see the break.
+    HttpReply reply = HttpReply::Text("ok");
+    reply.headers = {{"X-Odd", "left\rright"}, {"X-Tail", "a\rSet-Cookie: b=1"}};
+    server_.Route("GET", "/odd-header", reply);
+    auto request = Fetch(WebRequest::Get(server_.Url("/odd-header")));
+    EXPECT_EQ(request->result(), Result::Success) << request->error();
+    EXPECT_EQ(request->GetResponseHeader("X-Odd"), "left right");
+    EXPECT_EQ(request->GetResponseHeader("X-Tail"), "a Set-Cookie: b=1");
+    EXPECT_EQ(request->GetResponseHeader("Set-Cookie"), std::nullopt);
+}
+
 TEST_F(WebRequestTest, ARequestWithoutATimeLimitGetsTheClientsDefault) {
     server_.Route("GET", "/slow", HttpReply::Hang());
     EXPECT_EQ(client_.defaultTimeout(), WebClient::kDefaultTimeoutSeconds);
@@ -381,6 +398,72 @@ TEST_F(WebRequestTest, ARequestWithoutATimeLimitGetsTheClientsDefault) {
     EXPECT_THROW(client_.Configure(
                      eng::Settings(nlohmann::json::parse(R"({"web": {"timeoutSeconds": -1}})"))),
                  eng::SettingsError);
+}
+
+// A port whose connections never complete: its one-place queue is taken by a connection
+// nobody accepts, so later handshakes get no answer.
+class NeverConnects {
+  public:
+    NeverConnects() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listen_, 0) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("NeverConnects: no socket");
+        port_ = ntohs(addr.sin_port);
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            throw std::runtime_error("NeverConnects: the queue was not filled");
+    }
+    ~NeverConnects() {
+        ::close(filler_);
+        ::close(listen_);
+    }
+    std::string Url(std::string_view path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    }
+
+  private:
+    int listen_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(WebRequestTest, ARequestWithoutAConnectLimitGetsTheClientsDefault) {
+    EXPECT_GT(WebClient::kDefaultConnectTimeoutSeconds, 0.0);
+    EXPECT_EQ(client_.defaultConnectTimeout(), WebClient::kDefaultConnectTimeoutSeconds);
+    EXPECT_EQ(WebClient().defaultConnectTimeout(), WebClient::kDefaultConnectTimeoutSeconds);
+
+    // Only the connect limit can end it: the request has no time limit at all.
+    NeverConnects stuck;
+    client_.SetDefaultTimeout(0);
+    client_.SetDefaultConnectTimeout(0.2);
+    auto request = WebRequest::Get(stuck.Url("/never"));
+    Await(request->SendWebRequest(), 1000);
+    EXPECT_EQ(request->result(), Result::TimedOut) << request->error();
+    EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST(WebTransferText, CurlDetailsHaveTheirControlCharactersEscaped) {
+    struct Case {
+        const char* detail;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"refused by \x1b[2Jhost\x07", "Cannot connect (refused by \\x1b[2Jhost\\x07)"},
+        {"one\r\ntwo\x7f\n", "Cannot connect (one\\x0d\\x0atwo\\x7f)"},
+        {" \t\r\n", "Cannot connect"},
+        {"", "Cannot connect"},
+        {nullptr, "Cannot connect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(WithDetail("Cannot connect", c.detail), c.expected);
+    }
 }
 
 TEST_F(WebRequestTest, BodyOverTheSizeCapIsADataProcessingError) {
