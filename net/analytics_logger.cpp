@@ -51,7 +51,12 @@ std::string MonsterName(const OwnedMonster& monster) {
 }
 
 void LogShopItemName(const char* event, GameDefine::ItemKind category, int itemId) {
-    std::string name = GameUtil::GetRewardNameKr(category, itemId);
+    std::string name;
+    try {
+        name = GameUtil::GetRewardNameKr(category, itemId);
+    } catch (const std::exception& e) {
+        Log()->warn("item {} is unread: {}", itemId, e.what());
+    }
     if (name.empty()) return;
     Send({event, {Text("ShopItem", std::move(name))}});
 }
