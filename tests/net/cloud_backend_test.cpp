@@ -116,20 +116,29 @@ TEST_F(CloudNodeTest, AnEmptyTextDeletesTheNode) {
 
 TEST_F(CloudNodeTest, TheOverlayStaysWhileAnyRoutineThatShowedItRuns) {
     Ready();
-    Delay(Operation::Read, 1.0, "userinfo");
-    Delay(Operation::Write, 3.0, "log");
-    bool first = false, second = false, quiet = false;
+    // Two readers: it stays until the second has ended.
+    Delay(Operation::Read, 1.0, "userinfo/a1");
+    Delay(Operation::Read, 2.0, "userinfo/a2");
+    bool first = false, second = false;
     cloud().ReadNode(Node("userinfo/a1"), [&](std::string) { first = true; }, true);
+    cloud().ReadNode(Node("userinfo/a2"), [&](std::string) { second = true; }, true);
+    ASSERT_TRUE(Frames([&] { return first; }));
+    EXPECT_TRUE(cloud().IsOverlayShown()) << "the second reader still shows it";
+    ASSERT_TRUE(Frames([&] { return second; }));
+    EXPECT_FALSE(cloud().IsOverlayShown());
+
+    // A reader, and a writer without the overlay that ends last.
+    backend->ClearFaults();
+    Delay(Operation::Read, 1.0, "userinfo");
+    Delay(Operation::Write, 2.0, "log");
+    bool read = false, quiet = false;
+    cloud().ReadNode(Node("userinfo/a1"), [&](std::string) { read = true; }, true);
     cloud().WriteNode(Node("log/" + uid()), R"({"log":"x"})", [&](bool) { quiet = true; }, false);
     Run(1);
     EXPECT_TRUE(cloud().IsOverlayShown());
-    ASSERT_TRUE(Frames([&] { return first; }));
-    cloud().ReadNode(Node("userinfo/a2"), [&](std::string) { second = true; }, true);
-    Run(1);
-    EXPECT_TRUE(cloud().IsOverlayShown()) << "the second reader still shows it";
-    ASSERT_TRUE(Frames([&] { return second; }));
-    EXPECT_FALSE(cloud().IsOverlayShown())
-        << "the last routine that showed it has ended; the one left never showed it";
+    ASSERT_TRUE(Frames([&] { return read; }));
+    EXPECT_FALSE(cloud().IsOverlayShown()) << "the only routine that showed it has ended";
+    EXPECT_TRUE(cloud().IsOnline()) << "the writer still runs";
     ASSERT_TRUE(Frames([&] { return quiet; }));
     EXPECT_FALSE(cloud().IsOverlayShown());
     EXPECT_FALSE(cloud().IsOnline()) << "offline again once nothing runs";
