@@ -8,6 +8,7 @@
 
 #include "cloud_fixture.h"
 #include "data/chat_message.h"
+#include "foundation/time/remote_config_manager.h"
 #include "platform/cloud/fault_script.h"
 
 namespace Brevik::testing {
@@ -352,6 +353,27 @@ TEST_F(CloudOnWorkerThread, ReadsWritesAndQueriesComeBackOnTheFrameLoop) {
     cloud().WriteNode(root.Child("userinfo/" + uid()), "{}", [&](bool ok) { wrote = ok; }, true);
     ASSERT_TRUE(Frames([&] { return wrote.has_value(); }, 2000));
     EXPECT_FALSE(*wrote);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+using CloudAsUsers = CloudRun;
+
+TEST_F(CloudAsUsers, MembershipIsExactAndPerList) {
+    std::string upper = uid();
+    for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ASSERT_NE(upper, uid());
+    backend->WriteRemoteConfig(
+        {{"as_users", {{"fenn", {"other", uid()}}, {"load_as", {upper}}, {"league_as", nlohmann::json::array()}}}});
+    EXPECT_FALSE(cloud().IsAsUser()) << "nothing applied yet";
+    Ready(false);
+    ASSERT_TRUE(Frames([&] { return cloud().GetRemoteConfig().IsFetchDone(); }));
+    EXPECT_TRUE(cloud().IsAsUser());
+    EXPECT_FALSE(cloud().IsLoadAsUser()) << "another letter case is another uid";
 }
 
 }  // namespace
