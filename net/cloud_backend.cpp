@@ -140,7 +140,13 @@ eng::Task<> CloudBackend::Initialize() {
             options.utcNow = [clock] { return clock->UtcNow(); };
             options.monotonicSeconds = [clock] { return clock->Monotonic(); };
             // The player's nodes are keyed by the app uid: signing in here proves that key.
-            if (options.deviceId.empty()) options.deviceId = AppUid::Get();
+            if (options.deviceId.empty()) {
+                try {
+                    options.deviceId = AppUid::Get();
+                } catch (const std::exception& e) {
+                    Log()->error("the backend starts without the app uid: {}", e.what());
+                }
+            }
             backend_ = std::make_shared<eng::cloud::LocalBackend>(
                 runtime->application().persistentDataPath() / "cloud", std::move(options));
         }
