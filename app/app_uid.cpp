@@ -32,6 +32,8 @@ AppUidCache& Cache() {
 
 bool AppUid::IsValid(std::string_view id) {
     if (id.empty() || id.size() > kMaxLength) return false;
+    // The operator's id: lines and nodes under it are the operator's own.
+    if (id == kReserved) return false;
     for (const char c : id) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) return false;
@@ -106,7 +108,7 @@ std::string AppUid::Get() {
 void AppUid::Set(std::string_view id) {
     if (!IsValid(id))
         throw std::invalid_argument(
-            "an app uid is 1 to 128 characters without control characters or / . # $ [ ]");
+            "an app uid is 1 to 128 characters without control characters or / . # $ [ ], and not \"gm\"");
     auto& cache = Cache();
     SaveDictionary store(kStoreName);
     store.Load();

@@ -15,10 +15,13 @@ class AppUid {
     static constexpr const char* kStoreName = "SaveFile";
     static constexpr const char* kEntry = "au2";
     static constexpr std::size_t kMaxLength = 128;
+    // The operator's uid, never a device's.
+    static constexpr const char* kReserved = "gm";
 
     static std::string Get();
-    // std::invalid_argument for an empty text, one over kMaxLength bytes, or one with a
-    // path character (/ . # $ [ ]) or a control character; nothing is cached or written.
+    // std::invalid_argument for an empty text, one over kMaxLength bytes, one with a path
+    // character (/ . # $ [ ]) or a control character, or kReserved; nothing is cached or
+    // written.
     static void Set(std::string_view id);
     // Whether Set accepts the text.
     static bool IsValid(std::string_view id);

@@ -78,6 +78,8 @@ class BattleMain final : public eng::Behaviour {
 
     // The battle of the current scene; null when there is none.
     static BattleMain* Instance();
+    // Whether the battle screen's chat panel ("MainCanvas/pnl_chat") exists and is active.
+    bool IsChatPanelShown() const;
 
     // Rows and constants are read here, once. The seed drives every roll of the battle.
     void Configure(const MasterDatabase& database, int seed, GameDefine::BattleMode mode);

@@ -42,6 +42,8 @@
 #include "foundation/util/game_util.h"
 #include "net/analytics_logger.h"
 #include "net/chat_channel_service.h"
+#include "net/cloud_backend.h"
+#include "net/remote_switches.h"
 #include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -162,6 +164,12 @@ struct BattleMain::ScreenParts {
     eng::Ref<BattleTipNoticeLine> tipLine;
     eng::Ref<BattleChatLine> chatLine;
 };
+
+bool BattleMain::IsChatPanelShown() const {
+    eng::GameObject* canvas = FindIn(sceneRoot_.get(), "MainCanvas");
+    eng::GameObject* panel = canvas ? FindIn(canvas, "pnl_chat") : nullptr;
+    return panel && panel->activeInHierarchy();
+}
 
 bool BattleMain::Refuse(std::string why) {
     initError_ = "cannot start the battle: " + std::move(why);
@@ -416,7 +424,8 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
             eng::Ref<BattleChatLine> chat = screen_->chatLine;
             t->SetChatShowing([chat] { return chat.get() && chat->IsShow(); });
         }
-        if (chat.GetChannel().empty()) chat.Restart();
+        const auto switches = GameContext::CloudBackend().GetSwitches();
+        if (!switches || !switches->IsChatBackendClosed()) chat.Connect();
     }
     // 17: towers, then both sides begin.
     player_->SpawnTower(false);

@@ -313,7 +313,7 @@ void UserDataManager::SetLanguage(GameDefine::Language language) {
         Log()->error("cannot store the language: {}", e.what());
     }
     GameContext::LocalizeManager().ClearCache();
-    GameContext::ChatChannel().Restart();
+    GameContext::ChatChannel().ResetChannel();
 }
 
 std::string UserDataManager::GetNick() const {

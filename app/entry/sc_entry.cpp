@@ -12,6 +12,7 @@
 #include "data/local_database_file.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "net/cloud_backend.h"
 #include "net/local_notifier.h"
 #include "platform/core/game_object.h"
 #include "platform/docdb/database.h"
@@ -320,7 +321,15 @@ struct ScEntry::Boot {
 
         self->report->status = Status::Succeeded;
         Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
-        // The title scene takes over from here once it exists.
+        // The title scene takes over from here once it exists (its own sign-in included);
+        // until then the anonymous sign-in runs here.
+        if (auto& cloud = GameContext::CloudBackend(); cloud.IsReady() && !cloud.IsSignedIn())
+            cloud.EnsureSignedIn([](std::optional<eng::cloud::User> user) {
+                if (user)
+                    Log()->info("signed in to the cloud backend");
+                else
+                    Log()->warn("the cloud backend's sign-in failed");
+            });
     }
 };
 

@@ -68,7 +68,9 @@ const std::string* FieldText(const json* node, const Path& field) {
 
 }  // namespace
 
-AccessCheck::AccessCheck(const AccessRules& rules) : signedInToWrite_(rules.signedInToWrite) {
+AccessCheck::AccessCheck(const AccessRules& rules)
+    : reserved_(rules.reserved.begin(), rules.reserved.end()),
+      signedInToWrite_(rules.signedInToWrite) {
     auto add = [this](Kind kind, const std::string& text, const std::string& field) {
         Pattern p{kind, SplitPattern(text), -1, Path(), text};
         for (std::size_t i = 0; i < p.segments.size(); ++i) {
@@ -144,6 +146,11 @@ AccessCheck::Verdict AccessCheck::CheckWrite(const std::optional<std::string>& u
     auto permit = [&](const std::string& key, const std::string& node) -> bool {
         if (!uid) {
             verdict.refusal = "'" + node + "' has an owner; a signed-in user is needed";
+            return false;
+        }
+        // Operator keys: whatever the claims say, no player acts for them.
+        if (reserved_.count(key)) {
+            verdict.refusal = "'" + node + "' names a reserved owner key";
             return false;
         }
         auto it = claims.find(key);

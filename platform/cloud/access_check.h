@@ -56,6 +56,7 @@ class AccessCheck {
                                                        const nlohmann::json& after);
 
     std::vector<Pattern> patterns_;
+    std::set<std::string> reserved_;
     bool signedInToWrite_;
 };
 

@@ -79,6 +79,7 @@ AccessRules AccessRules::FromJson(const json& j) {
     rules.writable = StringList(j, "writable");
     rules.readOnly = StringList(j, "readOnly");
     rules.handover = FieldList(j, "handover");
+    rules.reserved = StringList(j, "reserved");
     if (std::string why = rules.Validate(); !why.empty())
         throw std::invalid_argument("rules: " + why);
     return rules;
@@ -97,6 +98,7 @@ json AccessRules::ToJson() const {
     };
     j["ownerField"] = fields(ownerField);
     j["handover"] = fields(handover);
+    j["reserved"] = reserved;
     return j;
 }
 
@@ -108,6 +110,9 @@ std::string AccessRules::Validate() const {
         for (const auto& p : *list) {
             if (auto why = CheckPattern(p, false); !why.empty()) return why;
         }
+    }
+    for (const auto& key : reserved) {
+        if (!Path::IsValidKey(key)) return "bad reserved key '" + key + "'";
     }
     for (const auto* list : {&ownerField, &handover}) {
         for (const auto& f : *list) {

@@ -19,6 +19,8 @@
 // - handover: the node's value names an owner key in `field`; a signed-in user who reads
 //   that exact node (a bearer code) is added to the key's claim. Reads, queries and
 //   listeners above such nodes are refused, so codes cannot be listed.
+// - reserved: owner keys no player may claim, hold or name in an ownerField value (the
+//   operator's own keys); only operator writes use them.
 // A write above protected nodes is checked for every protected node whose value it
 // changes. Claims are kept with the tree. Refusals complete with PermissionDenied.
 #include <nlohmann/json.hpp>
@@ -39,10 +41,11 @@ struct AccessRules {
     std::vector<std::string> writable;
     std::vector<std::string> readOnly;
     std::vector<FieldRule> handover;
+    std::vector<std::string> reserved;
 
     // {"signedInToWrite": true, "owner": ["users/$owner"], "ownerField": [{"path":
     // "posts/*", "field": "uid"}], "writable": ["lobby"], "readOnly": ["catalog"],
-    // "handover": [...]}.
+    // "handover": [...], "reserved": ["gm"]}.
     // Throws std::invalid_argument naming the bad entry.
     static AccessRules FromJson(const nlohmann::json& json);
     nlohmann::json ToJson() const;

@@ -25,17 +25,19 @@ TEST_F(CloudBackendUserInfoTest, ABackendNotReadyAnswersFalseAtOnce) {
     cloud.SaveUserInfoText("{}", nullptr);
 }
 
-TEST_F(CloudBackendUserInfoTest, ARestartedChannelStartsEmpty) {
+TEST_F(CloudBackendUserInfoTest, AResetChannelStartsEmpty) {
     ChatChannelService chat;
     std::vector<std::string> heard;
     auto sub = chat.GetMessageStream().Subscribe(
         [&](const ChatMessage& m) { heard.push_back(m.GetText()); });
-    chat.Receive(ChatMessage("hei", false, "dev-1"));
+    ChatMessage line("hei", false, "dev-1");
+    line.SetKey("1");
+    chat.OnChildAdded(line);
     ASSERT_EQ(chat.GetMessages().size(), 1u);
-    chat.Restart();
-    EXPECT_TRUE(chat.GetMessages().empty());
+    chat.ResetChannel();
+    for (const auto& m : chat.GetMessages()) EXPECT_TRUE(m.IsOperator()) << "only the notices";
     EXPECT_EQ(chat.GetChannel(), "channel_1");
-    EXPECT_EQ(chat.GetFetchLimit(), 2);
+    EXPECT_FALSE(chat.IsListening()) << "a reset does not connect";
     EXPECT_EQ(heard, std::vector<std::string>{"hei"});
 }
 

@@ -145,6 +145,8 @@ TEST_F(ServerCopyTest, ACopyIsStampedOnlyWhenItIsIn) {
 
     // Done: the copy carries the attempt's time, which the model and cooldowns then take.
     backend->ClearFaults();
+    // The write nobody answered holds its node until the client's own time limit.
+    ASSERT_TRUE(Frames([] { return GameContext::CloudBackend().PendingCount() == 0; }, 10));
     eng::Runtime::Current()->application().SetInternetReachability(
         eng::NetworkReachability::ReachableViaLocalAreaNetwork);
     SignIn();
@@ -152,8 +154,8 @@ TEST_F(ServerCopyTest, ACopyIsStampedOnlyWhenItIsIn) {
     const std::size_t writes = SaveDictionary::WriteCount(UserDataManager::kStoreName);
     EXPECT_EQ(SaveNow(), Result::Done);
     const auto copy = ServerCopy();
-    ASSERT_TRUE(copy.is_string());
-    UserData sent(UserData::FormFromText(copy.get<std::string>()));
+    ASSERT_TRUE(copy.is_object()) << "the save form itself, not its text";
+    UserData sent(UserData::FormFromText(copy.dump()));
     EXPECT_EQ(sent.GetCoin(), manager().GetUserData().GetCoin());
     EXPECT_NE(sent.GetSaveTicks(), savedBefore);
     EXPECT_EQ(manager().GetUserData().GetSaveTicks(), sent.GetSaveTicks());

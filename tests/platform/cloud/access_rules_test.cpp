@@ -177,3 +177,43 @@ TEST(CloudAccessRulesParsing, BadRulesAreRefusedWithTheReason) {
     options.rules.owner = {"no_owner_segment"};
     EXPECT_THROW(LocalBackend(folder.path(), options), std::invalid_argument);
 }
+
+// The operator's key: even the device that the key names, or a user an operator granted
+// it, may not write as "gm"; the operator's own writes still land.
+TEST(CloudReservedKeys, NoPlayerWritesAsAReservedOwner) {
+    cloudtest::ScratchFolder folder;
+    auto options = cloudtest::Polled();
+    options.rules = GameLayoutRules();
+    options.rules.reserved = {"gm"};
+    options.deviceId = "gm";
+    LocalBackend backend(folder.path(), options);
+    const std::string user = cloudtest::SignIn(backend);
+    ASSERT_TRUE(backend.AdminGrant("gm", user).ok());
+    struct Case {
+        const char* path;
+        json value;
+    };
+    const Case cases[] = {
+        {"chat/Eng/channel_1/100", {{"uid", "gm"}, {"msg", "Maintenance"}}},
+        {"userinfo/gm", {{"nick", "op"}}},
+        {"data_continue/code1", {{"uid", "gm"}, {"code", "code1"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetNow(backend, c.path, c.value).code(), ErrorCode::PermissionDenied) << c.path;
+        EXPECT_TRUE(backend.AdminGet(c.path).is_null()) << c.path;
+    }
+    EXPECT_TRUE(backend.AdminSet("chat/Eng/channel_1/100", cases[0].value).ok());
+}
+
+TEST(CloudReservedKeys, RulesReadAndCheckTheReservedList) {
+    EXPECT_EQ(AccessRules::FromJson(json::parse(R"({"reserved": ["gm"]})")).reserved,
+              std::vector<std::string>{"gm"});
+    EXPECT_EQ(AccessRules::FromJson(AccessRules::FromJson(json::parse(R"({"reserved": ["gm"]})"))
+                                        .ToJson())
+                  .reserved,
+              std::vector<std::string>{"gm"});
+    EXPECT_THROW(AccessRules::FromJson(json::parse(R"({"reserved": ["a/b"]})")),
+                 std::invalid_argument);
+    EXPECT_THROW(AccessRules::FromJson(json::parse(R"({"reserved": "gm"})")),
+                 std::invalid_argument);
+}
