@@ -223,7 +223,7 @@ TEST_F(SaveBoundsTest, ANewerBuildsMembersSurviveInsideNestedRecords) {
     // Changed in play, then saved: the members stay with their records.
     u.GetMonsterEntries()[0]->LevelUp();
     u.AddInventoryItem(ItemKind::CONSUME, 3, 1);
-    const auto written = json::parse(UserData::FormToText(u.GetDto()));
+    auto written = json::parse(UserData::FormToText(u.GetDto()));
     EXPECT_EQ(written["monsters"][0]["skin"], "gold");
     EXPECT_EQ(written["monsters"][0]["level"], 4);
     EXPECT_EQ(written["inven"][0]["expires"], 638400000000000000);
