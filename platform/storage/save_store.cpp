@@ -49,6 +49,11 @@ std::size_t SkipSpace(std::string_view text, std::size_t i) noexcept {
     return i;
 }
 
+// Where the JSON starts: past a byte-order mark, which the parser skips as well.
+std::size_t TextStart(std::string_view text) noexcept {
+    return SkipSpace(text, text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+}
+
 // One past the closing quote of the string that opens at text[i].
 std::size_t StringEnd(std::string_view text, std::size_t i) noexcept {
     for (++i; i < text.size(); ++i) {
@@ -87,7 +92,7 @@ std::size_t ValueEnd(std::string_view text, std::size_t i) noexcept {
 // text. A key given twice keeps its last value, as a parse does.
 std::map<std::string, std::string, std::less<>> MembersOf(std::string_view text) {
     std::map<std::string, std::string, std::less<>> members;
-    std::size_t i = SkipSpace(text, 0) + 1;  // past '{'
+    std::size_t i = TextStart(text) + 1;  // past '{'
     while (true) {
         i = SkipSpace(text, i);
         if (i >= text.size() || text[i] == '}') break;
@@ -184,7 +189,7 @@ LoadResult SaveStore::Load() {
         if (auto bad = TextProblem(*text, codec::kMaxJsonDepth)) {
             problem = *bad;
         } else {
-            const std::size_t start = SkipSpace(*text, 0);
+            const std::size_t start = TextStart(*text);
             if (start < text->size() && (*text)[start] == '{') {
                 entries_ = MembersOf(*text);
                 blocked_ = false;

@@ -111,6 +111,10 @@ TEST(SaveStore, ALoadedValueKeepsTheExactTextOfTheFile) {
     EXPECT_EQ(TempFolder::Read(folder / "etc.json"),
               "{\"added\":1,\"big\":18446744073709551617,\"k\u00e9y\":{\"a\": [1, 2.50]},"
               "\"seed\":98765432109876543210987}");
+    // A file that begins with a byte-order mark reads as the parser reads it.
+    TempFolder::Write(folder / "etc.json", "\xEF\xBB\xBF {\"a\":1}");
+    ASSERT_EQ(etc.Load(), LoadResult::Loaded);
+    EXPECT_EQ(etc.GetRaw("a"), "1");
 }
 
 TEST(SaveStore, ACheckedTextIsStoredWithoutAnotherCheck) {
