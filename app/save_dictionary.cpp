@@ -13,9 +13,12 @@ namespace {
 // The key stores of one run, in its persistent data folder.
 class KeyStoreFolder {
   public:
-    explicit KeyStoreFolder(eng::Runtime& runtime) : stores_(Folder(runtime)) {}
+    explicit KeyStoreFolder(eng::Runtime& runtime)
+        : stores_(Folder(runtime), eng::storage::StorageOptions{.faults = &faults}) {}
     eng::storage::SaveStore& Get(std::string_view name) { return stores_.Get(name); }
     std::map<std::string, std::size_t, std::less<>> writes;
+    // None armed unless a test arms one.
+    eng::storage::StorageFaults faults;
 
   private:
     static std::filesystem::path Folder(eng::Runtime& runtime) {
@@ -48,9 +51,9 @@ bool SaveDictionary::Load() {
     auto& store = Store();
     if (!store.Exists()) return false;
     if (store.Load() == eng::storage::LoadResult::Missing) return false;
-    std::map<std::string, std::string, std::less<>> loaded;
+    std::map<std::string, eng::storage::SaveStore::CheckedValue, std::less<>> loaded;
     for (const auto& key : store.Keys())
-        if (auto text = store.GetRaw(key)) loaded.emplace(key, std::move(*text));
+        if (auto text = store.GetChecked(key)) loaded.emplace(key, std::move(*text));
     entries_ = std::move(loaded);
     return true;
 }
@@ -58,9 +61,15 @@ bool SaveDictionary::Load() {
 void SaveDictionary::Save() {
     auto& store = Store();
     store.Clear();
-    for (const auto& [key, text] : entries_) store.SetRaw(key, text);
+    for (const auto& [key, text] : entries_) store.SetChecked(key, text);
     store.Save();
     ++eng::Runtime::Current()->Service<KeyStoreFolder>().writes[name_];
+}
+
+eng::storage::StorageFaults& SaveDictionary::WriteFaults() {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime) throw std::logic_error("the key stores need a running eng::Runtime");
+    return runtime->Service<KeyStoreFolder>().faults;
 }
 
 std::size_t SaveDictionary::WriteCount(std::string_view name) {
@@ -84,14 +93,20 @@ std::vector<std::string> SaveDictionary::Keys() const {
 std::optional<std::string> SaveDictionary::GetRaw(std::string_view key) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;
-    return it->second;
+    return it->second.text();
+}
+
+void SaveDictionary::Put(std::string_view key, std::string jsonText) {
+    try {
+        entries_.insert_or_assign(std::string(key),
+                                  eng::storage::SaveStore::CheckValue(key, std::move(jsonText)));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("the key store '" + name_ + "': " + e.what());
+    }
 }
 
 void SaveDictionary::SetRaw(std::string_view key, std::string_view jsonText) {
-    if (!nlohmann::json::accept(jsonText))
-        throw std::invalid_argument("the value of '" + std::string(key) + "' in the key store '" +
-                                    name_ + "' is not JSON");
-    entries_[std::string(key)] = std::string(jsonText);
+    Put(key, std::string(jsonText));
 }
 
 bool SaveDictionary::Remove(std::string_view key) {

@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "platform/codec/json_record.h"
-
-namespace eng::storage {
-class SaveStore;
-}
+#include "platform/storage/save_store.h"
 
 namespace Brevik {
 
@@ -36,19 +33,22 @@ class SaveDictionary {
     void Save();
     // The stores of that name written in this run (0 without a Runtime).
     static std::size_t WriteCount(std::string_view name);
+    // The write faults of this run's key stores (none armed unless a test arms one).
+    static eng::storage::StorageFaults& WriteFaults();
 
     bool ContainsKey(std::string_view key) const;
     std::vector<std::string> Keys() const;
     // The key's JSON text, nullopt when absent.
     std::optional<std::string> GetRaw(std::string_view key) const;
-    // std::invalid_argument when the text is not JSON.
+    // std::invalid_argument when the text is not JSON, nests deeper than a store value may or
+    // is not UTF-8 (the store's checks, done once here).
     void SetRaw(std::string_view key, std::string_view jsonText);
     bool Remove(std::string_view key);
 
     // Stores the value's JSON text (ints, 64-bit integers, texts, lists, described records).
     template <class T>
     void Set(std::string_view key, const T& value) {
-        entries_[std::string(key)] = eng::codec::DumpJson(value);
+        Put(key, eng::codec::DumpJson(value));
     }
     // Present: the stored value, true. Absent: the default, and whether one was given.
     template <class T>
@@ -77,9 +77,11 @@ class SaveDictionary {
 
   private:
     eng::storage::SaveStore& Store() const;
+    // Each text is checked once, here; the store takes it as it is.
+    void Put(std::string_view key, std::string jsonText);
 
     std::string name_;
-    std::map<std::string, std::string, std::less<>> entries_;
+    std::map<std::string, eng::storage::SaveStore::CheckedValue, std::less<>> entries_;
 };
 
 }  // namespace Brevik

@@ -1,7 +1,8 @@
 // The player save: a large realistic model (300 monsters, 400 items, 100 treasure maps,
 // logs and purchases) serialised to its form text, written durably into the key store
 // (temporary file, fsync, rename, fsync of the folder) and loaded back into a model.
-// The write is timed apart: its two fsyncs dominate and depend on the disk.
+// The write is timed apart: its two fsyncs dominate the wall time and depend on the disk;
+// BM_SaveSerialiseAndWriteCpu gives the CPU time of a whole save.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,6 +86,15 @@ void BM_SaveDurableWrite(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(run.manager().Save());
 }
 BENCHMARK(BM_SaveDurableWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save by CPU time: serialising the model, checking its text once and writing the
+// store, without the time spent waiting for the disk.
+void BM_SaveSerialiseAndWriteCpu(benchmark::State& state) {
+    auto& run = Run();
+    for (auto _ : state) benchmark::DoNotOptimize(run.manager().Save());
+    state.counters["bytes"] = static_cast<double>(run.text().size());
+}
+BENCHMARK(BM_SaveSerialiseAndWriteCpu)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLoad(benchmark::State& state) {
     auto& run = Run();

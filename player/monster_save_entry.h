@@ -3,9 +3,11 @@
 // stage, evolution count, added level) with the OwnedMonster computed from it, rebuilt on
 // every change of the three numbers. An id without a master row keeps its saved values and
 // writes them back unchanged; it has no owned monster and index 0.
-// Transfer record: {"uid": 64-bit, "id": text, "level", "ev_count", "add_lv"}.
+// Transfer record: {"uid": 64-bit, "id": text, "level", "ev_count", "add_lv"}; members a
+// newer build added are kept and written back.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,16 @@ class MonsterSaveEntry {
         int level = 0;
         int ev_count = 0;
         int add_lv = 0;
+        // Members of a newer build's record (an object, or null for none), written back.
+        nlohmann::json unknown;
         bool operator==(const DTO&) const = default;
     };
+
+    // Brings the numbers of a record read from outside (a save, a peer's snapshot) into the
+    // master data's range: level 1 to the last row of the level table, added level 0 to
+    // MAX_ADD_LEVEL, evolution count 0 to the last step of the monster's evolution chain.
+    // One line per value changed ("level 2147483647 read as 100"); none for a sound record.
+    static std::vector<std::string> ClampToMaster(const MasterDatabase& database, DTO& dto);
 
     MonsterSaveEntry();
     MonsterSaveEntry(const MasterDatabase& database, std::int64_t uid, std::string id, int level,
@@ -81,6 +91,7 @@ class MonsterSaveEntry {
     int monsterIndex_ = 0;
     eng::Masked<int> evolutionCount_;
     eng::Masked<int> addLevel_;
+    nlohmann::json unknown_;
 };
 
 ENG_FIELDS(MonsterSaveEntry::DTO, uid, id, level, ev_count, add_lv);

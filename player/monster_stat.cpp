@@ -1,10 +1,24 @@
 #include "player/monster_stat.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "player/game_math.h"
 #include "player/owned_monster.h"
 #include "player/player_equip_item.h"
 
 namespace Brevik {
+
+namespace {
+
+// Equipment bonuses add up in a wide sum and saturate when stored.
+int Saturated(std::int64_t sum) {
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 bool MonsterStat::IsApplicableEquipment(const PlayerEquipItem& item, const OwnedMonster& monster,
                                         GameDefine::SummonOrigin origin) {
@@ -14,13 +28,14 @@ bool MonsterStat::IsApplicableEquipment(const PlayerEquipItem& item, const Owned
 MonsterStat::MonsterStat(const OwnedMonster& monster, const std::vector<PlayerEquipItem>& equipment,
                          GameDefine::SummonOrigin origin, int extraAttack, int extraHp) {
     using GameDefine::EquipSkillType;
-    const float attack = static_cast<float>(monster.GetAttack() + extraAttack);
-    const float hp = static_cast<float>(monster.GetHp() + extraHp);
+    const float attack = static_cast<float>(std::int64_t{monster.GetAttack()} + extraAttack);
+    const float hp = static_cast<float>(std::int64_t{monster.GetHp()} + extraHp);
     const float interval = static_cast<float>(monster.GetAttackSpeed());
     const float moveSpeed = static_cast<float>(monster.GetMoveSpeed());
     const float range = monster.GetAttackRange();
 
-    int attackBonus = 0, defense = 0, hpBonus = 0, resistance = 0, attackSpeed = 0, move = 0;
+    std::int64_t attackBonus = 0, defense = 0, hpBonus = 0, resistance = 0, attackSpeed = 0,
+                 move = 0;
     float melee = 0, ranged = 0, splash = 0, physical = 0, magic = 0, rangeBonus = 0, cool = 0;
     for (const auto& item : equipment) {
         if (!IsApplicableEquipment(item, monster, origin)) continue;
@@ -80,17 +95,17 @@ MonsterStat::MonsterStat(const OwnedMonster& monster, const std::vector<PlayerEq
                 break;
         }
     }
-    attack_.Set(attackBonus);
-    defense_.Set(defense);
-    hp_.Set(hpBonus);
+    attack_.Set(Saturated(attackBonus));
+    defense_.Set(Saturated(defense));
+    hp_.Set(Saturated(hpBonus));
     meleeReduce_.Set(melee);
     rangeReduce_.Set(ranged);
     splashReduce_.Set(splash);
     physicalReduce_.Set(physical);
     magicReduce_.Set(magic);
-    resistance_.Set(resistance);
-    attackSpeed_.Set(attackSpeed);
-    moveSpeed_.Set(move);
+    resistance_.Set(Saturated(resistance));
+    attackSpeed_.Set(Saturated(attackSpeed));
+    moveSpeed_.Set(Saturated(move));
     range_.Set(rangeBonus);
     coolTimeReduce_.Set(cool);
 }

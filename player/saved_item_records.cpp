@@ -36,7 +36,8 @@ InventoryItem::InventoryItem(const DTO& dto)
     : id_(dto.id),
       count_(dto.count),
       kind_(SavedKind<GameDefine::ItemKind>::FromName(dto.type, "inventory")),
-      disabled_(dto.isDis) {}
+      disabled_(dto.isDis),
+      unknown_(dto.unknown) {}
 
 void InventoryItem::Remove(int amount) {
     count_ -= amount;
@@ -49,7 +50,7 @@ std::optional<PlayerEquipItem> InventoryItem::ToPlayerEquipItem() const {
 }
 
 InventoryItem::DTO InventoryItem::ToDto() const {
-    return DTO{kind_.GetName(), count_.Get(), id_.Get(), disabled_};
+    return DTO{kind_.GetName(), count_.Get(), id_.Get(), disabled_, unknown_};
 }
 
 ItemAmount::ItemAmount(GameDefine::PlayerUpgradeKind kind, int level)

@@ -5,6 +5,7 @@
 // "time_item"). Each has a masked runtime form and a plain transfer record.
 // A kind name that names no value (a save from a newer build) keeps its text: the record
 // matches no kind and is written back unchanged. It is logged when read.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,8 @@ class InventoryItem {
         int count = 0;
         int id = 0;
         bool isDis = false;
+        // Members of a newer build's record (an object, or null for none), written back.
+        nlohmann::json unknown;
         bool operator==(const DTO&) const = default;
     };
 
@@ -71,6 +74,7 @@ class InventoryItem {
     eng::Masked<int> count_;
     SavedKind<GameDefine::ItemKind> kind_;
     bool disabled_ = false;
+    nlohmann::json unknown_;
 };
 
 class ItemAmount {

@@ -13,6 +13,7 @@
 #include "data/prefs_store.h"
 #include "foundation/util/game_clock.h"
 #include "foundation/util/game_util.h"
+#include "platform/codec/json_limits.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/services/services.h"
@@ -102,15 +103,59 @@ std::string AppUidText() {
     }
 }
 
-const std::set<std::string>& KnownKeys() {
-    static const std::set<std::string> keys = [] {
-        std::set<std::string> names;
-        eng::codec::ForEachField<UserData::DTO>(
-            [&](const auto& f) { names.insert(std::string(f.name)); });
+template <class Record>
+const std::set<std::string, std::less<>>& KnownKeysOf() {
+    static const std::set<std::string, std::less<>> keys = [] {
+        std::set<std::string, std::less<>> names;
+        eng::codec::ForEachField<Record>([&](const auto& f) { names.insert(std::string(f.name)); });
         return names;
     }();
     return keys;
 }
+
+// The members of a record's JSON that the record type does not know: an object, or null
+// for none.
+template <class Record>
+nlohmann::json UnknownMembers(const nlohmann::json& object) {
+    nlohmann::json unknown;
+    if (!object.is_object()) return unknown;
+    const auto& known = KnownKeysOf<Record>();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!known.count(it.key())) unknown[it.key()] = it.value();
+    return unknown;
+}
+
+template <class Record>
+void TakeUnknownOfList(const nlohmann::json& object, const char* key,
+                       std::vector<Record>& records) {
+    auto list = object.find(key);
+    if (list == object.end() || !list->is_array()) return;
+    for (std::size_t i = 0; i < records.size() && i < list->size(); ++i)
+        records[i].unknown = UnknownMembers<Record>((*list)[i]);
+}
+
+nlohmann::ordered_json ToOrdered(const nlohmann::json& value) {
+    return nlohmann::ordered_json::parse(value.dump());
+}
+
+// Unknown members go back after the known ones, in key order: equal forms, equal text.
+void PutUnknown(nlohmann::ordered_json& object, const nlohmann::json& unknown) {
+    if (!unknown.is_object() || !object.is_object()) return;
+    for (auto it = unknown.begin(); it != unknown.end(); ++it)
+        if (!object.contains(it.key())) object[it.key()] = ToOrdered(it.value());
+}
+
+template <class Record>
+void PutUnknownOfList(nlohmann::ordered_json& object, const char* key,
+                      const std::vector<Record>& records) {
+    auto list = object.find(key);
+    if (list == object.end() || !list->is_array()) return;
+    for (std::size_t i = 0; i < records.size() && i < list->size(); ++i)
+        PutUnknown((*list)[i], records[i].unknown);
+}
+
+// A form read here must be storable again: one level is left for the store's own object.
+constexpr std::size_t kMaxFormDepth = eng::codec::kMaxJsonDepth - 1;
 
 }  // namespace
 
@@ -129,33 +174,54 @@ int SignificantDigits(std::int64_t v) {
 
 // --- form and text -------------------------------------------------------------------
 
+namespace {
+
+nlohmann::json ParseForm(std::string_view text) {
+    try {
+        return eng::codec::ParseJsonChecked(text, {.maxDepth = kMaxFormDepth});
+    } catch (const eng::codec::JsonTextError& e) {
+        throw eng::codec::JsonError({}, e.what());
+    }
+}
+
+}  // namespace
+
 UserData::DTO UserData::FormFromJson(const nlohmann::json& json) {
+    if (eng::codec::JsonDepth(json, kMaxFormDepth) > kMaxFormDepth)
+        throw eng::codec::JsonError({}, "the player data nests deeper than " +
+                                            std::to_string(kMaxFormDepth) + " levels");
     const nlohmann::json* object = &json;
     nlohmann::json unwrapped;
     if (json.is_string()) {
         // Older builds stored the form as JSON text inside the store.
-        unwrapped = eng::codec::ParseJsonText(json.get_ref<const std::string&>());
+        unwrapped = ParseForm(json.get_ref<const std::string&>());
         object = &unwrapped;
     }
     if (!object->is_object())
         throw eng::codec::JsonError({}, "the player data is not a JSON object");
     DTO form;
     eng::codec::ReadJson(*object, form);
-    const auto& known = KnownKeys();
+    const auto& known = KnownKeysOf<DTO>();
     for (auto it = object->begin(); it != object->end(); ++it)
         if (!known.count(it.key())) form.unknown[it.key()] = it.value();
+    // A newer build's members inside the records this build writes survive its save.
+    TakeUnknownOfList(*object, "monsters", form.monsters);
+    TakeUnknownOfList(*object, "inven", form.inven);
+    if (auto lb = object->find("lb"); lb != object->end())
+        form.lb.unknown = UnknownMembers<LoginBonusDto>(*lb);
     return form;
 }
 
 UserData::DTO UserData::FormFromText(std::string_view text) {
-    return FormFromJson(eng::codec::ParseJsonText(text));
+    return FormFromJson(ParseForm(text));
 }
 
 std::string UserData::FormToText(const DTO& form) {
     auto ordered = eng::codec::ToOrderedJson(form);
-    // Unknown keys come back after the known ones, in key order: equal forms, equal text.
-    for (auto it = form.unknown.begin(); it != form.unknown.end(); ++it)
-        ordered[it.key()] = nlohmann::ordered_json::parse(it.value().dump());
+    PutUnknownOfList(ordered, "monsters", form.monsters);
+    PutUnknownOfList(ordered, "inven", form.inven);
+    if (auto lb = ordered.find("lb"); lb != ordered.end()) PutUnknown(*lb, form.lb.unknown);
+    PutUnknown(ordered, form.unknown);
     return eng::codec::DumpJsonText(ordered);
 }
 
@@ -181,18 +247,35 @@ Util::DateTime UserData::ReadTicks(std::int64_t ticks, const char* key) {
 
 UserData::UserData(const nlohmann::json& saveForm) : UserData(FormFromJson(saveForm)) {}
 
+int UserData::NotNegative(int value, const std::string& what) {
+    if (value >= 0) return value;
+    Repair(what + " was negative (" + std::to_string(value) + "); read as 0");
+    return 0;
+}
+
+std::int64_t UserData::NotNegative(std::int64_t value, const std::string& what) {
+    if (value >= 0) return value;
+    Repair(what + " was negative (" + std::to_string(value) + "); read as 0");
+    return 0;
+}
+
 UserData::UserData(const DTO& form) {
     const auto& db = Db();
     unknown_ = form.unknown;
     if (form.nick) nick_ = *form.nick;
     gamecenter_.Set(form.gamecenter);
-    coin_.Set(form.coin.value);
-    gem_.Set(form.gem);
-    exp_.Set(form.exp);
+    coin_.Set(NotNegative(form.coin.value, "coin"));
+    gem_.Set(NotNegative(form.gem, "gem"));
+    exp_.Set(NotNegative(form.exp, "exp"));
     lastMap_.Set(form.last_map);
 
-    for (const auto& m : form.monsters)
+    for (std::size_t i = 0; i < form.monsters.size(); ++i) {
+        // Numbers past the master data's range would overflow the stats built from them.
+        auto m = form.monsters[i];
+        for (const auto& note : MonsterSaveEntry::ClampToMaster(db, m))
+            Repair("monsters[" + std::to_string(i) + "] " + m.id + ": " + note);
         monsters_->push_back(std::make_shared<MonsterSaveEntry>(db, m));
+    }
     for (const auto& h : form.heroes) decks_.push_back(DeckFromDto(h));
     for (const auto& t : form.treasures) {
         auto record = std::make_shared<TreasureProgress>(db, t);
@@ -214,7 +297,7 @@ UserData::UserData(const DTO& form) {
     curTeam_.Set(form.cur_team);
     gamecenterNick_.Set(form.gamecenter_nick);
     dungeonCount_.Set(form.dungeon_c);
-    soulTicket_.Set(form.s_ticket);
+    soulTicket_.Set(NotNegative(form.s_ticket, "s_ticket"));
     couponCount_.Set(form.coupon_c);
 
     if (form.create_ts.value <= 0) {
@@ -262,7 +345,9 @@ UserData::UserData(const DTO& form) {
         std::vector<InventoryItem> merged;
         std::map<std::pair<std::string, int>, std::size_t> at;
         std::vector<bool> joined;
-        for (const auto& dto : form.inven) {
+        for (std::size_t i = 0; i < form.inven.size(); ++i) {
+            auto dto = form.inven[i];
+            dto.count = NotNegative(dto.count, "inven[" + std::to_string(i) + "].count");
             const auto key = std::make_pair(dto.type, dto.id);
             auto it = at.find(key);
             if (it == at.end()) {
@@ -289,8 +374,10 @@ UserData::UserData(const DTO& form) {
     }
 
     {
-        LoginBonusState::DTO lb{form.lb.once_log, form.lb.cur, form.lb.day, form.lb.ts.value};
+        LoginBonusState::DTO lb{form.lb.once_log, form.lb.cur, NotNegative(form.lb.day, "lb.day"),
+                                form.lb.ts.value};
         loginBonus_ = LoginBonusState(lb);
+        loginBonusUnknown_ = form.lb.unknown;
         if (loginBonus_.HasRepairedTime()) Repair("lb.ts held no time stamp; read as zero time");
     }
 
@@ -309,10 +396,21 @@ UserData::UserData(const DTO& form) {
     readLog(form.special_shop_log, specialShopLog_);
     summonOrder_ = Unique(form.summon_order);
     for (int id : form.p_equip) equipIds_.emplace_back(id);
-    for (const auto& t : form.time_item) {
+    for (std::size_t i = 0; i < form.time_item.size(); ++i) {
+        auto t = form.time_item[i];
+        t.cur = NotNegative(t.cur, "time_item[" + std::to_string(i) + "].cur");
         TicketCounter counter(t);
-        const auto kind = counter.GetKind().value_or(TimeItemKind::MONSTER_UPGRADE);
-        timeItems_.emplace(kind, counter);
+        const auto kind = counter.GetKind();
+        if (!kind) {
+            // A newer build's kind: kept by name and count, in no known slot.
+            unknownTimeItems_.push_back(counter);
+            continue;
+        }
+        auto [it, added] = timeItems_.emplace(*kind, counter);
+        if (!added) {
+            it->second = TicketCounter(*kind, SaturatingAddInt(it->second.GetCount(), t.cur));
+            Repair("time_item: duplicate records of " + t.key + " joined");
+        }
     }
     for (const auto& t : form.ticket) {
         std::int64_t ts = t.ts.value;
@@ -327,10 +425,10 @@ UserData::UserData(const DTO& form) {
     win_.Set(form.win);
     lose_.Set(form.lose);
     saveTicks_.Set(form.save_ts.value);
-    ruby_.Set(form.ruby);
-    dia_.Set(form.dia);
-    medal_.Set(form.medal);
-    stone_.Set(form.stone);
+    ruby_.Set(NotNegative(form.ruby, "ruby"));
+    dia_.Set(NotNegative(form.dia, "dia"));
+    medal_.Set(NotNegative(form.medal, "medal"));
+    stone_.Set(NotNegative(form.stone, "stone"));
     lastBoss_.Set(form.last_boss);
     lastDefense_.Set(form.last_def);
     code_.Set(form.code);
@@ -416,9 +514,10 @@ UserData::DTO UserData::GetDto() const {
     f.summon_order = Plain(summonOrder_);
     {
         auto lb = loginBonus_.ToDto();
-        f.lb = LoginBonusDto{lb.once_log, lb.cur, lb.day, lb.ts};
+        f.lb = LoginBonusDto{lb.once_log, lb.cur, lb.day, lb.ts, loginBonusUnknown_};
     }
     for (const auto& [kind, t] : timeItems_) f.time_item.push_back(t.ToDto());
+    for (const auto& t : unknownTimeItems_) f.time_item.push_back(t.ToDto());
     f.unit_teams.emplace();
     for (const auto& t : teams_) f.unit_teams->push_back(t.ToDto());
     f.item_merge_n = itemMergeN_.Get();
@@ -432,9 +531,60 @@ UserData::DTO UserData::GetDto() const {
 
 // --- identity and scalars --------------------------------------------------------------
 
-void UserData::SetAccount(std::string_view id, std::string_view name) {
+namespace {
+
+std::size_t CodePoints(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Whether a text from the player or a peer may enter the save: valid UTF-8 (the save's
+// writer refuses anything else) within its cap. Never logs the text itself.
+bool AcceptText(std::string_view text, std::size_t maxBytes, const char* what) {
+    if (!eng::codec::IsValidUtf8(text)) {
+        Log()->error("{}: not valid UTF-8; refused", what);
+        return false;
+    }
+    if (text.size() > maxBytes) {
+        Log()->error("{}: {} bytes, above the cap of {}; refused", what, text.size(), maxBytes);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UserData::SetNick(std::string nick) {
+    if (!AcceptText(nick, kMaxNickCodePoints * 4, "nick")) return false;
+    if (CodePoints(nick) > kMaxNickCodePoints) {
+        Log()->error("nick: longer than {} characters; refused", kMaxNickCodePoints);
+        return false;
+    }
+    nick_ = std::move(nick);
+    return true;
+}
+
+bool UserData::SetAccount(std::string_view id, std::string_view name) {
+    if (!AcceptText(id, kMaxAccountTextBytes, "gamecenter") ||
+        !AcceptText(name, kMaxAccountTextBytes, "gamecenter_nick"))
+        return false;
     gamecenter_.Set(id);
     gamecenterNick_.Set(name);
+    return true;
+}
+
+bool UserData::SetGamecenterId(std::string_view id) {
+    if (!AcceptText(id, kMaxAccountTextBytes, "gamecenter")) return false;
+    gamecenter_.Set(id);
+    return true;
+}
+
+bool UserData::SetUserCode(std::string_view code) {
+    if (!AcceptText(code, kMaxAccountTextBytes, "code")) return false;
+    code_.Set(code);
+    return true;
 }
 
 Util::DateTime UserData::GetSaveTime() const {
@@ -605,8 +755,12 @@ bool UserData::HasPurchaseRecord(std::string_view key) const {
                        [&](const KeyedOrderRecord& r) { return r.GetKey() == key; });
 }
 
-void UserData::AddPurchase(std::string key, std::string order) {
+bool UserData::AddPurchase(std::string key, std::string order) {
+    if (!AcceptText(key, kMaxAccountTextBytes, "iap.key") ||
+        !AcceptText(order, kMaxAccountTextBytes, "iap.order"))
+        return false;
     iap_.emplace_back(std::move(key), Now(), std::move(order));
+    return true;
 }
 
 // --- inventory and equipment -----------------------------------------------------------

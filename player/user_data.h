@@ -6,8 +6,10 @@
 // long is a number up to 15 significant digits, else a string of its digits, read from
 // either. Keys the form does not know are kept and written back after the known ones.
 // Reading repairs instead of failing: tick values that are no time stamp become zero time
-// (`create_ts` now), duplicates are joined or dropped, missing teams are built; each repair
-// is listed in GetRepairs. It fails (eng::codec::JsonError) only for text that is no JSON
+// (`create_ts` now), duplicates are joined or dropped, missing teams are built, negative
+// balances and counts read as 0, monster levels, added levels and evolution counts are
+// clamped to the master data's range (MonsterSaveEntry::ClampToMaster); each repair is
+// listed in GetRepairs. It fails (eng::codec::JsonError) only for text that is no JSON
 // object or a known key holding a value of the wrong kind or range.
 // Amounts: negative ones are refused (no change, an error log); adds saturate at the
 // type's range. Frame-loop only.
@@ -69,6 +71,8 @@ class UserData {
         int cur = 1;
         int day = 0;
         SaveLong ts;
+        // Members this form does not know (an object, or null for none), written back.
+        nlohmann::json unknown;
         bool operator==(const LoginBonusDto&) const = default;
     };
     // A weekly gift taken: its row uid and the start of its week (ticks).
@@ -143,14 +147,16 @@ class UserData {
         std::vector<WeeklyGiftMark> gift_week;
         int form_ver = 0;
 
-        // Keys of the text this form does not know, written back after the known ones.
+        // Keys of the text this form does not know, written back after the known ones (also
+        // inside monsters[i], inven[i] and lb, in their records).
         nlohmann::json unknown = nlohmann::json::object();
 
         bool operator==(const DTO&) const = default;
     };
 
     // Text <-> form. FromText: JsonError for text that is no JSON object (a form stored
-    // as a JSON string is unwrapped once) or a known key of the wrong kind.
+    // as a JSON string is unwrapped once), nests deeper than the JSON limit, or holds a known
+    // key of the wrong kind.
     static DTO FormFromText(std::string_view text);
     static DTO FormFromJson(const nlohmann::json& json);
     static std::string FormToText(const DTO& form);
@@ -172,13 +178,17 @@ class UserData {
     void SetUpgradeValueSource(const IUpgradeValueSource* source) { upgradeSource_ = source; }
 
     // --- identity
+    // Texts from the player or a peer are checked at the door: invalid UTF-8 or a text past
+    // its cap is refused (false, logged, nothing changes).
+    static constexpr std::size_t kMaxNickCodePoints = 16;
+    static constexpr std::size_t kMaxAccountTextBytes = 256;
     const std::string& GetNick() const { return nick_; }
-    void SetNick(std::string nick) { nick_ = std::move(nick); }
-    void SetAccount(std::string_view id, std::string_view name);
+    bool SetNick(std::string nick);
+    bool SetAccount(std::string_view id, std::string_view name);
     std::string GetGameCenterId() const { return gamecenter_.Get(); }
     std::string GetGameCenterNick() const { return gamecenterNick_.Get(); }
     std::string GetCode() const { return code_.Get(); }
-    void SetCode(std::string_view code) { code_.Set(code); }
+    bool SetCode(std::string_view code) { return SetUserCode(code); }
     Util::DateTime GetCreateTime() const { return createTime_; }
     std::int64_t GetSaveTicks() const { return saveTicks_.Get(); }
     Util::DateTime GetSaveTime() const;
@@ -188,8 +198,8 @@ class UserData {
     void SetSaveTime(Util::DateTime time) { saveTicks_.Set(Util::ToTicks(time)); }
     std::int64_t GetSaveTimestamp() const { return saveTicks_.Get(); }
     std::string GetUserCode() const { return code_.Get(); }
-    void SetUserCode(std::string_view code) { code_.Set(code); }
-    void SetGamecenterId(std::string_view id) { gamecenter_.Set(id); }
+    bool SetUserCode(std::string_view code);
+    bool SetGamecenterId(std::string_view id);
 
     // --- currencies: Add saturates, Spend clamps at 0; negative amounts are refused (false).
     std::int64_t GetCoin() const { return coin_.Get(); }
@@ -302,9 +312,10 @@ class UserData {
     const std::vector<KeyedOrderRecord>& GetPurchases() const { return iap_; }
     const std::vector<KeyedOrderRecord>& GetPurchaseRecords() const { return iap_; }
     void SetPurchaseRecords(std::vector<KeyedOrderRecord> records) { iap_ = std::move(records); }
-    void AddPurchase(std::string key, std::string order);
-    void AddPurchaseRecord(std::string key, std::string order) {
-        AddPurchase(std::move(key), std::move(order));
+    // False (nothing recorded) for a key or order that is no UTF-8 text within its cap.
+    bool AddPurchase(std::string key, std::string order);
+    bool AddPurchaseRecord(std::string key, std::string order) {
+        return AddPurchase(std::move(key), std::move(order));
     }
     bool HasPurchaseRecord(std::string_view key) const;
 
@@ -337,8 +348,10 @@ class UserData {
     ItemAmount& LevelUpUpgrade(GameDefine::PlayerUpgradeKind kind);
     float GetPlayerUpgradeValue(GameDefine::PlayerUpgradeKind kind) const;
 
-    // --- time items (boosts)
+    // --- time items (boosts); kinds this build does not know are kept as read (name and
+    // count), take no known slot and are written back after the known ones.
     const TicketCounter* GetTimeItem(GameDefine::TimeItemKind kind) const;
+    const std::vector<TicketCounter>& GetUnknownTimeItems() const { return unknownTimeItems_; }
     bool AddTimeItem(GameDefine::TimeItemKind kind, int amount);
     int GetSpeedUpRemaining() const;
     int GetSpeedUpRate() const;
@@ -440,6 +453,8 @@ class UserData {
 
   private:
     void Repair(std::string what);
+    int NotNegative(int value, const std::string& what);
+    std::int64_t NotNegative(std::int64_t value, const std::string& what);
     Util::DateTime ReadTicks(std::int64_t ticks, const char* key);
     bool AddTo(eng::Masked<int>& field, int amount, const char* name);
     bool SpendFrom(eng::Masked<int>& field, int amount, const char* name);
@@ -486,6 +501,7 @@ class UserData {
     std::vector<InventoryItem> inventory_;
     std::vector<eng::Masked<int>> equipIds_;
     std::map<GameDefine::TimeItemKind, TicketCounter> timeItems_;
+    std::vector<TicketCounter> unknownTimeItems_;
     std::vector<RechargeCounter> tickets_;
 
     std::vector<eng::Masked<int>> missions_;
@@ -495,6 +511,7 @@ class UserData {
     std::vector<eng::Masked<int>> league_;
     std::vector<eng::Masked<int>> tutorials_;
     LoginBonusState loginBonus_;
+    nlohmann::json loginBonusUnknown_;
 
     std::map<int, eng::Masked<int>> rndLog_, soulRndLog_, specialShopLog_;
     std::vector<KeyedOrderRecord> iap_;

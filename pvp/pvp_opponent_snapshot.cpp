@@ -96,6 +96,11 @@ std::optional<PvpOpponentSnapshot> PvpOpponentSnapshot::FromJson(const nlohmann:
             GameContext::Log()->warn("{}: {} dropped: {}", source, where, reason);
             continue;
         }
+        // Numbers past the master data's range are brought into it, as for the own save.
+        for (const auto& note : MonsterSaveEntry::ClampToMaster(database, entry)) {
+            out.clamped.push_back(where + " " + entry.id + ": " + note);
+            GameContext::Log()->warn("{}: {} {}: {}", source, where, entry.id, note);
+        }
         out.monsters.push_back(std::move(entry));
     }
     // The profile carries only the kept entries: nothing downstream meets a dropped one.

@@ -6,7 +6,8 @@
 // - Monster entries are checked one by one: a monster id the master data lacks, a negative
 //   level, evolution count or added level, or a uid already seen drops the entry (logged
 //   with its position); the rest keep their order, and the profile carries only them. More than
-//   kMaxMonsters entries refuse the snapshot.
+//   kMaxMonsters entries refuse the snapshot. Levels, added levels and evolution counts past
+//   the master data's range are clamped into it (MonsterSaveEntry::ClampToMaster), logged.
 // - The difficulty must name a PvpDifficultyLevel value.
 #include <cstddef>
 #include <optional>
@@ -32,6 +33,9 @@ struct PvpOpponentSnapshot {
     std::vector<MonsterSaveEntry::DTO> monsters;
     // One line per dropped entry ("monsters[2]: unknown monster id 'x'").
     std::vector<std::string> dropped;
+    // One line per value brought into the master data's range ("monsters[0] mon_golem: level
+    // 999999 read as 100").
+    std::vector<std::string> clamped;
 
     // The snapshot, or nullopt with `error` set. `source` names the input in messages.
     static std::optional<PvpOpponentSnapshot> Read(std::string_view text,

@@ -106,6 +106,8 @@ void GrantRewardTo(UserDataManager& manager, GameDefine::ItemKind kind, int id, 
 }
 
 void GrantRewardsTo(UserDataManager& manager, const std::vector<RewardItem>& rewards) {
+    // One durable write for the whole list: a crash never leaves half a grant.
+    UserDataManager::DeferredSave once(manager);
     for (const auto& reward : rewards)
         GrantRewardTo(manager, reward.GetKind(), reward.GetItemId(), reward.GetCount());
 }

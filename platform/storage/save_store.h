@@ -15,11 +15,15 @@
 // Loading removes temporaries that interrupted saves left beside the file. Values nest at most
 // 255 levels (the file's object adds one: see codec::kMaxJsonDepth); a float read of a
 // number beyond float's range answers the default.
+// Values are held as their JSON text: a loaded value's text is exactly the file's (digits
+// past double precision kept), and a save writes each text as it is, checked once on the way
+// in (CheckValue / SetChecked let a caller check a text once and hand it on).
 // Thread-safe; one instance per name (see SaveStores), or two instances overwrite each other.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -50,6 +54,20 @@ class CorruptStoreError : public StorageError {
 
 class SaveStore {
   public:
+    // A value's JSON text that passed the store's checks (JSON, nesting, UTF-8 of key and
+    // text, numbers in range); only CheckValue makes one.
+    class CheckedValue {
+      public:
+        const std::string& text() const noexcept { return text_; }
+
+      private:
+        friend class SaveStore;
+        explicit CheckedValue(std::string text) : text_(std::move(text)) {}
+        std::string text_;
+    };
+    // std::invalid_argument with the reason (never the text) when the key or text fails.
+    static CheckedValue CheckValue(std::string_view key, std::string jsonText);
+
     static constexpr std::size_t kMaxNameLength = 64;
     static bool IsValidName(std::string_view name) noexcept;
     // Throws std::invalid_argument with the reason when the name is not valid.
@@ -99,6 +117,10 @@ class SaveStore {
     void Set(std::string_view key, const char* value) { Put(key, nlohmann::json(value)); }
     // Stores a value given as JSON text; std::invalid_argument when it is not JSON.
     void SetRaw(std::string_view key, std::string_view jsonText);
+    // Stores a text checked already, without checking it again.
+    void SetChecked(std::string_view key, CheckedValue value);
+    // The value's text as a checked one, nullopt when absent.
+    std::optional<CheckedValue> GetChecked(std::string_view key) const;
     // Whether the key was there.
     bool Delete(std::string_view key);
     void Clear();
@@ -116,7 +138,7 @@ class SaveStore {
     std::filesystem::path path_;
     StorageOptions options_;
     mutable std::mutex mutex_;
-    nlohmann::json entries_ = nlohmann::json::object();
+    std::map<std::string, std::string, std::less<>> entries_;
     bool blocked_ = false;
 };
 

@@ -91,6 +91,48 @@ TEST(SaveStore, TheFileIsOneJsonObjectNamedAfterTheStore) {
               (json{{"last", kAboveDoublePrecision}}));
 }
 
+TEST(SaveStore, ALoadedValueKeepsTheExactTextOfTheFile) {
+    TempFolder folder;
+    // Digits no double holds, an escaped key, spacing: each value's text is the file's own.
+    const std::string file =
+        "{ \"seed\" : 123456789012345678901234567890,\n \"big\":18446744073709551617,"
+        "\"k\\u00e9y\": {\"a\": [1, 2.50]}, \"seed\": 98765432109876543210987 }";
+    TempFolder::Write(folder / "etc.json", file);
+    SaveStore etc(folder.path(), "etc");
+    ASSERT_EQ(etc.Load(), LoadResult::Loaded);
+    EXPECT_THAT(etc.Keys(), ElementsAre("big", "k\u00e9y", "seed"));
+    EXPECT_EQ(etc.GetRaw("seed"), "98765432109876543210987") << "the last of a doubled key";
+    EXPECT_EQ(etc.GetRaw("big"), "18446744073709551617");
+    EXPECT_EQ(etc.GetRaw("k\u00e9y"), R"({"a": [1, 2.50]})");
+    EXPECT_EQ(etc.Get("k\u00e9y", json()), json::parse(R"({"a":[1,2.5]})"));
+    // Saved again, the texts are written as they were read.
+    etc.Set("added", 1);
+    etc.Save();
+    EXPECT_EQ(TempFolder::Read(folder / "etc.json"),
+              "{\"added\":1,\"big\":18446744073709551617,\"k\u00e9y\":{\"a\": [1, 2.50]},"
+              "\"seed\":98765432109876543210987}");
+    // A file that begins with a byte-order mark reads as the parser reads it.
+    TempFolder::Write(folder / "etc.json", "\xEF\xBB\xBF {\"a\":1}");
+    ASSERT_EQ(etc.Load(), LoadResult::Loaded);
+    EXPECT_EQ(etc.GetRaw("a"), "1");
+}
+
+TEST(SaveStore, ACheckedTextIsStoredWithoutAnotherCheck) {
+    TempFolder folder;
+    SaveStore etc(folder.path(), "etc");
+    etc.SetChecked("one", SaveStore::CheckValue("one", R"({"x":[1,2]})"));
+    EXPECT_EQ(etc.GetRaw("one"), R"({"x":[1,2]})");
+    const std::size_t limit = eng::codec::kMaxJsonDepth - 1;
+    for (const std::string& bad :
+         {std::string("{not json"), std::string("\"\xff\""), std::string("1e999"),
+          std::string(limit + 1, '[') + std::string(limit + 1, ']')}) {
+        SCOPED_TRACE(bad.substr(0, 12));
+        EXPECT_THROW(SaveStore::CheckValue("k", bad), std::invalid_argument);
+    }
+    EXPECT_THROW(SaveStore::CheckValue("bad\xff", "1"), std::invalid_argument);
+    EXPECT_NO_THROW(SaveStore::CheckValue("k", std::string(limit, '[') + std::string(limit, ']')));
+}
+
 TEST(SaveStore, LoadTellsAMissingStoreFromALoadedOne) {
     TempFolder folder;
     SaveStore core(folder.path(), "core");
