@@ -69,7 +69,7 @@ class TrapCell : public ListViewCell {
 
   private:
     void Fire(Hook h) {
-        if (trap && inUse()) trap->At(h);
+        if (trap && listView()) trap->At(h);  // a clone the list made (not the template)
     }
 };
 
@@ -100,7 +100,7 @@ class OnEnter : public Behaviour, public IPointerEnterHandler {
     std::function<void()> fn;
 };
 
-enum class Drive { Reload, ScrollDown, Frames, JumpSlow, JumpNow, DragAndSnap, JumpThenDrag, Refresh, Tap };
+enum class Drive { FirstReload, Reload, JumpThenReload, ScrollDown, Frames, JumpSlow, JumpNow, DragAndSnap, JumpThenDrag, Refresh, Tap };
 
 struct Case {
     const char* name;
@@ -167,7 +167,7 @@ class CallbackTeardownTest : public UiTest, public ::testing::WithParamInterface
     void Run(const Case& c) {
         if (c.hook >= Hook::ScrollbarValue) return RunWidget(c);
         ListView* list = OpenList();
-        const bool armEarly = c.drive == Drive::Reload;
+        const bool armEarly = c.drive == Drive::FirstReload;
         if (!armEarly) {
             list->ReloadData();
             Frame();
@@ -176,7 +176,13 @@ class CallbackTeardownTest : public UiTest, public ::testing::WithParamInterface
         trap_->skip = c.skip;
         Ref<ListView> ref(list);
         switch (c.drive) {
+            case Drive::FirstReload:
             case Drive::Reload:
+                list->ReloadData();
+                break;
+            case Drive::JumpThenReload:
+                list->JumpToItem(30, 1.0f);
+                Frame(2);
                 list->ReloadData();
                 break;
             case Drive::ScrollDown:
@@ -245,8 +251,8 @@ class CallbackTeardownTest : public UiTest, public ::testing::WithParamInterface
                                   ->AddComponent<Toggle>();
                     const bool on = c.hook == Hook::GroupEnsured || i == 0 ||
                                     (c.hook == Hook::ToggleGrouped && i == 2);
-                    t->SetIsOnWithoutNotify(on);
                     if (c.hook != Hook::ToggleGrouped || i < 2) t->SetGroup(group);
+                    t->SetIsOnWithoutNotify(on);
                     toggles.push_back(t);
                 }
                 if (c.hook == Hook::ToggleGrouped) group->SetEnabled(true);
@@ -295,24 +301,26 @@ TEST_P(CallbackTeardownTest, OutsideCodeClosesTheDialogFromTheCallback) {
 INSTANTIATE_TEST_SUITE_P(
     Hooks, CallbackTeardownTest,
     ::testing::Values(
-        Case{"number_of_cells", Hook::GetNumberOfCells, 0, Drive::Reload},
-        Case{"cell_size", Hook::GetCellViewSize, 3, Drive::Reload},
-        Case{"cell_view", Hook::GetCellView, 2, Drive::Reload},
+        Case{"number_of_cells", Hook::GetNumberOfCells, 0, Drive::FirstReload},
+        Case{"cell_size", Hook::GetCellViewSize, 3, Drive::FirstReload},
+        Case{"cell_view", Hook::GetCellView, 2, Drive::FirstReload},
         Case{"cell_view_while_scrolling", Hook::GetCellView, 0, Drive::ScrollDown},
-        Case{"cell_instantiated", Hook::CellInstantiated, 1, Drive::Reload},
-        Case{"cell_shown", Hook::CellShown, 1, Drive::Reload},
+        Case{"cell_instantiated", Hook::CellInstantiated, 1, Drive::FirstReload},
+        Case{"cell_shown", Hook::CellShown, 1, Drive::FirstReload},
         Case{"cell_shown_while_scrolling", Hook::CellShown, 0, Drive::ScrollDown},
         Case{"cell_hidden_on_reload", Hook::CellHidden, 1, Drive::Reload},
         Case{"cell_hidden_while_scrolling", Hook::CellHidden, 0, Drive::ScrollDown},
         Case{"cell_hidden_by_inertia", Hook::CellHidden, 2, Drive::Frames},
-        Case{"cell_enabled", Hook::CellEnabled, 1, Drive::Reload},
+        Case{"cell_enabled", Hook::CellEnabled, 1, Drive::FirstReload},
+        Case{"cell_enabled_again", Hook::CellEnabled, 0, Drive::ScrollDown},
+        Case{"cell_size_on_reload", Hook::GetCellViewSize, 5, Drive::Reload},
         Case{"cell_disabled", Hook::CellDisabled, 0, Drive::ScrollDown},
         Case{"cell_position", Hook::CellPosition, 1, Drive::ScrollDown},
         Case{"cell_refresh", Hook::CellRefresh, 1, Drive::Refresh},
         Case{"scrolled", Hook::Scrolled, 0, Drive::ScrollDown},
         Case{"item_position", Hook::ItemPosition, 0, Drive::ScrollDown},
         Case{"tween_started", Hook::TweenStarted, 0, Drive::JumpSlow},
-        Case{"tween_stopped_by_reload", Hook::TweenStopped, 0, Drive::Reload},
+        Case{"tween_stopped_by_reload", Hook::TweenStopped, 0, Drive::JumpThenReload},
         Case{"tween_done", Hook::TweenDone, 0, Drive::JumpSlow},
         Case{"jump_done", Hook::JumpDone, 0, Drive::JumpSlow},
         Case{"jump_done_at_once", Hook::JumpDone, 0, Drive::JumpNow},
