@@ -2,11 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/log/log.h"
 
 namespace eng::anim {
+
+namespace {
+
+// A behaviour that throws is logged and skipped, as an animator's event receivers are:
+// the director and the other clips go on.
+template <class Fn>
+void Contained(const Ref<PlayableDirector>& self, const char* what, Fn&& fn) {
+    auto where = [&] { return self ? self->name() : std::string("(destroyed)"); };
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::Get("Timeline")->error("{} of a playable behaviour on '{}' threw: {}", what, where(),
+                                    e.what());
+    } catch (...) {
+        log::Get("Timeline")->error("{} of a playable behaviour on '{}' threw", what, where());
+    }
+}
+
+}  // namespace
 
 PlayableDirector::PlayableDirector() = default;
 
@@ -120,7 +141,8 @@ void PlayableDirector::Stop() {
     for (auto& c : leaving)
         if (c.active && c.behaviour) {
             c.active = false;
-            c.behaviour->OnBehaviourPause(Frame(c, 0));
+            const FrameData f = Frame(c, 0);
+            Contained(self, "OnBehaviourPause", [&] { c.behaviour->OnBehaviourPause(f); });
             if (!self) return;
         }
     if (running_) {
@@ -156,17 +178,18 @@ void PlayableDirector::Run(double dt, bool holdingEnd) {
             if (pass == 0) {
                 if (in || !c.active) continue;
                 c.active = false;
-                if (b) b->OnBehaviourPause(f);
+                if (b) Contained(self, "OnBehaviourPause", [&] { b->OnBehaviourPause(f); });
             } else {
                 if (!in) continue;
                 Object* binding = c.track < bindings_.size() ? bindings_[c.track].get() : nullptr;
                 if (!c.active) {
                     c.active = true;
-                    if (b) b->OnBehaviourPlay(f);
+                    if (b) Contained(self, "OnBehaviourPlay", [&] { b->OnBehaviourPlay(f); });
                     if (!self) return;
                     if (gen != generation_) break;
                 }
-                if (b) b->ProcessFrame(f, binding);
+                if (b)
+                    Contained(self, "ProcessFrame", [&] { b->ProcessFrame(f, binding); });
             }
             if (!self) return;
             if (gen != generation_) break;

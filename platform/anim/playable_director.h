@@ -4,7 +4,9 @@
 // the clips under the play head: OnBehaviourPlay when a clip is entered, ProcessFrame
 // with the track's bound object, OnBehaviourPause when it is left (or the director
 // stops). At the end: None stops (time back to 0), Hold stays on the last frame and keeps
-// playing, Loop starts over. Directors step before animators in the frame.
+// playing, Loop starts over. Directors step before animators in the frame. A behaviour
+// that throws is logged and skipped, as an animator's event receivers are: that clip and
+// the others go on being run.
 #include <memory>
 #include <string_view>
 #include <vector>

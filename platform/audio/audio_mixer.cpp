@@ -89,7 +89,18 @@ void AudioMixer::SetListenerVolume(float v) {
 void AudioMixer::Record(PlayRecord record) {
     record.frame = runtime_.time().frameCount();
     record.time = runtime_.time().unscaledTimeAsDouble();
+    if (historyCapacity_ == 0) return;
+    if (history_.size() >= historyCapacity_)
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<long>(history_.size() - historyCapacity_ + 1));
     history_.push_back(std::move(record));
+}
+
+void AudioMixer::SetHistoryCapacity(size_t capacity) {
+    historyCapacity_ = capacity;
+    if (history_.size() > capacity)
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<long>(history_.size() - capacity));
 }
 
 void AudioMixer::SetListener(AudioListener* listener) {

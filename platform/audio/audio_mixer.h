@@ -2,8 +2,10 @@
 // AudioMixer: the per-run service that plays sounds headlessly. At the start of every
 // frame (the Input phase) it moves each enabled AudioSource's voices by the frame's
 // real (unscaled) time times the source's pitch, ending voices that reach their clip's
-// end; a source started during a frame starts moving the next. It records every play and
-// one-shot (history()) and tells what sounds now (ActiveVoices()), for tests and tools.
+// end; a source started during a frame starts moving the next. It records the latest plays
+// and one-shots (history(), oldest first, at most historyCapacity() of them: older ones
+// are dropped, so a long run holds a bounded record) and tells what sounds now
+// (ActiveVoices()), for tests and tools.
 // The listener's volume and pause (AudioListener) live here; while paused no source
 // moves except those that ignore the listener's pause.
 #include <cstddef>
@@ -61,8 +63,13 @@ class AudioMixer {
     // One step by `dt` seconds of real time (what the frame hook runs).
     void Step(float dt);
 
+    static constexpr size_t kDefaultHistoryCapacity = 512;
     const std::vector<PlayRecord>& history() const { return history_; }
     void ClearHistory() { history_.clear(); }
+    size_t historyCapacity() const { return historyCapacity_; }
+    // Drops the oldest records beyond the new capacity at once; 0 keeps none.
+    void SetHistoryCapacity(size_t capacity);
+    // Plays of the clip in history().
     int CountPlays(std::string_view clipName) const;
     std::vector<Voice> ActiveVoices() const;
 
@@ -90,6 +97,7 @@ class AudioMixer {
     size_t holes_ = 0;
     bool stepping_ = false;
     std::vector<PlayRecord> history_;
+    size_t historyCapacity_ = kDefaultHistoryCapacity;
     float listenerVolume_ = 1;
     bool paused_ = false;
     Ref<AudioListener> listener_;

@@ -1,9 +1,13 @@
 #include "platform/ui/dropdown.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -92,8 +96,10 @@ void Dropdown::RefreshShownValue() {
 std::vector<GameObject*> Dropdown::items() const {
     std::vector<GameObject*> out;
     GameObject* list = list_.get();
-    if (!list) return out;
-    for (int i = 0; i < list->childCount(); ++i) out.push_back(list->GetChildObject(i));
+    Transform* content = list ? list->transform()->Find("Content") : nullptr;
+    if (!content) return out;
+    GameObject* go = content->gameObject();
+    for (int i = 0; i < go->childCount(); ++i) out.push_back(go->GetChildObject(i));
     return out;
 }
 
@@ -138,7 +144,8 @@ void Dropdown::Show() {
     });
 
     // The list, under the dropdown, as wide as it; above it when there is no room below,
-    // else clamped into the screen.
+    // else clamped into the screen. Taller than the screen, it is cut to the screen and
+    // its items scroll.
     GameObject* list = MakeUI("Dropdown List", selfT);
     auto* lc = list->AddComponent<Canvas>();
     lc->SetOverrideSorting(true);
@@ -150,19 +157,35 @@ void Dropdown::Show() {
     const float count = static_cast<float>(options_.size());
     const float height = itemHeight_ * count;
     const float lo = std::min(screenMin.y, screenMax.y), hi = std::max(screenMin.y, screenMax.y);
+    const float shown = std::min(height, hi - lo);
     float top = selfRect.yMin();
-    if (top - height < lo) {
-        if (selfRect.yMax() + height <= hi)
-            top = selfRect.yMax() + height;
+    if (top - shown < lo) {
+        if (selfRect.yMax() + shown <= hi)
+            top = selfRect.yMax() + shown;
         else
-            top = std::min(hi, lo + height);
+            top = std::min(hi, lo + shown);
     }
-    lrt->SetSizeDelta({selfRect.width, height});
+    lrt->SetSizeDelta({selfRect.width, shown});
     lrt->SetAnchoredPosition(Vector2{selfRect.xMin(), top} - selfRect.center());
+    list->AddComponent<RectMask2D>();
+    GameObject* content = MakeUI("Content", list->transform());
+    RectTransform* crt = content->rectTransform();
+    crt->SetAnchorMin({0, 1});
+    crt->SetAnchorMax({1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, height});
+    // The chosen item in view, as near the middle as the ends allow.
+    const float chosenTop = itemHeight_ * static_cast<float>(value_);
+    crt->SetAnchoredPosition(
+        {0, std::clamp(chosenTop - (shown - itemHeight_) * 0.5f, 0.0f, height - shown)});
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->SetContent(crt);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
 
     for (size_t i = 0; i < options_.size(); ++i) {
         GameObject* item =
-            MakeUI("Item " + std::to_string(i) + ": " + options_[i].text, list->transform());
+            MakeUI("Item " + std::to_string(i) + ": " + options_[i].text, content->transform());
         RectTransform* irt = item->rectTransform();
         irt->SetAnchorMin({0, 1});
         irt->SetAnchorMax({1, 1});

@@ -7,7 +7,9 @@
 //    (each a Toggle with a label), child objects of the dropdown on canvases of their own
 //    sorted above everything else, so the list is tapped like any widget and the
 //    dialog's canvas groups and tweens apply to it. It hangs below the dropdown, or above
-//    it when there is no room below, else is clamped into the screen. Tapping an item
+//    it when there is no room below, else is clamped into the screen. A list taller than
+//    the screen is cut to the screen's height and its items scroll (a ScrollRect on the
+//    list, clipped by a RectMask2D); it opens with the chosen item in view. Tapping an item
 //    closes the list, then chooses the item; tapping the blocker closes it; the back key
 //    (OnCancel) closes an open list and uses the key. Hide closes it from code.
 #include <string>

@@ -185,7 +185,7 @@ void EventSystem::HandleEnterExit(PointerEventData& p, GameObject* newEnterObjec
         GameObject* t = r.get();
         if (!t) continue;
         ExecuteEvents::Execute<IPointerEnterHandler>(t, p, &IPointerEnterHandler::OnPointerEnter);
-        p.hovered.emplace_back(t);
+        if (r) p.hovered.push_back(r);  // an enter handler may have destroyed it
     }
 }
 

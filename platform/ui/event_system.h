@@ -20,6 +20,8 @@
 //    sends OnSubmit and Escape sends OnCancel to the selected object.
 //  - Disabled (SetEnabled(false)), it sends nothing and drops pointer state.
 // Handlers decide interactability themselves (a non-interactable Button ignores the click).
+// Any handler may destroy its object, its parents or the whole dialog at once: nothing is
+// sent to or kept of an object after it is gone (an enter handler's object is not hovered).
 #include <map>
 #include <memory>
 #include <vector>

@@ -25,7 +25,7 @@ bool IsOtherLetter(char32_t c) {
            !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF00 && c <= 0xFF20);
 }
 
-int FrameCount() {
+std::int64_t FrameCount() {
     Runtime* r = Runtime::Current();
     return r ? r->time().frameCount() : 0;
 }

@@ -19,6 +19,7 @@
 //    onSubmit gets it first when Return (or Enter) ends it.
 //  - textComponent shows the text; placeholder is shown only while the text is empty.
 //  - Not interactable: taps do not focus it, typing is ignored.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -122,7 +123,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
     SubmitEvent onSubmit_;
     bool focused_ = false;
     std::string originalText_;
-    int activatedFrame_ = -1;
+    std::int64_t activatedFrame_ = -1;
 };
 
 }  // namespace eng::ui

@@ -21,7 +21,7 @@ float UnscaledDeltaTime() {
     return r ? r->time().unscaledDeltaTime() : 0.0f;
 }
 
-int FrameCount() {
+std::int64_t FrameCount() {
     Runtime* r = Runtime::Current();
     return r ? r->time().frameCount() : 0;
 }
@@ -85,6 +85,7 @@ void ListView::Unhook() {
 }
 
 bool ListView::EnsureSetup() {
+    Ref<ListView> me(this);
     ScrollRect* sr = scrollRect();
     if (!sr) {
         if (!warnedNoScrollRect_)
@@ -106,20 +107,26 @@ bool ListView::EnsureSetup() {
         return false;
     }
     if (!adopted_) AdoptCopiedCells();
-    return true;
+    return me && hooked_;
 }
 
 // A copy of a list that was showing cells holds copies of them: they become this list's
 // pool instead of stray objects. (Templates, even under the content, are left alone.)
 void ListView::AdoptCopiedCells() {
     adopted_ = true;
+    std::vector<Ref<ListViewCell>> found;
     GameObject* go = content()->gameObject();
     for (int i = 0; i < go->childCount(); ++i) {
         ListViewCell* cell = go->GetChildObject(i)->GetComponent<ListViewCell>();
         if (!cell || !cell->pooled_ || cell->listView()) continue;
         cell->list_ = Ref<ListView>(this);
-        cell->gameObject()->SetActive(false);
-        recycled_.emplace_back(cell);
+        found.emplace_back(cell);
+    }
+    Ref<ListView> me(this);
+    for (auto& r : found) {
+        if (ListViewCell* cell = r.get()) cell->gameObject()->SetActive(false);  // OnDisable
+        if (!me) return;
+        if (r) recycled_.push_back(r);
     }
 }
 
@@ -253,8 +260,9 @@ ListViewCell* ListView::GetCellView(const ListViewCell* cellTemplate) {
         }
         if (c->cellIdentifier() != cellTemplate->cellIdentifier()) continue;
         recycled_.erase(recycled_.begin() + static_cast<long>(i));
-        c->gameObject()->SetActive(true);
-        return c;
+        Ref<ListViewCell> alive(c);
+        c->gameObject()->SetActive(true);  // the cell's OnEnable may destroy it
+        return alive.get();
     }
     RectTransform* parent = content();
     if (!parent) return nullptr;
@@ -263,8 +271,10 @@ ListViewCell* ListView::GetCellView(const ListViewCell* cellTemplate) {
     ++cellsCreated_;
     made->pooled_ = true;
     made->list_ = Ref<ListView>(this);
+    Ref<ListViewCell> alive(made);  // its OnEnable or a listener may destroy it
+    Ref<ListView> me(this);
     made->gameObject()->SetActive(true);
-    Ref<ListViewCell> alive(made);  // a listener may destroy it
+    if (!alive || !me) return alive.get();
     onCellInstantiated_.Invoke(made);
     return alive.get();
 }
@@ -292,11 +302,13 @@ void ListView::Place(ListViewCell& cell, int cellIndex) const {
     }
 }
 
-void ListView::Fetch(int cellIndex, bool front) {
+bool ListView::Fetch(int cellIndex, bool front) {
     Entry entry{cellIndex, {}};
     IListViewDataSource* source = dataSource();
+    Ref<ListView> me(this);
     ListViewCell* cell =
         source ? source->GetCellView(*this, cellIndex % count_, cellIndex) : nullptr;
+    if (!me) return false;  // the source (or a listener of a new cell) destroyed the list
     if (cell) {
         bool shown = false;
         for (auto& e : active_) shown = shown || e.cell.get() == cell;
@@ -313,7 +325,14 @@ void ListView::Fetch(int cellIndex, bool front) {
         RectTransform* parent = content();
         if (parent && cell->transform()->parent() != parent)
             cell->transform()->SetParent(parent, false);
-        if (!cell->gameObject()->activeSelf()) cell->gameObject()->SetActive(true);
+        if (!cell->gameObject()->activeSelf()) {
+            Ref<ListViewCell> alive(cell);
+            cell->gameObject()->SetActive(true);  // OnEnable
+            if (!me) return false;
+            if (!alive) cell = nullptr;
+        }
+    }
+    if (cell) {
         cell->dataIndex_ = cellIndex % count_;
         cell->cellIndex_ = cellIndex;
         cell->inUse_ = true;
@@ -322,37 +341,51 @@ void ListView::Fetch(int cellIndex, bool front) {
         entry.cell = Ref<ListViewCell>(cell);
     }
     if (front)
-        active_.push_front(std::move(entry));
+        active_.insert(active_.begin(), std::move(entry));
     else
         active_.push_back(std::move(entry));
     if (cell) onCellVisibilityChanged_.Invoke(cell, true);
+    return static_cast<bool>(me);
 }
 
-void ListView::Recycle(Entry& entry) {
-    ListViewCell* cell = entry.cell.get();
+bool ListView::Recycle(Entry& entry) {
+    Ref<ListViewCell> alive = std::move(entry.cell);  // a listener may destroy it
     entry.cell.reset();
-    if (!cell) return;
+    ListViewCell* cell = alive.get();
+    if (!cell) return true;
     cell->inUse_ = false;
-    Ref<ListViewCell> alive(cell);  // a listener may destroy it
+    Ref<ListView> me(this);
     onCellVisibilityChanged_.Invoke(cell, false);
+    if (!me) return false;
     if (alive && !cell->isBeingDestroyed() && cell->gameObject()) {
         cell->dataIndex_ = -1;
         cell->cellIndex_ = -1;
-        cell->gameObject()->SetActive(false);
-        recycled_.emplace_back(cell);
+        cell->gameObject()->SetActive(false);  // OnDisable
+        if (!me) return false;
+        if (alive) recycled_.push_back(std::move(alive));
     }
+    return true;
 }
 
-void ListView::RecycleAll() {
+bool ListView::RecycleAll() {
     while (!active_.empty()) {
         Entry e = std::move(active_.back());
         active_.pop_back();
-        Recycle(e);
+        if (!Recycle(e)) return false;
     }
+    return true;
 }
 
 void ListView::RefreshActiveCellViews() {
-    for (ListViewCell* c : activeCells()) c->RefreshCellView();
+    std::vector<Ref<ListViewCell>> cells;
+    cells.reserve(active_.size());
+    for (const auto& e : active_)
+        if (e.cell) cells.push_back(e.cell);
+    Ref<ListView> me(this);
+    for (auto& r : cells) {
+        if (ListViewCell* c = r.get()) c->RefreshCellView();
+        if (!me) return;
+    }
 }
 
 ListViewCell* ListView::GetCellViewAtDataIndex(int dataIndex) const {
@@ -386,24 +419,32 @@ void ListView::Reload(bool keepPosition, float normalizedPosition) {
         return;
     }
     if (!EnsureSetup()) return;
+    Ref<ListView> me(this);
     const float oldPosition = count_ > 0 ? scrollPosition() : 0;
     StopTween();
+    if (!me || !hooked_) return;
     hooked_->StopMovement();
     snapArmed_ = snapPending_ = false;
-    RecycleAll();
+    if (!RecycleAll() || !hooked_) return;
 
     IListViewDataSource* source = dataSource();
-    count_ = source ? std::max(0, source->GetNumberOfCells(*this)) : 0;
+    const int count = source ? std::max(0, source->GetNumberOfCells(*this)) : 0;
+    if (!me) return;  // the source destroyed the list
+    count_ = count;
     sizes_.assign(static_cast<size_t>(count_), 0);
     starts_.assign(static_cast<size_t>(count_), 0);
     float at = 0;
     for (int i = 0; i < count_; ++i) {
-        float s = source->GetCellViewSize(*this, i);
+        source = dataSource();  // the source may go while it is asked
+        float s = source ? source->GetCellViewSize(*this, i) : 0.0f;
+        if (!me) return;
+        if (static_cast<size_t>(i) >= sizes_.size()) break;  // reloaded from inside
         if (!(s >= 0)) s = 0;  // negative or NaN
         sizes_[static_cast<size_t>(i)] = s;
         starts_[static_cast<size_t>(i)] = at;
         at += s + settings_.spacing;
     }
+    if (!hooked_ || !content()) return;  // the view was taken apart meanwhile
     const float view = viewportSize();
     loopActive_ = settings_.loop && count_ > 0 && at > 0;
     if (loopActive_) {
@@ -520,32 +561,36 @@ void ListView::RefreshVisibleNow(bool force) {
         last = CellAt(to);
         if (CellStart(last) >= to) --last;
     }
-    if (force) RecycleAll();
+    // Every call-back below may destroy the list: each step stops once it is gone.
+    if (force && !RecycleAll()) return;
     while (!active_.empty() &&
            (active_.front().cellIndex < first || active_.front().cellIndex > last)) {
         Entry e = std::move(active_.front());
-        active_.pop_front();
-        Recycle(e);
+        active_.erase(active_.begin());
+        if (!Recycle(e)) return;
     }
     while (!active_.empty() && active_.back().cellIndex > last) {
         Entry e = std::move(active_.back());
         active_.pop_back();
-        Recycle(e);
+        if (!Recycle(e)) return;
     }
     bool added = false;
     if (first <= last) {
         if (active_.empty()) {
-            for (int c = first; c <= last; ++c) Fetch(c, false);
+            for (int c = first; c <= last; ++c)
+                if (!Fetch(c, false)) return;
             added = true;
         } else {
             const int lo = active_.front().cellIndex, hi = active_.back().cellIndex;
-            for (int c = lo - 1; c >= first; --c) Fetch(c, true);
-            for (int c = hi + 1; c <= last; ++c) Fetch(c, false);
+            for (int c = lo - 1; c >= first; --c)
+                if (!Fetch(c, true)) return;
+            for (int c = hi + 1; c <= last; ++c)
+                if (!Fetch(c, false)) return;
             added = lo > first || hi < last;
         }
     }
     const bool moved = !reported_ || p != lastReported_;
-    if (moved || added || force) UpdateCellPositions(p);
+    if ((moved || added || force) && !UpdateCellPositions(p)) return;
     if (moved) {
         lastReported_ = p;
         reported_ = true;
@@ -605,14 +650,19 @@ void ListView::Settled(int cellIndex) {
     onSelectionChanged_.Invoke(PositiveModulo(cellIndex, count_));
 }
 
-void ListView::UpdateCellPositions(float p) {
+bool ListView::UpdateCellPositions(float p) {
     const float view = viewportSize();
-    for (auto& e : active_) {
-        ListViewCell* c = e.cell.get();
+    Ref<ListView> me(this);
+    // A cell's UpdatePosition may destroy cells or the list: read the list again each time.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const int cellIndex = active_[i].cellIndex;
+        ListViewCell* c = active_[i].cell.get();
         if (!c) continue;
-        float centre = CellStart(e.cellIndex) + CellSize(e.cellIndex) * 0.5f - p;
+        float centre = CellStart(cellIndex) + CellSize(cellIndex) * 0.5f - p;
         c->UpdatePosition(view > 0 ? centre / view : 0.0f);
+        if (!me) return false;
     }
+    return true;
 }
 
 void ListView::OnScrollRectMoved() {
@@ -662,7 +712,9 @@ void ListView::JumpToDataIndex(int dataIndex, JumpOptions options) {
 }
 
 void ListView::JumpToCell(int cellIndex, JumpOptions options) {
+    Ref<ListView> me(this);
     StopTween();
+    if (!me || !hooked_) return;
     hooked_->StopMovement();
     float target = CellStart(cellIndex) + options.cellOffset * CellSize(cellIndex) -
                    options.scrollerOffset * viewportSize();
@@ -670,6 +722,7 @@ void ListView::JumpToCell(int cellIndex, JumpOptions options) {
     if (!(options.duration > 0)) {
         SetRawPosition(target);
         RefreshVisible(false);
+        if (!me) return;  // no completion for a list that is gone (it may be the list's own)
         if (options.onComplete) options.onComplete();
         return;
     }
@@ -701,7 +754,9 @@ void ListView::Snap() {
             bestDistance = d;
         }
     }
+    Ref<ListView> me(this);
     StopTween();
+    if (!me) return;
     snapPending_ = true;
     snapCell_ = best;
     JumpOptions o;
@@ -733,8 +788,9 @@ void ListView::Update() {
     ScrollRect* sr = hooked_.get();
     if (!sr) return;
     if (sr->dragging()) {
+        Ref<ListView> me(this);
         StopTween();
-        snapArmed_ = true;
+        if (me) snapArmed_ = true;
         return;
     }
     if (tween_.active && FrameCount() != tween_.startFrame) {
@@ -754,7 +810,9 @@ void ListView::Update() {
             if (done) done();
             if (!me) return;  // the completion may have destroyed the list
         } else {
+            Ref<ListView> me(this);
             RefreshVisible(false);
+            if (!me) return;
         }
     }
     if (settings_.snapping && snapArmed_ && !tween_.active && count_ > 0) {

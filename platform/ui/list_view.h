@@ -32,8 +32,11 @@
 //    stops (the nearest item). JumpToItem moves an item to where itemPosition reads its index,
 //    at once or over a duration with the snap ease (no onSelectionChanged: the caller chose
 //    it). liveCells lists the cells shown with their data indices.
+//  - Any outside code the list runs (the data source, a cell's hooks, OnEnable/OnDisable of
+//    a cell it shows or recycles, a listener, a jump's completion) may destroy the list or
+//    its dialog at once: the list stops there and touches nothing more.
 // Frame-loop only.
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -206,7 +209,7 @@ class ListView : public Behaviour {
     struct Tween {
         bool active = false;
         float from = 0, to = 0, duration = 0, elapsed = 0;
-        int startFrame = -1;
+        std::int64_t startFrame = -1;
         EaseFunction ease;
         std::function<void()> onComplete;
     };
@@ -231,11 +234,12 @@ class ListView : public Behaviour {
     float ItemPoint(int cellIndex) const;
     void Settled(int cellIndex);
     void WrapIntoMiddle();
-    void Fetch(int cellIndex, bool front);
+    // These return false once a call-back has destroyed the list.
+    bool Fetch(int cellIndex, bool front);
     void Place(ListViewCell& cell, int cellIndex) const;
-    void Recycle(Entry& entry);
-    void RecycleAll();
-    void UpdateCellPositions(float p);
+    bool Recycle(Entry& entry);
+    bool RecycleAll();
+    bool UpdateCellPositions(float p);
     void OnScrollRectMoved();
     void SnapComplete();
     void Unhook();
@@ -270,7 +274,7 @@ class ListView : public Behaviour {
     int copies_ = 1;
     int middleCopy_ = 0;
 
-    std::deque<Entry> active_;  // consecutive cell indices
+    std::vector<Entry> active_;  // consecutive cell indices (a few: front inserts are cheap)
     std::vector<Ref<ListViewCell>> recycled_;
     int cellsCreated_ = 0;
     bool refreshing_ = false;

@@ -37,8 +37,9 @@ void Scrollbar::SetSize(float s) {
 
 void Scrollbar::SetNumberOfSteps(int n) {
     numberOfSteps_ = std::max(0, std::min(n, 11));
+    Ref<Scrollbar> me(this);
     Set(value_, true);
-    UpdateVisuals();
+    if (me) UpdateVisuals();  // a listener of the value may destroy the bar
 }
 
 void Scrollbar::SetDirection(Direction d) {

@@ -38,8 +38,11 @@ void Toggle::SetGroup(ToggleGroup* g) {
     if (ToggleGroup* old = group_.get()) old->UnregisterToggle(*this);
     group_ = g;
     if (g && IsActive()) {
+        // Registering may switch toggles, whose listeners may destroy this one or the group.
+        Ref<Toggle> me(this);
+        Ref<ToggleGroup> group(g);
         g->RegisterToggle(*this);
-        if (isOn_) g->NotifyToggleOn(*this);
+        if (me && group && isOn_) group->NotifyToggleOn(*this);
     }
 }
 
@@ -70,8 +73,9 @@ void Toggle::OnSubmit(BaseEventData&) {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
+    Ref<Toggle> me(this);
     if (ToggleGroup* g = group_.get()) g->RegisterToggle(*this);
-    PlayEffect();
+    if (me) PlayEffect();
 }
 
 void Toggle::OnDisable() {

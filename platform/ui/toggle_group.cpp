@@ -65,27 +65,46 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const {
 void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     bool old = allowSwitchOff_;
     allowSwitchOff_ = true;
-    for (Toggle* t : toggles()) {
-        if (sendCallback) {
-            t->SetIsOn(false);
-        } else {
-            t->SetIsOnWithoutNotify(false);
+    // Listeners may destroy toggles or the group as we go.
+    Ref<ToggleGroup> me(this);
+    for (auto& r : Snapshot()) {
+        if (Toggle* t = r.get()) {
+            if (sendCallback) {
+                t->SetIsOn(false);
+            } else {
+                t->SetIsOnWithoutNotify(false);
+            }
         }
+        if (!me) return;
     }
     allowSwitchOff_ = old;
 }
 
+std::vector<Ref<Toggle>> ToggleGroup::Snapshot() const {
+    std::vector<Ref<Toggle>> out;
+    out.reserve(toggles_.size());
+    for (auto& t : toggles_)
+        if (t) out.push_back(t);
+    return out;
+}
+
 void ToggleGroup::EnsureValidState() {
-    auto all = toggles();
+    // Switching runs listeners, which may destroy toggles or the group.
+    Ref<ToggleGroup> me(this);
+    auto all = Snapshot();
     if (!allowSwitchOff_ && !AnyTogglesOn() && !all.empty()) {
-        all.front()->SetIsOn(true);
-        NotifyToggleOn(*all.front());
+        Ref<Toggle> front = all.front();
+        front->SetIsOn(true);
+        if (!me) return;
+        if (Toggle* f = front.get()) NotifyToggleOn(*f);
+        if (!me) return;
     }
-    auto on = ActiveToggles();
-    if (on.size() > 1) {
-        Toggle* first = on.front();
-        for (Toggle* t : on)
-            if (t != first) t->SetIsOn(false);
+    std::vector<Ref<Toggle>> on;
+    for (auto& r : Snapshot())
+        if (r->isOn()) on.push_back(r);
+    for (size_t i = 1; i < on.size(); ++i) {
+        if (Toggle* t = on[i].get()) t->SetIsOn(false);
+        if (!me) return;
     }
 }
 

@@ -2,7 +2,8 @@
 // ToggleGroup: at most one of its toggles is on; unless allowSwitchOff, exactly one (when
 // it has any enabled toggle): turning one on turns the others off, and the one that is on
 // cannot be switched off by a tap. EnsureValidState (run on enable and on registration)
-// keeps the first toggle that is on, or turns the first one on.
+// keeps the first toggle that is on, or turns the first one on. A toggle's listener may
+// destroy other toggles or the group itself while the group switches them: the group stops.
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -35,6 +36,8 @@ class ToggleGroup : public Behaviour {
     void OnEnable() override { EnsureValidState(); }
 
   private:
+    // The live toggles, held weakly while listeners run.
+    std::vector<Ref<Toggle>> Snapshot() const;
     bool allowSwitchOff_ = false;
     std::vector<Ref<Toggle>> toggles_;
 };

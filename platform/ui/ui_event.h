@@ -86,6 +86,7 @@ class UIEvent {
     }
     // Replaces the named calls (those a template gave), keeping listeners added in code.
     void SetPersistentCalls(std::vector<PersistentCall::Bound> calls) {
+        ++state_->persistentEpoch;
         std::erase_if(state_->persistent, [](const Persistent& p) { return p.call != nullptr; });
         for (auto& c : calls) AddPersistentCall(c.target, std::move(c.call));
     }
@@ -97,7 +98,10 @@ class UIEvent {
     Object* GetPersistentTarget(int index) const {
         return state_->persistent.at(static_cast<size_t>(index)).target.get();
     }
-    void RemoveAllPersistentListeners() { state_->persistent.clear(); }
+    void RemoveAllPersistentListeners() {
+        ++state_->persistentEpoch;
+        state_->persistent.clear();
+    }
     int GetPersistentEventCount() const { return static_cast<int>(state_->persistent.size()); }
     int runtimeListenerCount() const {
         int n = 0;
@@ -117,10 +121,15 @@ class UIEvent {
         }
     }
 
+    // Walks the lists in place (no copy, so a steady frame allocates nothing); the state
+    // is held so a listener may destroy the widget that owns this event.
     void Invoke(Args... args) {
-        auto state = state_;  // survives the owner's destruction during the call
-        auto persistent = state->persistent;
-        for (auto& p : persistent) {
+        auto state = state_;
+        ++state->depth;
+        const unsigned epoch = state->persistentEpoch;
+        const size_t persistentCount = state->persistent.size();
+        for (size_t i = 0; i < persistentCount && i < state->persistent.size(); ++i) {
+            const Persistent p = state->persistent[i];  // handles only: no allocation
             if (p.plain) {
                 (*p.plain)(args...);
             } else if (Object* t = p.target.get()) {
@@ -133,14 +142,17 @@ class UIEvent {
                     p.call->Invoke(*t, nullptr);
                 }
             }
+            if (state->persistentEpoch != epoch) break;  // the list was replaced meanwhile
         }
-        std::vector<std::shared_ptr<Listener>> now;
-        now.reserve(state->runtime.size());
-        for (auto& e : state->runtime)
-            if (e.fn) now.push_back(e.fn);
-        std::erase_if(state->runtime, [](const Entry& e) { return !e.fn; });
-        for (auto& fn : now)
-            if (state->Alive(*fn)) (*fn)(args...);
+        // Runtime listeners removed meanwhile are nulled, not erased, until the outermost
+        // Invoke ends; ones added meanwhile lie past `count`.
+        const size_t count = state->runtime.size();
+        for (size_t i = 0; i < count && i < state->runtime.size(); ++i) {
+            const std::shared_ptr<Listener> fn = state->runtime[i].fn;
+            if (fn) (*fn)(args...);
+        }
+        if (--state->depth == 0)
+            std::erase_if(state->runtime, [](const Entry& e) { return !e.fn; });
     }
 
   private:
@@ -158,12 +170,8 @@ class UIEvent {
         std::vector<Persistent> persistent;
         std::vector<Entry> runtime;
         int nextId = 0;
-        // A runtime listener removed during this Invoke does not run.
-        bool Alive(const Listener& fn) const {
-            for (auto& e : runtime)
-                if (e.fn.get() == &fn) return true;
-            return false;
-        }
+        int depth = 0;              // Invokes under way
+        unsigned persistentEpoch = 0;  // bumped when persistent listeners are removed
     };
     std::shared_ptr<State> state_;
 };

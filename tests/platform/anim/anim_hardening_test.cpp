@@ -96,15 +96,31 @@ TEST_F(AnimHardeningTest, AThrowingReceiverLeavesTheLegacyAnimationsEventsRunnin
 }
 
 TEST_F(AnimHardeningTest, AThrowingReceiverInOneGraphDoesNotFreezeTheOthers) {
-    Rig a = MakeRig("a", {"Hit"}, false);
-    Rig b = MakeRig("b", {"Hit"}, false);
-    b.thrower->plain = true;
-    PlayableGraph ga, gb;
-    PlayClip(*a.go->AddComponent<Animator>(), Clip("a", 0.5f, true, {{0.25f, "Hit"}}), ga);
-    PlayClip(*b.go->AddComponent<Animator>(), Clip("b", 0.5f, true, {{0.25f, "Hit"}}), gb);
-    Tick(0.125f, 16);  // four loops
-    EXPECT_EQ(a.recorder->Count("Hit"), 4);
-    EXPECT_EQ(b.recorder->Count("Hit"), 4);
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "throws an int" : "throws an exception");
+        Rig a = MakeRig("a", {"Hit"}, false);
+        Rig b = MakeRig("b", {"Hit"}, false);
+        b.thrower->plain = true;
+        // The receivers' throws stay inside the event delivery; an observer of the fired
+        // events throws out of the first graph's step itself.
+        PlayableGraph gb, ga;
+        auto* bAnimator = b.go->AddComponent<Animator>();
+        PlayClip(*bAnimator, Clip("b", 0.5f, true, {{0.25f, "Hit"}}), gb);
+        PlayClip(*a.go->AddComponent<Animator>(), Clip("a", 0.5f, true, {{0.25f, "Hit"}}), ga);
+        auto c = bAnimator->animationEventFired().Subscribe([plain](const AnimationEvent&) {
+            if (plain) throw 5;
+            throw std::runtime_error("observer fault");
+        });
+        log::TestSink sink;
+        Tick(0.125f, 16);  // four loops
+        EXPECT_EQ(a.recorder->Count("Hit"), 4);
+        EXPECT_EQ(b.recorder->Count("Hit"), 4);
+        EXPECT_TRUE(sink.Contains(plain ? "a playable graph threw" : "observer fault"));
+        gb.Destroy();
+        ga.Destroy();
+        Object::DestroyImmediate(a.go);
+        Object::DestroyImmediate(b.go);
+    }
 }
 
 TEST_F(AnimHardeningTest, NonFiniteSpeedsAreRefusedAndTheEventWalkNeverConvertsThem) {

@@ -2,9 +2,12 @@
 // plays timelines of call-back clips.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "anim_test_support.h"
+#include "platform/log/log.h"
 
 namespace eng::anim {
 namespace {
@@ -265,6 +268,65 @@ TEST_F(PlayableDirectorTest, ABehaviourMayStopItsDirector) {
     EXPECT_TRUE(trace->lines.empty());
     EXPECT_EQ(director->state(), PlayState::Paused);
 }
+
+// A behaviour that throws from one of its hooks, every time, with an int or an exception.
+enum class Hook { Play, Process, Pause };
+struct ThrowCase {
+    const char* name;
+    Hook hook;
+    bool plain;
+};
+
+class DirectorThrowTest : public PlayableDirectorTest,
+                          public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(DirectorThrowTest, AThrowingBehaviourLeavesItsDirectorRunning) {
+    class Throws : public PlayableBehaviour {
+      public:
+        explicit Throws(ThrowCase c) : c_(c) {}
+        void OnBehaviourPlay(const FrameData&) override { Maybe(Hook::Play); }
+        void OnBehaviourPause(const FrameData&) override { Maybe(Hook::Pause); }
+        void ProcessFrame(const FrameData&, Object*) override { Maybe(Hook::Process); }
+
+      private:
+        void Maybe(Hook h) const {
+            if (h != c_.hook) return;
+            if (c_.plain) throw 3;
+            throw std::runtime_error("bad binding");
+        }
+        ThrowCase c_;
+    };
+    const ThrowCase c = GetParam();
+    auto asset = std::make_shared<TimelineAsset>("cut");
+    auto& first = asset->AddTrack("first");
+    asset->AddClip(first, 0.0, 0.5, [c] { return std::make_unique<Throws>(c); }, "x");
+    auto& hero = asset->AddTrack("hero");
+    asset->AddClip(
+        hero, 0.0, 0.5, [t = trace] { return std::make_unique<Probe>(t); }, "a");
+    asset->AddClip(
+        hero, 0.5, 0.5, [t = trace] { return std::make_unique<Probe>(t); }, "b");
+    director->SetExtrapolationMode(DirectorWrapMode::Loop);
+    director->Play(asset);
+    log::TestSink sink;
+    Tick(0.25f, 4);  // across the thrower's end and round again
+    EXPECT_EQ(trace->lines,
+              (std::vector<std::string>{"play a", "a 0.50 -", "pause a", "play b", "b 0.00 -",
+                                        "b 0.50 -", "pause b", "play a", "a 0.00 -"}));
+    EXPECT_TRUE(sink.Contains(c.plain ? "threw" : "bad binding"));
+    director->Stop();
+    EXPECT_EQ(trace->lines.back(), "pause a");
+    director->Play();
+    Tick(0.25f);
+    EXPECT_EQ(trace->lines.back(), "a 0.50 -") << "the director plays again after a stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, DirectorThrowTest,
+    ::testing::Values(ThrowCase{"play", Hook::Play, false}, ThrowCase{"process", Hook::Process, false},
+                      ThrowCase{"pause", Hook::Pause, false}, ThrowCase{"play_int", Hook::Play, true},
+                      ThrowCase{"process_int", Hook::Process, true},
+                      ThrowCase{"pause_int", Hook::Pause, true}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 TEST(TimelineJsonTest, ClipsGetBehavioursFromTheFactoryByType) {
     auto trace = std::make_shared<Trace>();

@@ -52,6 +52,32 @@ TEST_F(AudioSourceTest, ClipsLoadByName) {
     EXPECT_EQ(music->frequency(), 44100);
 }
 
+TEST_F(AudioSourceTest, TheHistoryKeepsOnlyTheLatestPlays) {
+    const size_t cap = mixer.historyCapacity();
+    ASSERT_GT(cap, 0u);
+    const int plays = static_cast<int>(cap) * 2 + 7;
+    for (int i = 0; i < plays; ++i) {
+        source->PlayOneShot(hit, static_cast<float>(i % 100) / 100);
+        if (i % 50 == 0) Tick(0.01f);
+    }
+    ASSERT_EQ(mixer.history().size(), cap);
+    EXPECT_FLOAT_EQ(mixer.history().back().volumeScale, static_cast<float>((plays - 1) % 100) / 100)
+        << "the newest play is last";
+    EXPECT_FLOAT_EQ(mixer.history().front().volumeScale,
+                    static_cast<float>((plays - static_cast<int>(cap)) % 100) / 100)
+        << "the oldest kept is the cap-th from the end";
+    EXPECT_EQ(mixer.CountPlays("se_hit"), static_cast<int>(cap));
+
+    mixer.SetHistoryCapacity(3);
+    ASSERT_EQ(mixer.history().size(), 3u);
+    EXPECT_FLOAT_EQ(mixer.history().back().volumeScale, static_cast<float>((plays - 1) % 100) / 100);
+    source->PlayOneShot(hit);
+    EXPECT_EQ(mixer.history().size(), 3u);
+    mixer.SetHistoryCapacity(0);
+    source->PlayOneShot(hit);
+    EXPECT_TRUE(mixer.history().empty());
+}
+
 TEST_F(AudioSourceTest, PlayOneShotIsRecordedWithItsVolumeScaleAndSoundsForTheClipsLength) {
     source->SetVolume(0.5f);
     source->PlayOneShot(hit, 0.4f);

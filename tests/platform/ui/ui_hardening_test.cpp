@@ -163,6 +163,46 @@ TEST_F(DropdownPlacementTest, ListStaysOnScreen) {
     }
 }
 
+TEST_F(DropdownPlacementTest, AListTallerThanTheScreenIsCutToItAndScrolls) {
+    GameObject* canvas = MakeCanvas("canvas");
+    const int options = 60;  // 2,400 units of items on a 1,080 screen
+    Dropdown* dd = MakeDropdown(canvas, {0, 0}, options);
+    Tap(*dd->gameObject());
+    ASSERT_TRUE(dd->IsExpanded());
+    GameObject* list = dd->transform()->Find("Dropdown List")->gameObject();
+    const Rect shown = ScreenRect(list);
+    EXPECT_GE(shown.yMin(), -0.5f);
+    EXPECT_LE(shown.yMax(), 1080.5f);
+    EXPECT_NEAR(shown.height, 1080, 0.5f) << "as tall as the screen allows";
+    auto items = dd->items();
+    ASSERT_EQ(items.size(), static_cast<size_t>(options));
+    EXPECT_LT(ScreenRect(items.back()).yMax(), shown.yMin()) << "the end starts out of view";
+
+    // Drags up bring the end into view; a drag chooses nothing.
+    const Vector2 c = shown.center();
+    for (int i = 0; i < 2; ++i) {
+        Drag({c - Vector2{0, 400}, c - Vector2{0, 200}, c, c + Vector2{0, 200}, c + Vector2{0, 400}});
+        Frame(30);
+    }
+    EXPECT_TRUE(dd->IsExpanded());
+    EXPECT_EQ(dd->value(), 0);
+    const Rect last = ScreenRect(items.back());
+    EXPECT_NEAR(last.yMin(), shown.yMin(), 0.5f) << "scrolled to the end and no further";
+    Tap(*items.back());
+    EXPECT_EQ(dd->value(), options - 1);
+
+    // Opened again, the chosen item is in view.
+    Frame();
+    Tap(*dd->gameObject());
+    ASSERT_TRUE(dd->IsExpanded());
+    items = dd->items();
+    list = dd->transform()->Find("Dropdown List")->gameObject();
+    const Rect chosen = ScreenRect(items.back());
+    EXPECT_GE(chosen.yMin(), ScreenRect(list).yMin() - 0.5f);
+    EXPECT_LE(chosen.yMax(), ScreenRect(list).yMax() + 0.5f);
+    Object::DestroyImmediate(canvas);
+}
+
 TEST_F(DropdownPlacementTest, ListFadesAndLocksWithItsDialog) {
     GameObject* canvas = MakeCanvas("canvas");
     GameObject* dialog = MakeImage("dialog", canvas, {}, {800, 600})->gameObject();
