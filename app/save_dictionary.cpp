@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/save_stores.h"
 
@@ -92,6 +93,16 @@ void SaveDictionary::SetRaw(std::string_view key, std::string_view jsonText) {
         throw std::invalid_argument("the value of '" + std::string(key) + "' in the key store '" +
                                     name_ + "' is not JSON");
     entries_[std::string(key)] = std::string(jsonText);
+}
+
+void SaveDictionary::NotOfType(std::string_view key) const {
+    // The text itself stays out of the log (a store may hold ids and tokens).
+    if (!loggedKeys_.emplace(key).second) return;
+    eng::log::Get("SaveDictionary")
+        ->warn(
+            "key store '{}': the value of '{}' is not of the asked type; read as absent, "
+            "kept as it is",
+            name_, key);
 }
 
 bool SaveDictionary::Remove(std::string_view key) {
