@@ -52,6 +52,30 @@ class GoAppWatcher {
     // A pause report (true: to the background), as the application gives it.
     void NotifyPause(bool paused);
 
+    // The offline coin bonus: minutes away (a 32-bit float, clamped to maxHours x 60) over
+    // perMinute, times gold and rate, times (1 + bonus percent / 100), rounded to the
+    // nearest integer with halves to even; saturates at the int range.
+    struct RestRules {
+        int minMinutes = 5;
+        int maxHours = 12;
+        int perMinute = 5;
+        float rate = 0.5f;
+    };
+    static int RestCoins(double elapsedSeconds, int goldMin, float bonusPercent,
+                         const RestRules& rules);
+    // What a rest check did.
+    struct RestResult {
+        bool checked = false;  // a recorded pause was used (REST_READY consumed)
+        int coins = 0;
+        double elapsedSeconds = 0;
+    };
+    static constexpr const char* kRestStoreName = "rst";
+    // With a recorded pause ("rst": REST_READY, REST_TS): pays the bonus for the time since
+    // (at least minMinutes; a clock moved back pays nothing), then records `now`. No map
+    // row for the player's map: no coins (logged), the pause consumed all the same. A
+    // damaged "rst" is logged and the check goes on empty.
+    RestResult CheckRestBonus(Util::DateTime now);
+
   private:
     void Resume();
 

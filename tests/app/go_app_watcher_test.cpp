@@ -94,5 +94,32 @@ TEST_F(GoAppWatcherTest, CheckDBComparesTheDataFileWithTheRecord) {
     }
 }
 
+TEST(GoAppWatcherRest, CoinsFollowTheTimeAwayInSinglePrecisionHalvesToEven) {
+    const GoAppWatcher::RestRules defaults;
+    const GoAppWatcher::RestRules unit{1, 12, 1, 0.5f};
+    struct Case {
+        const char* name;
+        double seconds;
+        int gold;
+        float bonus;
+        GoAppWatcher::RestRules rules;
+        int coins;
+    };
+    const Case cases[] = {
+        {"TwoHours", 2 * 3600, 40, 0, defaults, 480},
+        {"ThirtyHoursClampedToTwelve", 30 * 3600, 40, 0, defaults, 2880},
+        {"FiveMinutes", 300, 40, 0, defaults, 20},
+        {"WithABonus", 2 * 3600, 40, 50, defaults, 720},
+        {"HalfDown", 60, 1, 0, unit, 0},     // 0.5
+        {"HalfUp", 180, 1, 0, unit, 2},      // 1.5
+        {"HalfToEven", 300, 1, 0, unit, 2},  // 2.5
+        {"Backwards", -3600, 40, 0, defaults, 0},
+        {"Saturates", 12 * 3600, 2000000000, 0, defaults, 2147483647},
+        {"NoRateDivisor", 3600, 40, 0, GoAppWatcher::RestRules{5, 12, 0, 0.5f}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GoAppWatcher::RestCoins(c.seconds, c.gold, c.bonus, c.rules), c.coins) << c.name;
+}
+
 }  // namespace
 }  // namespace Brevik

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/entry/sc_entry.h"
+#include "app/go_app_watcher.h"
 #include "app/network_loading_indicator.h"
 #include "app/save_dictionary.h"
 #include "app/scene_table.h"
@@ -30,6 +31,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/settings.h"
 #include "platform/web/web_client.h"
+#include "player/user_data.h"
+#include "player/user_data_manager.h"
 #include "support/http_test_server.h"
 
 namespace Brevik::Scene {
@@ -317,6 +320,48 @@ TEST(ScEntryDownload, TheTextsAreFetchedWhenDue) {
         });
         ASSERT_EQ(boot.report().status, ScEntry::Status::Succeeded);
         EXPECT_EQ(server.To(kTextsRemote + ".checksum") - before, c.fetched ? 1u : 0u);
+    }
+}
+
+// The rest check after a boot: a recorded pause pays for the time away and is consumed.
+TEST(GoAppWatcherRestCheck, ARecordedPausePaysOnceAndIsConsumed) {
+    struct Case {
+        const char* name;
+        std::int64_t secondsAway;
+        bool ready;
+        bool checked;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"TwoHours", 7200, true, true, true},    {"FourMinutesFiftyNine", 299, true, true, false},
+        {"FiveMinutes", 300, true, true, true},  {"ClockMovedBack", -7200, true, true, false},
+        {"NotReady", 7200, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        Boot boot(folder.root(), "");
+        ASSERT_EQ(boot.report().status, ScEntry::Status::Succeeded);
+        const auto now = Util::GameClock::UtcNow();
+        {
+            SaveDictionary rst(GoAppWatcher::kRestStoreName);
+            rst.Set("REST_READY", c.ready ? 1 : 0);
+            rst.Set("REST_TS", Util::ToTicks(now) - c.secondsAway * Util::kTicksPerSecond);
+            rst.Save();
+        }
+        const std::int64_t before = GameContext::UserDataManager().GetUserData().GetCoin();
+        const auto result = GoAppWatcher::Current().CheckRestBonus(now);
+        EXPECT_EQ(result.checked, c.checked);
+        const auto map = GameContext::MasterDatabase().GetMap(
+            GameContext::UserDataManager().GetCurrentMap(), GameDefine::MapKind::Story);
+        ASSERT_TRUE(map) << "the sample data has the first story map";
+        EXPECT_EQ(result.coins > 0, c.paid && map->GoldMin > 0) << result.coins;
+        EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetCoin() - before, result.coins);
+        SaveDictionary rst(GoAppWatcher::kRestStoreName);
+        rst.Load();
+        EXPECT_EQ(rst.Get<int>("REST_READY"), 0) << "consumed (or never ready)";
+        const auto again = GoAppWatcher::Current().CheckRestBonus(now);
+        EXPECT_FALSE(again.checked) << "a pause pays once";
     }
 }
 
