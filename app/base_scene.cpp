@@ -27,8 +27,8 @@ bool BaseLoadingScene::IsNextSceneReady() const {
     return load_ && (load_->isDone() || load_->progress() >= 0.9f);
 }
 
-eng::Routine BaseLoadingScene::ProgressRoutine() {
-    OnProgress(0);
+eng::Routine BaseLoadingScene::PreloadNextScene() {
+    OnLoadProgress(0);
     if (!eng::SceneManager::Current().IsRegistered(nextSceneName_)) {
         Log()->error("no scene named \"{}\" to load", nextSceneName_);
         co_return;
@@ -36,17 +36,17 @@ eng::Routine BaseLoadingScene::ProgressRoutine() {
     load_ = eng::SceneManager::Current().LoadSceneAsync(nextSceneName_);
     load_->SetAllowSceneActivation(false);
     while (!IsNextSceneReady()) {
-        OnProgress(load_->progress());
+        OnLoadProgress(load_->progress());
         co_await eng::NextFrame();
     }
-    OnProgress(1);
+    OnLoadProgress(1);
 }
 
-eng::Routine BaseLoadingScene::LoadNext(std::any argument, bool waitInLine) {
-    if (waitInLine) {
-        co_await ProgressRoutine();
+eng::Routine BaseLoadingScene::LoadNextScene(std::any argument, bool waitForLoad) {
+    if (waitForLoad) {
+        co_await PreloadNextScene();
     } else {
-        StartCoroutine(ProgressRoutine());
+        StartCoroutine(PreloadNextScene());
         // The progress routine ends with this scene if the load cannot start: stop too.
         eng::Ref<BaseLoadingScene> self(this);
         while (self && !IsNextSceneReady() &&
@@ -55,10 +55,10 @@ eng::Routine BaseLoadingScene::LoadNext(std::any argument, bool waitInLine) {
         if (!self) co_return;
     }
     if (!load_) co_return;
-    co_await ActivateNext(std::move(argument));
+    co_await ActivateNextScene(std::move(argument));
 }
 
-eng::Routine BaseLoadingScene::ActivateNext(std::any argument) {
+eng::Routine BaseLoadingScene::ActivateNextScene(std::any argument) {
     // Locals: this scene's objects go with the activation.
     const std::shared_ptr<eng::SceneLoadOperation> load = load_;
     const std::string next = nextSceneName_;

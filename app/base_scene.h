@@ -63,16 +63,16 @@ class BaseLoadingScene : public BaseScene {
     const std::string& NextSceneName() const { return nextSceneName_; }
 
     // The progress routine in line, or beside it while polling IsNextSceneReady; then
-    // ActivateNext. A next scene that is no registered scene is logged and not loaded.
-    eng::Routine LoadNext(std::any argument, bool waitInLine);
+    // ActivateNextScene. A next scene that is no registered scene is logged and not loaded.
+    eng::Routine LoadNextScene(std::any argument, bool waitForLoad);
     // Loads the next scene with activation held back, reporting progress.
-    eng::Routine ProgressRoutine();
+    eng::Routine PreloadNextScene();
     // The load has reached 0.9 (all but the activation).
     bool IsNextSceneReady() const;
-    eng::Routine ActivateNext(std::any argument);
+    eng::Routine ActivateNextScene(std::any argument);
 
   protected:
-    virtual void OnProgress(float progress) { (void)progress; }
+    virtual void OnLoadProgress(float progress) { (void)progress; }
 
   private:
     Brevik::Core::SceneMover* mover_ = nullptr;

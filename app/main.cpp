@@ -1,6 +1,8 @@
 // The brevik executable: boots the game (the entry scene's start-up) and runs its frame
 // loop on the real clock.
-//   brevik [--frames N] [--data-dir DIR] [--fast]
+//   brevik [--frames N] [--data-dir DIR] [--fast] [--script FILE]
+// With --script the run plays the file's steps (app/script/script_parser.h) without waiting
+// for frame boundaries; a bad file or a failed step ends it with one line and exit code 3.
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
@@ -8,21 +10,24 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include "app/battle/sc_battle.h"
+#include "app/entry/data_folder_lock.h"
 #include "app/entry/sc_entry.h"
+#include "app/scene_table.h"
+#include "app/script/script_player.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/camera/camera_types.h"
-#include "platform/core/ref.h"
 #include "platform/physics2d/physics2d_types.h"
 #include "platform/render/render_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 #include "platform/skel/skel_types.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
@@ -48,21 +53,25 @@ void RegisterEngineTypes() {
 
 using Brevik::Scene::ScEntry;
 
-void RegisterScenes(eng::SceneManager& scenes, eng::Ref<ScEntry>& entry) {
-    scenes.Register(ScEntry::kSceneName, [&entry](eng::Scene scene) {
-        entry = eng::Ref<ScEntry>(ScEntry::BuildScene(scene));
-    });
+bool Booting() {
+    const auto report = ScEntry::CurrentReport();
+    return report == nullptr || report->status == ScEntry::Status::NotStarted ||
+           report->status == ScEntry::Status::Running;
 }
 
-bool Booting(const eng::Ref<ScEntry>& entry) {
-    const ScEntry* e = entry.get();
-    return e == nullptr || e->status() == ScEntry::Status::NotStarted ||
-           e->status() == ScEntry::Status::Running;
-}
-
-int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
+int Run(long long frames, const std::filesystem::path& dataDir, bool fast,
+        std::optional<Brevik::Script::ScriptPlayer> script) {
+    // One process per data folder, for the whole run; a second one stops before the
+    // runtime exists, so it writes nothing there.
+    const std::filesystem::path persistent = std::filesystem::absolute(dataDir);
+    std::string lockError;
+    auto lock = Brevik::Scene::DataFolderLock::Acquire(persistent, lockError);
+    if (!lock) {
+        std::fprintf(stderr, "brevik: %s\n", lockError.c_str());
+        return ScEntry::kFailureExitCode;
+    }
     eng::RuntimeOptions options;
-    options.persistentDataPath = std::filesystem::absolute(dataDir);
+    options.persistentDataPath = persistent;
     options.streamingAssetsPath = BREVIK_STREAMING_ASSETS_DIR;
     options.resourcesPath = std::filesystem::path(BREVIK_ASSETS_DIR) / "Resources";
     options.version = BREVIK_VERSION;
@@ -76,9 +85,7 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
         [](const std::string& url) { std::printf("brevik: open URL %s\n", url.c_str()); });
 
     auto& scenes = runtime.Service<eng::SceneManager>();
-    eng::Ref<ScEntry> entry;
-    RegisterScenes(scenes, entry);
-    Brevik::ScBattle::Register();
+    Brevik::Scene::RegisterScenes();
     scenes.LoadScene(ScEntry::kSceneName);
 
     using Clock = std::chrono::steady_clock;
@@ -89,8 +96,7 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
     long long reported = 0;
     // A short run still finishes the start-up (it takes a few frames), within bounds.
     constexpr long long kBootFrameLimit = 600;
-    for (long long n = 0; frames <= 0 || n < frames || (Booting(entry) && n < kBootFrameLimit);
-         ++n) {
+    for (long long n = 0; frames <= 0 || n < frames || (Booting() && n < kBootFrameLimit); ++n) {
         if (app.isQuitting() || gInterrupted) break;
         float dt = static_cast<float>(1.0 / kFrameRate);
         if (!fast) {
@@ -103,6 +109,14 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast) {
                 next = now;  // after a long stall, do not race to catch up
         }
         runtime.Tick(dt);
+        if (script) {
+            const auto state = script->Advance();
+            if (state == Brevik::Script::ScriptPlayer::State::Failed) {
+                std::fprintf(stderr, "brevik: %s\n", script->failure().c_str());
+                return Brevik::Script::ScriptPlayer::kFailureExitCode;
+            }
+            if (state == Brevik::Script::ScriptPlayer::State::Quit) app.Quit(0);
+        }
         auto second = static_cast<long long>(runtime.time().unscaledTimeAsDouble());
         if (second > reported) {
             reported = second;
@@ -129,12 +143,29 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for the persistent data (created if missing)")
         ->capture_default_str();
     cli.add_flag("--fast", fast, "Do not wait for the frame boundary (scripted runs)");
+    std::string scriptFile;
+    cli.add_option("--script", scriptFile,
+                   "Play the steps of FILE (tap, key, wait, wait-scene, wait-dialog, "
+                   "wait-closed, quit); exit 3 when a step fails");
     CLI11_PARSE(cli, argc, argv);
+
+    std::optional<Brevik::Script::ScriptPlayer> script;
+    if (!scriptFile.empty()) {
+        try {
+            const auto text = eng::storage::ReadFile(scriptFile);
+            if (!text) throw Brevik::Script::ScriptError(scriptFile + ": no such file");
+            script.emplace(Brevik::Script::ParseScript(*text, scriptFile), scriptFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brevik: %s\n", e.what());
+            return Brevik::Script::ScriptPlayer::kFailureExitCode;
+        }
+        fast = true;
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
-        return Run(frames, dataDir, fast);
+        return Run(frames, dataDir, fast, std::move(script));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brevik: error: %s\n", e.what());
         return 1;

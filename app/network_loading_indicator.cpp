@@ -30,7 +30,9 @@ void NetworkLoadingIndicator::Show() {
 }
 
 void NetworkLoadingIndicator::Hide() {
-    if (!overlay) throw std::logic_error("loading_gameobject is null");
+    // Nothing shown yet (or the overlay is gone): nothing to hide, and the caller's step
+    // (often a clean-up after a failure) goes on.
+    if (!overlay) return;
     overlay->SetActive(false);
 }
 

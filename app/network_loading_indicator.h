@@ -13,7 +13,7 @@ class NetworkLoadingIndicator {
     static constexpr const char* kTemplate = "Common/NetworkLoading";
 
     void Show();
-    // std::logic_error "loading_gameobject is null" before any Show.
+    // Does nothing before any Show.
     void Hide();
     bool IsShowing() const;
     Util::DisposableLock Lock() { return Util::DisposableLock(*this); }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/save_stores.h"
 
@@ -107,6 +108,16 @@ void SaveDictionary::Put(std::string_view key, std::string jsonText) {
 
 void SaveDictionary::SetRaw(std::string_view key, std::string_view jsonText) {
     Put(key, std::string(jsonText));
+}
+
+void SaveDictionary::NotOfType(std::string_view key) const {
+    // The text itself stays out of the log (a store may hold ids and tokens).
+    if (!loggedKeys_.emplace(key).second) return;
+    eng::log::Get("SaveDictionary")
+        ->warn(
+            "key store '{}': the value of '{}' is not of the asked type; read as absent, "
+            "kept as it is",
+            name_, key);
 }
 
 bool SaveDictionary::Remove(std::string_view key) {

@@ -5,13 +5,16 @@
 // only. The stores of a run live in "<persistent data path>/<name>.json" (one
 // eng::storage::SaveStore per name, shared by the instances of that name).
 // Failures: Load of an unreadable file throws eng::storage::CorruptStoreError (the file is
-// kept aside, the entries are kept), Save throws eng::storage::StorageError (the entries
-// stay in memory), a stored text that is not the asked type throws eng::codec::JsonError.
+// kept aside, the entries are kept; owners log it and go on empty), Save throws
+// eng::storage::StorageError (the entries stay in memory). A stored text that is not the
+// asked type reads as absent: logged once per key, the text kept as it was.
 // A run without a persistent data path has no stores: std::logic_error. Frame-loop only.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/codec/json_record.h"
@@ -54,21 +57,30 @@ class SaveDictionary {
     template <class T>
     bool TryGet(std::string_view key, T& value,
                 std::optional<T> defaultValue = std::nullopt) const {
-        if (auto text = GetRaw(key)) {
-            value = eng::codec::ParseJson<T>(*text);
+        if (auto read = Read<T>(key)) {
+            value = std::move(*read);
             return true;
         }
         if (!defaultValue) return false;
         value = std::move(*defaultValue);
         return true;
     }
+    // An int or 64-bit integer; 0 when absent.
+    template <class T>
+    requires std::is_integral_v<T> T Get(std::string_view key)
+    const { return Read<T>(key).value_or(T{0}); }
+    // A text or record; nullopt when absent.
+    template <class T>
+    std::optional<T> GetOrNull(std::string_view key) const {
+        return Read<T>(key);
+    }
     // Present: a new list read from the stored text, true. Absent: the default list and
     // whether it holds anything.
     template <class T>
     bool TryGetList(std::string_view key, std::vector<T>& list,
                     std::vector<T> defaultList = {}) const {
-        if (auto text = GetRaw(key)) {
-            list = eng::codec::ParseJson<std::vector<T>>(*text);
+        if (auto read = Read<std::vector<T>>(key)) {
+            list = std::move(*read);
             return true;
         }
         list = std::move(defaultList);
@@ -79,9 +91,23 @@ class SaveDictionary {
     eng::storage::SaveStore& Store() const;
     // Each text is checked once, here; the store takes it as it is.
     void Put(std::string_view key, std::string jsonText);
+    // The key's value, nullopt when absent or not of the type (logged once per key).
+    template <class T>
+    std::optional<T> Read(std::string_view key) const {
+        auto text = GetRaw(key);
+        if (!text) return std::nullopt;
+        try {
+            return eng::codec::ParseJson<T>(*text);
+        } catch (const std::exception&) {
+            NotOfType(key);
+            return std::nullopt;
+        }
+    }
+    void NotOfType(std::string_view key) const;
 
     std::string name_;
     std::map<std::string, eng::storage::SaveStore::CheckedValue, std::less<>> entries_;
+    mutable std::set<std::string, std::less<>> loggedKeys_;
 };
 
 }  // namespace Brevik

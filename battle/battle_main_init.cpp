@@ -292,9 +292,8 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     GameContext::ResourceManager().Init(&GameContext::AssetLoader(), nullptr);
     isGameEnd_ = false;
     // 6: the app watcher's pause stream.
-    subscriptions_.push_back(GoAppWatcher::Current().OnAppPause().Subscribe([this](bool paused) {
-        if (paused) OnAppPause();
-    }));
+    subscriptions_.push_back(
+        GoAppWatcher::Current().OnAppPause().Subscribe([this](eng::rx::Unit) { OnAppPause(); }));
     // 7
     if (auto* a = auto_.get()) a->Hide();
 

@@ -13,11 +13,13 @@
 #include <system_error>
 
 #include "app/entry/sc_entry.h"
+#include "app/scene_table.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "platform/log/log.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 
@@ -40,18 +42,23 @@ std::unique_ptr<eng::Runtime> MakeRuntime(const fs::path& persistent) {
     return std::make_unique<eng::Runtime>(options);
 }
 
-// One whole start on the folder; the step times of the report go into `steps`.
+// One whole start on the folder, through the scene table as the executable starts; the
+// step times of the report go into `steps`.
 bool BootOnce(const fs::path& persistent, std::map<std::string, double>& steps) {
     auto runtime = MakeRuntime(persistent);
-    ScEntry* entry = ScEntry::BuildScene(eng::Scene());
+    Brevik::Scene::RegisterScenes();
+    eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
+    std::shared_ptr<const ScEntry::Report> report;
     for (int frame = 0; frame < 60; ++frame) {
         runtime->Tick(1.0f / 60);
-        const auto status = entry->status();
-        if (status == ScEntry::Status::Failed) return false;
-        if (status == ScEntry::Status::Succeeded) break;
+        report = ScEntry::CurrentReport();
+        if (!report) continue;
+        if (report->status == ScEntry::Status::Failed) return false;
+        if (report->status == ScEntry::Status::Succeeded) break;
     }
-    for (const auto& step : entry->report()->steps) steps[step.step] = step.milliseconds;
-    return entry->status() == ScEntry::Status::Succeeded;
+    if (!report) return false;
+    for (const auto& step : report->steps) steps[step.step] = step.milliseconds;
+    return report->status == ScEntry::Status::Succeeded;
 }
 
 void Report(benchmark::State& state, const std::map<std::string, double>& steps) {

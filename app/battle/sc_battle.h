@@ -1,6 +1,6 @@
 #pragma once
 // ScBattle: the battle scene's root component. Its scene is the object template
-// "Battle/ScBattle" (the battle world, the battle screen and the driver object "BattleMain"
+// "Scene/ScBattle" (the battle world, the battle screen and the driver object "BattleMain"
 // the driver binds its references from). Init keeps the mode and starts the battle
 // through BattleMain.InitGame; a battle that refuses to start (its mode's state missing)
 // goes back to the main scene.
@@ -20,7 +20,7 @@ class BattleMain;
 class ScBattle final : public Kelvrun::Manager::Scene::BaseSceneOf<BattleSceneArgs> {
   public:
     static constexpr const char* kSceneName = "ScBattle";
-    static constexpr const char* kTemplate = "Battle/ScBattle";
+    static constexpr const char* kTemplate = "Scene/ScBattle";
     static constexpr const char* kMainSceneName = "ScMain";
 
     // Builds the scene from its template (a bare layout when the template is missing, logged);

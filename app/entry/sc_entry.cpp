@@ -1,19 +1,32 @@
 #include "app/entry/sc_entry.h"
 
+#include <any>
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "app/go_app_watcher.h"
+#include "app/network_loading_indicator.h"
 #include "app/save_dictionary.h"
+#include "battle/battle_define.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
+#include "data/game_settings.h"
 #include "data/local_database_file.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "foundation/time/cooldown_manager.h"
+#include "foundation/time/remote_config_manager.h"
+#include "foundation/ui/scene_mover.h"
+#include "foundation/util/date_time.h"
+#include "foundation/util/file_downloader.h"
+#include "foundation/util/game_clock.h"
+#include "foundation/util/game_util.h"
 #include "net/cloud_backend.h"
 #include "net/local_notifier.h"
+#include "net/master_data_versions.h"
 #include "platform/core/game_object.h"
 #include "platform/docdb/database.h"
 #include "platform/docdb/database_error.h"
@@ -22,7 +35,13 @@
 #include "platform/routine/waits.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/save_store.h"
 #include "platform/storage/storage_error.h"
+#include "platform/task/delay.h"
+#include "platform/web/web_client.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_request_operation.h"
+#include "player/binary_serializer.h"
 #include "player/game_event_list.h"
 #include "player/user_data_manager.h"
 
@@ -142,12 +161,28 @@ struct ScEntry::Boot {
     void LoadCore() {
         const auto start = Clock::now();
         core = std::make_unique<SaveDictionary>(kCoreStoreName);
-        const bool loaded = core->Load();
-        Done("core store",
-             loaded ? "loaded " + CoreStorePath() + " (" + std::to_string(core->Keys().size()) +
-                          " keys)"
-                    : "none yet at " + CoreStorePath(),
-             start);
+        try {
+            const bool loaded = core->Load();
+            Done("core store",
+                 loaded ? "loaded " + CoreStorePath() + " (" + std::to_string(core->Keys().size()) +
+                              " keys)"
+                        : "none yet at " + CoreStorePath(),
+                 start);
+        } catch (const eng::storage::CorruptStoreError& e) {
+            // The store has moved the damaged file aside and starts empty: so does this
+            // start (the data files are copied in again, the stamps written anew).
+            report->coreKeptAside = e.keptAside();
+            Log()->warn("core store: {} could not be read; kept aside at {}, going on empty",
+                        CoreStorePath(), e.keptAside().string());
+            Done("core store",
+                 "empty (the damaged store kept aside at " + e.keptAside().string() + ")", start);
+        }
+    }
+
+    // The web client's time limits and body size come from the settings ("web.*").
+    static void ConfigureWeb() {
+        eng::Runtime* rt = eng::Runtime::Current();
+        rt->Service<eng::web::WebClient>().Configure(GameSettings::Current().settings());
     }
 
     // A data-folder file from the package: copied unless "core" says the shipped version
@@ -184,11 +219,176 @@ struct ScEntry::Boot {
              start);
     }
 
+    // ---- downloads of the data files ----
+    static constexpr std::uint64_t kMaxChecksumBytes = 4096;
+    static constexpr std::int64_t kUtcBit = std::int64_t{1} << 62;
+    static constexpr std::int64_t kDefaultLocalizeSeconds = 7200;
+
+    static std::int64_t NowStamp() { return Util::ToTicks(Util::GameClock::UtcNow()) | kUtcBit; }
+
+    void WriteStamp(const char* key) {
+        core->Set(key, NowStamp());
+        core->Save();
+        Log()->info("core store: {} written", key);
+    }
+
+    // Whether the texts are due: no stamp, or its interval (7200 s without one) has passed.
+    bool IsLocalizeUpdate() const {
+        const auto stamp = core->GetOrNull<std::int64_t>("localize_data_update_stamp");
+        if (!stamp) return true;
+        const std::int64_t ticks = *stamp & ~kUtcBit;
+        if (!Util::IsValidTicks(ticks)) return true;
+        const std::int64_t now = Util::ToTicks(Util::GameClock::UtcNow());
+        const std::int64_t elapsed = (now - ticks) / Util::kTicksPerSecond;
+        const auto interval = core->GetOrNull<std::int64_t>("localize_update_interval_sec");
+        return elapsed >= (interval ? *interval : kDefaultLocalizeSeconds);
+    }
+
+    // One attempt: the checksum record, then the file against it. True only when the file
+    // in place has the record's digest afterwards (already, or fetched and checked).
+    static eng::Task<bool> DownloadDatabase(std::shared_ptr<Boot> self, std::string base,
+                                            std::string remote, std::string local) {
+        const std::string checksumUrl = base + remote + ".checksum";
+        auto request = eng::web::WebRequest::Get(checksumUrl);
+        request->SetRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
+        request->SetRequestHeader("Pragma", "no-cache");
+        request->SetMaxResponseBytes(kMaxChecksumBytes);
+        auto operation = request->SendWebRequest();
+        co_await operation;
+        const int status = request->responseCode();
+        if (request->result() != eng::web::Result::Success || status < 200 || status > 299) {
+            Log()->warn(
+                "checksum {}: {}", checksumUrl,
+                request->error().empty() ? "status " + std::to_string(status) : request->error());
+            co_return false;
+        }
+        std::optional<std::string> digest;
+        try {
+            const auto record = BinarySerializer::DeserializeAs(request->data(), kMasterInfoClass);
+            if (const std::string* checksum = record.Find("checksum"))
+                digest = Util::FileDownloader::NormalizeHash(*checksum);
+        } catch (const std::exception&) {
+        }
+        if (!digest) {
+            Log()->warn("checksum {}: no {} record with a 32-digit checksum", checksumUrl,
+                        kMasterInfoClass);
+            co_return false;
+        }
+        auto downloader =
+            std::make_shared<Util::FileDownloader>(base + remote, GetDataPath(local), *digest);
+        eng::Task<> download = Util::FileDownloader::Download(downloader);
+        co_await std::move(download);
+        if (downloader->Failed()) co_return false;
+        if (local == "masterdb.db") self->report->masterChecksum = *digest;
+        Log()->info("{}: {} ({})", local,
+                    downloader->Transferred() ? "downloaded and checked" : "already current",
+                    *digest);
+        co_return true;
+    }
+
+    // At most two attempts, a second of real time after each failed one.
+    static eng::Task<bool> DownloadWithRetry(std::shared_ptr<Boot> self, std::string base,
+                                             std::string remote, std::string local) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            eng::Task<bool> once = DownloadDatabase(self, base, remote, local);
+            const bool ok = co_await std::move(once);
+            if (ok) co_return true;
+            co_await eng::DelayRealtime(1.0f);
+        }
+        Log()->warn("{}: not downloaded; the file in place stays", local);
+        co_return false;
+    }
+
+    // The download half: online and with an address only; any failure is logged and the
+    // start goes on with the files in place.
+    static eng::Task<> DownloadDatabases(std::shared_ptr<Boot> self) {
+        const auto start = Clock::now();
+        const std::string base =
+            GameSettings::Current().settings().GetString("downloads.dataFilesUrl", "");
+        if (base.empty()) {
+            self->Done("downloads", "no data-file address (downloads.dataFilesUrl): none", start);
+            co_return;
+        }
+        if (!GameUtil::IsOnline()) {
+            self->Done("downloads", "offline: none", start);
+            co_return;
+        }
+        auto lock = GameContext::NetworkLoading().Lock();
+        std::string masterRemote = "masterdb.db";
+        std::string localizeRemote = "localize.db";
+        if (auto versions = GameContext::CloudBackend().GetRemoteConfig().GetMasterVersions()) {
+            masterRemote = versions->GetMasterDbFileName();
+            localizeRemote = versions->GetLocalizeDbFileName();
+        }
+        std::string detail;
+        eng::Task<bool> master = DownloadWithRetry(self, base, masterRemote, "masterdb.db");
+        if (co_await std::move(master)) {
+            self->WriteStamp("master_data_update_stamp");
+            self->report->fetchedMaster = true;
+            detail += "masterdb.db current";
+        } else {
+            detail += "masterdb.db not fetched";
+        }
+        if (self->IsLocalizeUpdate()) {
+            eng::Task<bool> texts = DownloadWithRetry(self, base, localizeRemote, "localize.db");
+            if (co_await std::move(texts)) {
+                self->WriteStamp("localize_data_update_stamp");
+                self->report->fetchedLocalize = true;
+                detail += ", localize.db current";
+            } else {
+                detail += ", localize.db not fetched";
+            }
+        } else {
+            detail += ", localize.db not due";
+        }
+        lock.Dispose();
+        self->Done("downloads", detail, start);
+    }
+
+    // A data file that does not open is kept aside, the package's copy is put in its
+    // place and opened. When that does not open either, the fault is not the file (the
+    // password, the package): the kept file goes back as it was and the step fails.
+    void OpenAfterRecovery(LocalDatabaseFile& file) {
+        const fs::path target = file.FilePath();
+        eng::Runtime* rt = eng::Runtime::Current();
+        const fs::path kept = eng::storage::KeepAside(target, rt->clock().UtcNow());
+        try {
+            CopyShippedIfNeeded(file, false);
+            file.Open();
+        } catch (...) {
+            std::error_code ec;
+            fs::rename(kept, target, ec);
+            if (ec)
+                Log()->error("could not put {} back at {}: {}", kept.string(), target.string(),
+                             ec.message());
+            throw;
+        }
+        report->keptAside.push_back(kept);
+        Log()->warn("{} did not open: kept aside at {}, the package's copy put in its place",
+                    target.string(), kept.string());
+    }
+
     void OpenDatabases() {
         const auto start = Clock::now();
-        GameContext::OpenDatabases();
         auto& master = GameContext::MasterDatabase();
         auto& texts = GameContext::LocalizeManager();
+        try {
+            GameContext::OpenDatabases();
+        } catch (...) {
+            // The master data opens first: whichever is not open is the one that failed.
+            if (!master.IsLoaded()) {
+                OpenAfterRecovery(master);
+                try {
+                    texts.Open();
+                } catch (...) {
+                    OpenAfterRecovery(texts);
+                }
+            } else if (!texts.IsOpen()) {
+                OpenAfterRecovery(texts);
+            } else {
+                throw;
+            }
+        }
         Done("open databases",
              master.fileName() + " (" + std::to_string(CountCollections(master)) +
                  " collections, " + std::to_string(CachedRows(master)) + " rows cached), " +
@@ -272,12 +472,28 @@ struct ScEntry::Boot {
                        "mover, local notifier, cloud backend",
                        start);
         }
+        if (!self->Run(
+                "web client", [] { return fs::path("settings"); }, [] { ConfigureWeb(); })) {
+            failed();
+            co_return;
+        }
 
         fs::path current;
         if (!self->Run(
                 "data folder", [&] { return current; }, [&] { self->CopyShipped(current); })) {
             failed();
             co_return;
+        }
+        {
+            std::exception_ptr error;
+            try {
+                eng::Task<> downloads = DownloadDatabases(self);
+                co_await std::move(downloads);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) Log()->warn("downloads: {}; the files in place are used", Reason(error));
+            if (GameContext::NetworkLoading().IsShowing()) GameContext::NetworkLoading().Hide();
         }
         co_await eng::NextFrame();
 
@@ -319,6 +535,30 @@ struct ScEntry::Boot {
             co_return;
         }
 
+        // Later steps are logged and the start goes on: the player can play without them.
+        try {
+            const auto start = Clock::now();
+            std::optional<std::string> record;
+            if (!self->report->masterChecksum.empty()) record = self->report->masterChecksum;
+            GoAppWatcher::Current().Init(record);
+            self->Done("app watcher",
+                       record ? "started with the master data's checksum " + *record
+                              : std::string("started without a checksum record"),
+                       start);
+        } catch (const std::exception& e) {
+            Log()->warn("app watcher: not started: {}", e.what());
+        }
+        {
+            const auto start = Clock::now();
+            try {
+                GameContext::Cooldowns().Stamp(GameDefine::CooldownKind::ADS_GAMECLEAR);
+                self->Done("advertisements", "the game-clear advertisement's wait starts now",
+                           start);
+            } catch (const std::exception& e) {
+                Log()->warn("advertisements: the game-clear stamp was not written: {}", e.what());
+            }
+        }
+
         self->report->status = Status::Succeeded;
         Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
         // The title scene takes over from here once it exists (its own sign-in included);
@@ -330,6 +570,9 @@ struct ScEntry::Boot {
                 else
                     Log()->warn("the cloud backend's sign-in failed");
             });
+        if (!GameContext::SceneMover().MoveSceneWithFade(kTitleSceneName,
+                                                         std::any(GameDefine::BattleMode::NORMAL)))
+            Log()->warn("the change to {} was refused", kTitleSceneName);
     }
 };
 
@@ -338,11 +581,22 @@ fs::path ScEntry::GetDataPath(std::string_view fileName) {
     return fileName.empty() ? folder : folder / fileName;
 }
 
-ScEntry* ScEntry::BuildScene(eng::Scene) {
-    return eng::GameObject::Create(kObjectName)->AddComponent<ScEntry>();
+namespace {
+// The boot report of the run, for the executable's loop and tests.
+struct EntryReports {
+    std::shared_ptr<const ScEntry::Report> latest;
+};
+}  // namespace
+
+std::shared_ptr<const ScEntry::Report> ScEntry::CurrentReport() {
+    eng::Runtime* rt = eng::Runtime::Current();
+    if (rt == nullptr) return nullptr;
+    const EntryReports* reports = rt->FindService<EntryReports>();
+    return reports != nullptr ? reports->latest : nullptr;
 }
 
 void ScEntry::Awake() {
+    if (eng::Runtime* rt = eng::Runtime::Current()) rt->Service<EntryReports>().latest = report_;
     // The screen stays on while the game runs.
     eng::input::Screen::Current().SetSleepTimeout(eng::input::SleepTimeout::NeverSleep);
 }

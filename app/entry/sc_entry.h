@@ -1,21 +1,29 @@
 #pragma once
-// ScEntry: the root of the first scene ("Entry"). When it first becomes active it starts
-// one start-up task on the frame loop, in this order:
-//   1. the key store "core" (a missing store stays empty);
-//   2. GameContext::Initialize;
+// ScEntry: the root of the first scene ("ScEntry", template "Scene/ScEntry"). When it first becomes
+// active it starts one start-up task on the frame loop, in this order:
+//   1. the key store "core" (a missing store stays empty; a damaged one is kept aside by
+//      its store and the start goes on with it empty);
+//   2. GameContext::Initialize, then the web client's settings ("web.*");
 //   3. PrepareDatabases: the package copies of "masterdb.db" and "localize.db" into the
 //      data folder, unless "core" holds sqlite_ver "1" and the file is already there;
-//      one frame; GameContext::OpenDatabases; then sqlite_ver and the update intervals
-//      are written to "core";
+//      online and with a data-file address (setting downloads.dataFilesUrl), under the
+//      network overlay: each file against its ".checksum" record (two attempts, a second
+//      of real time after each failure); an attempt succeeds only when the file in place
+//      has the record's digest, and only then is its stamp written (the texts only when
+//      due); a download failure is logged and the start goes on; one frame;
+//      GameContext::OpenDatabases (a data file that does not open is kept aside, never overwritten,
+//      and the package's copy opened in its place); then sqlite_ver and the update intervals are
+//      written to "core";
 //   4. GameContext::InitManagers, which reads the player's save through UserDataManager;
 //      a first run writes the new player's save;
-//   5. every scheduled local notification is cancelled.
+//   5. every scheduled local notification is cancelled;
+//   6. the game-clear advertisement's cooldown is stamped (a failure is logged only);
+//   then the scene mover fades to the title scene "ScTitle".
 // Each step logs one line (logger "boot"): what it opened and the milliseconds it took.
 // A failing step logs one line naming the file and the reason, the later steps do not
 // run, and the application quits with kFailureExitCode. Nothing read by a failed step is
-// written over: the data files are only copied in when absent or superseded by the
-// package, and the save is written only when none existed. (Data-file downloads, the app
-// watcher and the move to the title scene join with the backend and the other scenes.)
+// written over: a data file whose package copy does not open either goes back in place
+// as it was, and the save is written only when none existed.
 // Frame-loop only.
 #include <filesystem>
 #include <memory>
@@ -23,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/scene.h"
 #include "platform/routine/mono_behaviour.h"
 #include "platform/task/task.h"
 
@@ -31,9 +38,11 @@ namespace Brevik::Scene {
 
 class ScEntry final : public eng::MonoBehaviour {
   public:
-    static constexpr const char* kSceneName = "Entry";
+    static constexpr const char* kSceneName = "ScEntry";
     static constexpr const char* kObjectName = "ScEntry";
     static constexpr const char* kCoreStoreName = "core";
+    static constexpr const char* kTitleSceneName = "ScTitle";
+    static constexpr const char* kMasterInfoClass = "Kelvrun.Build.MasterInfo";
     static constexpr int kFailureExitCode = 1;
 
     enum class Status { NotStarted, Running, Succeeded, Failed };
@@ -52,14 +61,23 @@ class ScEntry final : public eng::MonoBehaviour {
         bool firstRun = false;
         bool copiedMaster = false;
         bool copiedLocalize = false;
+        bool fetchedMaster = false;    // the master data is current with the server
+        bool fetchedLocalize = false;  // the texts were due and are current
+        // The master data's checksum (upper case) when its download attempt succeeded.
+        std::string masterChecksum;
+        // Damaged data files moved aside (the package's copies took their place).
+        std::vector<std::filesystem::path> keptAside;
+        // A damaged "core" store moved aside by the store (the start went on empty).
+        std::filesystem::path coreKeptAside;
     };
 
     ScEntry() = default;
     ScEntry(const ScEntry& other) : eng::MonoBehaviour(other) {}
     ScEntry& operator=(const ScEntry&) = delete;
 
-    // The builder of the "Entry" scene: one root object carrying this component.
-    static ScEntry* BuildScene(eng::Scene scene);
+    // The report of the run's boot scene (the latest one woken); null before it exists.
+    // It outlives the scene, which the title scene replaces.
+    static std::shared_ptr<const Report> CurrentReport();
 
     // The boot scene is never entered through a scene change: nothing to take.
     void Init() {}

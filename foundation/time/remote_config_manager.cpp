@@ -6,13 +6,13 @@
 #include "app/routine_host.h"
 #include "data/game_context.h"
 #include "foundation/time/cooldown_manager.h"
-#include "foundation/time/json_limits.h"
 #include "foundation/util/game_util.h"
 #include "net/black_list.h"
 #include "net/master_data_versions.h"
 #include "net/remote_gift_list.h"
 #include "net/remote_switches.h"
 #include "platform/cloud/remote_config.h"
+#include "platform/codec/json_limits.h"
 #include "platform/codec/json_record.h"
 #include "platform/log/log.h"
 #include "platform/routine/waits.h"
@@ -30,6 +30,9 @@ auto Log() {
 }
 
 constexpr const char* kMasterVersionKey = "master_version";
+// Remote values are small lists and switches: bounds well above them.
+constexpr std::size_t kMaxValueBytes = 1 << 20;
+constexpr std::size_t kMaxValueDepth = 32;
 
 // Runs `work` on the frame loop of the current Runtime, from whatever thread calls it.
 std::function<void(std::function<void()>)> FrameLoopPoster() {
@@ -82,10 +85,13 @@ void RemoteConfigManager::ApplyKey(const char* key, std::shared_ptr<const T>& fi
         return;
     }
     std::string reason;
-    auto json = TimeJson::ParseBounded(text, &reason);
-    if (json) {
+    if (text.size() > kMaxValueBytes) {
+        reason = "longer than " + std::to_string(kMaxValueBytes) + " bytes";
+    } else {
         try {
-            field = std::make_shared<const T>(eng::codec::FromJson<typename T::DTO>(*json));
+            const nlohmann::json json =
+                eng::codec::ParseJsonChecked(text, {.maxDepth = kMaxValueDepth});
+            field = std::make_shared<const T>(eng::codec::FromJson<typename T::DTO>(json));
             return;
         } catch (const std::exception& e) {
             reason = e.what();

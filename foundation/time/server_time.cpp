@@ -8,12 +8,12 @@
 #include "app/routine_host.h"
 #include "data/game_context.h"
 #include "data/game_settings.h"
-#include "foundation/time/json_limits.h"
 #include "foundation/util/game_clock.h"
 #include "foundation/util/game_util.h"
 #include "net/cloud_backend.h"
 #include "net/remote_switches.h"
 #include "platform/cloud/functions.h"
+#include "platform/codec/json_limits.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -32,6 +32,7 @@ constexpr double kDefaultTimeoutSeconds = 5;
 constexpr double kDefaultDateFunctionTimeoutSeconds = 10;
 // A time service answers a few hundred bytes.
 constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+constexpr std::size_t kMaxReplyDepth = 32;
 // 9999-12-31 in Unix seconds: later is no time.
 constexpr double kMaxUnixSeconds = 253402300799.0;
 
@@ -52,10 +53,10 @@ std::optional<double> ReadServiceTime(const eng::web::WebRequest& request) {
     if (status < 200 || status > 299) return std::nullopt;
     const std::string& body = request.text();
     if (body.empty() || body.size() > kMaxReplyBytes) return std::nullopt;
-    auto json = TimeJson::ParseBounded(body);
-    if (!json || !json->is_object()) return std::nullopt;
-    auto it = json->find("st");
-    if (it == json->end() || !it->is_number()) return std::nullopt;
+    const nlohmann::json json = eng::codec::ParseJsonOrDiscarded(body, {.maxDepth = kMaxReplyDepth});
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    auto it = json.find("st");
+    if (it == json.end() || !it->is_number()) return std::nullopt;
     const double st = it->get<double>();
     if (!std::isfinite(st) || st <= 0 || st > kMaxUnixSeconds) return std::nullopt;
     return st;

@@ -173,19 +173,19 @@ eng::Routine SceneMover::MoveRoutine(std::string sceneName, std::any argument) {
     }
 }
 
-bool SceneMover::MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitInLine) {
+bool SceneMover::MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitForLoad) {
     if (sceneName == requestedName || !CanStart(sceneName)) return false;
     if (loadingSceneName.empty() || !eng::SceneManager::Current().IsRegistered(loadingSceneName)) {
         Log()->error("no loading scene named \"{}\"", loadingSceneName);
         return false;
     }
     requestedName = sceneName;
-    Run(MoveViaLoadingRoutine(std::move(sceneName), std::move(argument), waitInLine));
+    Run(MoveViaLoadingRoutine(std::move(sceneName), std::move(argument), waitForLoad));
     return true;
 }
 
 eng::Routine SceneMover::MoveViaLoadingRoutine(std::string sceneName, std::any argument,
-                                               bool waitInLine) {
+                                               bool waitForLoad) {
     *loading = true;
     if (BaseScene* old = current.get()) old->UnloadStart();
     const std::string before = eng::SceneManager::Current().GetActiveScene().name();
@@ -196,7 +196,7 @@ eng::Routine SceneMover::MoveViaLoadingRoutine(std::string sceneName, std::any a
     if (loadingScene) {
         SetCurrentScene(loadingScene);
         loadingScene->Setup(this, before, sceneName);
-        co_await loadingScene->LoadNext(std::move(argument), waitInLine);
+        co_await loadingScene->LoadNextScene(std::move(argument), waitForLoad);
     } else {
         Log()->error("loading scene {} has no BaseLoadingScene", loadingSceneName);
     }

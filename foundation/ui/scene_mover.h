@@ -62,11 +62,11 @@ class SceneMover {
     // The handle of the routine run (the blank one when refused).
     eng::Coroutine MoveScene(std::string sceneName, std::any argument);
     template <class TScene, class P>
-    bool MoveSceneViaLoading(P argument, bool waitInLine) {
-        return MoveSceneViaLoading(ShortName<TScene>(), std::any(std::move(argument)), waitInLine);
+    bool MoveSceneViaLoading(P argument, bool waitForLoad) {
+        return MoveSceneViaLoading(ShortName<TScene>(), std::any(std::move(argument)), waitForLoad);
     }
     // False when refused.
-    bool MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitInLine);
+    bool MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitForLoad);
 
     BaseScene* GetCurrentScene() const { return current.get(); }
     void SetCurrentScene(BaseScene* scene);
@@ -94,7 +94,7 @@ class SceneMover {
     // replaced, activates and waits until it is loaded. `held` runs once the load is held.
     eng::Routine SwapScene(const std::string& sceneName, std::function<void()> held = {});
     eng::Routine MoveRoutine(std::string sceneName, std::any argument);
-    eng::Routine MoveViaLoadingRoutine(std::string sceneName, std::any argument, bool waitInLine);
+    eng::Routine MoveViaLoadingRoutine(std::string sceneName, std::any argument, bool waitForLoad);
     eng::Routine MoveWithFadeRoutine(std::string sceneName, std::any argument,
                                      std::string fadeImage);
 

@@ -121,13 +121,16 @@ class GameUtil {
         return 1.0f;
     }
     // A weighted draw over the indices that are not excluded: index i wins with chance
-    // weight(i) / sum (negative weights count as 0); -1 when no index has weight.
+    // weight(i) / sum (negative weights count as 0); -1 when no index has weight. Drawn by
+    // Util::WeightedPicker (the same random calls); std::overflow_error when the weights
+    // sum past the 32-bit range.
     static int PickWeightedIndex(std::span<const int> weights, std::span<const int> excluded,
                                  RandomSource& random);
     // The draw on the game's global random source.
     static int PickWeightedIndex(std::span<const int> weights, std::span<const int> excluded = {});
-    // The game's global random source (seeded from the clock once per run); tests may
-    // put their own (null puts the default back).
+    // The game's random source of the current run (seeded from the clock once per run);
+    // tests may put their own for the run (null puts the run's own back). Each Runtime has
+    // its own; std::logic_error when none is running.
     static RandomSource& GlobalRandom();
     static void SetGlobalRandom(RandomSource* random);
     // The count of the first SKILL_UNLOCK_1 (_2) evolution row of the monster; 0 when none.
@@ -152,7 +155,7 @@ class GameUtil {
     static eng::Transform* GetWorldCameraRoot();
     // The T of the transform or of its nearest parent that has one.
     template <class T>
-    static T* FindInParents(eng::Transform* transform);
+    static T* GetComponentInParents(eng::Transform* transform);
     // The start, the control point and the end of a thrown arc: the control point sits at
     // lerp(start, end, t) plus the perpendicular of the line times its length times height;
     // it bends up for a throw to the right (down to the left) or, with randomSide, on a
@@ -361,7 +364,7 @@ class GameUtil {
 };
 
 template <class T>
-T* GameUtil::FindInParents(eng::Transform* transform) {
+T* GameUtil::GetComponentInParents(eng::Transform* transform) {
     for (eng::Transform* t = transform; t; t = t->parent())
         if (auto* found = t->gameObject()->GetComponent<T>()) return found;
     return nullptr;

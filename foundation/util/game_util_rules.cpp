@@ -1,16 +1,19 @@
 // GameUtil: level curves, stages, souls, weighted draws, animation lengths and arcs.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "battle/game_formula.h"
 #include "battle/stage_group_progress.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/weighted_picker.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/skel/skeleton.h"
 #include "platform/skel/skeleton_animation.h"
 #include "platform/skel/skeleton_data.h"
@@ -55,17 +58,27 @@ bool GameUtil::IsSoulMaxGradeReached(int grade, const std::vector<ItemAmount>& u
 }
 
 namespace {
-RandomSource* g_random = nullptr;
+// The game-wide source of one run: a source a test put in never outlives its run, and two
+// runs in one process draw apart.
+struct GameRandomState {
+    SeededRandom own;  // seeded from the clock
+    RandomSource* put = nullptr;
+};
+
+GameRandomState& RandomState() {
+    eng::Runtime* runtime = eng::Runtime::Current();
+    if (!runtime) throw std::logic_error("the game's random source needs a running eng::Runtime");
+    return runtime->Service<GameRandomState>();
 }
+}  // namespace
 
 RandomSource& GameUtil::GlobalRandom() {
-    if (g_random) return *g_random;
-    static SeededRandom fallback;
-    return fallback;
+    auto& state = RandomState();
+    return state.put ? *state.put : state.own;
 }
 
 void GameUtil::SetGlobalRandom(RandomSource* random) {
-    g_random = random;
+    RandomState().put = random;
 }
 
 int GameUtil::PickWeightedIndex(std::span<const int> weights, std::span<const int> excluded) {
@@ -74,24 +87,16 @@ int GameUtil::PickWeightedIndex(std::span<const int> weights, std::span<const in
 
 int GameUtil::PickWeightedIndex(std::span<const int> weights, std::span<const int> excluded,
                                 RandomSource& random) {
-    auto usable = [&](std::size_t i) {
-        return weights[i] > 0 &&
-               std::find(excluded.begin(), excluded.end(), static_cast<int>(i)) == excluded.end();
-    };
-    long long sum = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i)
-        if (usable(i)) sum += weights[i];
-    if (sum <= 0) return -1;
-    // Sums beyond int are drawn on a scaled range; the game's weights never come near.
-    const int top = static_cast<int>(std::min<long long>(sum, 0x7fffffff));
-    const long long r = random.Range(0, top);
-    long long running = 0;
+    // One weighted draw in the game: the battle's picker, so both spend the same random
+    // calls on the same table.
+    Util::WeightedPicker<int> picker(random);
     for (std::size_t i = 0; i < weights.size(); ++i) {
-        if (!usable(i)) continue;
-        running += weights[i];
-        if (running > r) return static_cast<int>(i);  // chance weight / sum
+        const int index = static_cast<int>(i);
+        if (weights[i] > 0 && std::find(excluded.begin(), excluded.end(), index) == excluded.end())
+            picker.Add(index, weights[i]);
     }
-    return -1;
+    if (picker.Count() == 0) return -1;
+    return picker.Draw().first;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Brevik::Util {
@@ -20,6 +21,13 @@ class RandomOrder {
         out.reserve(items.size());
         for (std::size_t i : order) out.push_back(std::move(items[i]));
         return out;
+    }
+
+    // The first item in a fresh shuffled order; nullopt for no items.
+    template <class T>
+    static std::optional<T> Random(std::vector<T> items) {
+        if (items.empty()) return std::nullopt;
+        return std::move(Shuffle(std::move(items)).front());
     }
 
   private:

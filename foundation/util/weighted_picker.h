@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/util/list_search.h"
 #include "player/random_source.h"
 
 namespace Brevik::Util {
@@ -97,22 +98,7 @@ class WeightedPicker {
         // would reach the total, past every item: keep v inside the table.
         if (v >= total) v = total - 1;
         if (v < 0) v = 0;
-        return UpperBound(sums, static_cast<int>(v));
-    }
-
-    // The first index whose running sum is greater than the value.
-    static std::size_t UpperBound(const std::vector<int>& sums, int value) {
-        std::size_t low = 0;
-        std::size_t high = sums.size();
-        while (low < high) {
-            const std::size_t mid = (low + high) / 2;
-            if (value < sums[mid]) {
-                high = mid;
-            } else {
-                low = mid + 1;
-            }
-        }
-        return low;
+        return static_cast<std::size_t>(ListSearch::UpperBound(sums, static_cast<int>(v)));
     }
 
     RandomSource* random_;

@@ -1,16 +1,19 @@
 // The brevik executable as a player starts it: a new data folder, the same folder again,
-// and a folder whose master data was damaged since.
+// a folder whose master data was damaged since, and a second process on a folder in use.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/entry/data_folder_lock.h"
+#include "app/entry/sc_entry.h"
 #include "data/master_database_fixture.h"
 
 namespace Brevik {
@@ -32,9 +35,8 @@ struct Result {
     }
 };
 
-Result RunGame(const fs::path& dataDir) {
-    const std::string command = "'" + kExecutable.string() + "' --frames 5 --fast --data-dir '" +
-                                dataDir.string() + "' 2>&1";
+Result RunCommand(const std::string& arguments) {
+    const std::string command = "'" + kExecutable.string() + "' " + arguments + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -45,6 +47,14 @@ Result RunGame(const fs::path& dataDir) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+Result RunGame(const fs::path& dataDir) {
+    return RunCommand("--frames 5 --fast --data-dir '" + dataDir.string() + "'");
+}
+
+Result RunScript(const fs::path& dataDir, const fs::path& script) {
+    return RunCommand("--script '" + script.string() + "' --data-dir '" + dataDir.string() + "'");
 }
 
 class BrevikExecutable : public ::testing::Test {
@@ -61,7 +71,7 @@ class BrevikExecutable : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(BrevikExecutable, BootsANewFolderThenLoadsItsSaveAndStopsCleanlyOnDamagedMasterData) {
+TEST_F(BrevikExecutable, BootsANewFolderThenLoadsItsSaveAndRecoversFromDamagedMasterData) {
     ASSERT_TRUE(fs::exists(kExecutable)) << kExecutable;
 
     const Result first = RunGame(dir_);
@@ -80,16 +90,96 @@ TEST_F(BrevikExecutable, BootsANewFolderThenLoadsItsSaveAndStopsCleanlyOnDamaged
     EXPECT_TRUE(second.Lines("first run").empty()) << second.output;
 
     const fs::path master = dir_ / "FennData" / "masterdb.db";
-    std::string damaged = testing::ReadBytes(master);
+    const std::string shipped = testing::ReadBytes(master);
+    std::string damaged = shipped;
     damaged.replace(0, 64, std::string(64, '\0'));  // the salt and first page
     testing::WriteBytes(master, damaged);
     const Result third = RunGame(dir_);
-    EXPECT_NE(third.exitCode, 0) << third.output;
-    const auto errors = third.Lines("[error]");
-    ASSERT_EQ(errors.size(), 1u) << third.output;
-    EXPECT_NE(errors[0].find(master.string()), std::string::npos) << errors[0];
-    EXPECT_TRUE(third.Lines("start-up done").empty()) << third.output;
-    EXPECT_EQ(testing::ReadBytes(master), damaged) << "the file is left as it was";
+    EXPECT_EQ(third.exitCode, 0) << third.output;
+    EXPECT_TRUE(third.Lines("[error]").empty()) << third.output;
+    EXPECT_EQ(third.Lines("start-up done").size(), 1u) << third.output;
+    const auto kept = third.Lines("kept aside at");
+    ASSERT_EQ(kept.size(), 1u) << third.output;
+    EXPECT_NE(kept[0].find(master.string()), std::string::npos) << kept[0];
+    EXPECT_EQ(testing::ReadBytes(master), shipped) << "the package's copy in its place";
+    int keptFiles = 0;
+    for (const auto& entry : fs::directory_iterator(master.parent_path()))
+        if (entry.path().filename().string().rfind("masterdb.db.corrupt", 0) == 0) {
+            ++keptFiles;
+            EXPECT_EQ(testing::ReadBytes(entry.path()), damaged) << "kept as it was";
+        }
+    EXPECT_EQ(keptFiles, 1);
+}
+
+// The names and bytes of every file under the folder.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = testing::ReadBytes(entry.path());
+    return files;
+}
+
+TEST_F(BrevikExecutable, ASecondProcessOnTheFolderRefusesAtOnceAndTouchesNothing) {
+    ASSERT_EQ(RunGame(dir_).exitCode, 0);
+    const auto before = Contents(dir_);
+    {
+        // This process holds the folder as a running game would.
+        std::string error;
+        auto held = Scene::DataFolderLock::Acquire(dir_, error);
+        ASSERT_TRUE(held) << error;
+        const Result second = RunGame(dir_);
+        EXPECT_EQ(second.exitCode, Scene::ScEntry::kFailureExitCode) << second.output;
+        const auto lines = second.Lines("in use by another brevik process");
+        ASSERT_EQ(lines.size(), 1u) << second.output;
+        EXPECT_NE(lines[0].find(dir_.string()), std::string::npos) << lines[0];
+        EXPECT_TRUE(second.Lines("frame").empty()) << "it never ran: " << second.output;
+        EXPECT_EQ(Contents(dir_), before);
+
+        std::string again;
+        EXPECT_FALSE(Scene::DataFolderLock::Acquire(dir_, again)) << "one holder in-process too";
+        EXPECT_NE(again.find(dir_.string()), std::string::npos) << again;
+    }
+    // Released with its holder.
+    EXPECT_EQ(RunGame(dir_).exitCode, 0);
+}
+
+TEST_F(BrevikExecutable, AScriptBootsANewFolderToTheTitleAndQuits) {
+    const fs::path script = dir_.string() + "-title.txt";
+    testing::WriteBytes(script, "wait-scene ScTitle 30\nwait 0.5\nquit\n");
+    const Result run = RunScript(dir_ / "data", script);
+    fs::remove(script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Lines("start-up done").size(), 1u) << run.output;
+    EXPECT_EQ(run.Lines("wait-scene ScTitle after").size(), 1u) << run.output;
+    EXPECT_TRUE(run.Lines("[error]").empty()) << run.output;
+}
+
+TEST_F(BrevikExecutable, AFailedOrBadScriptEndsWithOneLineAndExitCodeThree) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* line;  // what the one line says
+    };
+    const Case cases[] = {
+        {"missing", "wait-scene ScTitle 30\ntap Canvas/no_such_button\nquit\n",
+         ":2: tap Canvas/no_such_button: no active object"},
+        {"timeout", "wait-dialog dlg_never 0.5\nquit\n", ":1: wait-dialog dlg_never: not reached"},
+        {"bad", "wait-scene ScTitle\nfly away\n", ":2: an unknown step"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path script = dir_.string() + "-" + c.name + ".txt";
+        testing::WriteBytes(script, c.text);
+        const Result run = RunScript(dir_ / c.name, script);
+        fs::remove(script);
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        const auto lines = run.Lines(c.line);
+        EXPECT_GE(lines.size(), 1u) << run.output;
+        for (const auto& line : lines)
+            EXPECT_NE(line.find(script.string()), std::string::npos) << line;
+    }
+    EXPECT_EQ(RunScript(dir_ / "none", dir_.string() + "-absent.txt").exitCode, 3);
 }
 
 }  // namespace

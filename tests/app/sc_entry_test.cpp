@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/save_dictionary.h"
+#include "app/scene_table.h"
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "data/localize_manager.h"
@@ -25,7 +26,9 @@
 #include "platform/log/log.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/settings/settings.h"
+#include "platform/web/web_client.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
 
@@ -73,17 +76,20 @@ struct Boot {
         options.clock = std::make_shared<eng::ManualClock>();
         runtime = std::make_unique<eng::Runtime>(options);
         if (settings) GameSettings::Current().Use(eng::Settings(*settings));
-        entry = ScEntry::BuildScene(eng::Scene());
+        // As the executable starts: the scene table, then the boot scene by name.
+        RegisterScenes();
+        eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
         for (int frame = 0; frame < 60 && !Ended(); ++frame) runtime->Tick(1.0f / 60);
     }
     bool Ended() const {
-        return entry->status() == ScEntry::Status::Succeeded ||
-               entry->status() == ScEntry::Status::Failed;
+        const auto r = ScEntry::CurrentReport();
+        return r &&
+               (r->status == ScEntry::Status::Succeeded || r->status == ScEntry::Status::Failed);
     }
-    const ScEntry::Report& report() const { return *entry->report(); }
+    const ScEntry::Report& report() const { return *ScEntry::CurrentReport(); }
+    ScEntry::Status status() const { return report().status; }
 
     std::unique_ptr<eng::Runtime> runtime;
-    ScEntry* entry = nullptr;
 };
 
 // The lines of the start-up's own logger at that level.
@@ -100,19 +106,29 @@ std::vector<std::string> StepNames(const ScEntry::Report& report) {
     return names;
 }
 
+// The files kept aside beside `file` ("<file>.corrupt-...").
+std::vector<fs::path> KeptAside(const fs::path& file) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt", 0) == 0)
+            kept.push_back(entry.path());
+    return kept;
+}
+
 TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoadsIt) {
     Folder folder;
     {
         eng::log::TestSink sink;
         Boot boot(folder.root());
-        ASSERT_EQ(boot.entry->status(), ScEntry::Status::Succeeded) << boot.report().failure;
+        ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         const auto& report = boot.report();
         EXPECT_TRUE(report.firstRun);
         EXPECT_TRUE(report.copiedMaster);
         EXPECT_TRUE(report.copiedLocalize);
         EXPECT_EQ(StepNames(report),
-                  (std::vector<std::string>{"core store", "initialize", "data folder",
-                                            "open databases", "managers", "notifications"}));
+                  (std::vector<std::string>{"core store", "initialize", "data folder", "downloads",
+                                            "open databases", "managers", "notifications",
+                                            "app watcher", "advertisements"}));
         EXPECT_EQ(BootLines(sink, eng::log::Level::Info).size(), report.steps.size() + 1)
             << "one line per step and one for the whole";
         EXPECT_TRUE(BootLines(sink, eng::log::Level::Error).empty());
@@ -145,7 +161,7 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
     {
         eng::log::TestSink sink;
         Boot boot(folder.root());
-        ASSERT_EQ(boot.entry->status(), ScEntry::Status::Succeeded) << boot.report().failure;
+        ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         EXPECT_FALSE(boot.report().firstRun);
         EXPECT_FALSE(boot.report().copiedMaster) << "the shipped version is already in";
         EXPECT_FALSE(boot.report().copiedLocalize);
@@ -171,7 +187,7 @@ class BootFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
     const FailureCase& c = GetParam();
     Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).entry->status(), ScEntry::Status::Succeeded); }
+    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
     c.spoil(folder);
     const fs::path file = c.file(folder);
     const std::string before = fs::exists(file) ? ReadBytes(file) : std::string();
@@ -179,7 +195,7 @@ TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
 
     eng::log::TestSink sink;
     Boot boot(folder.root(), kPackage, c.settings);
-    ASSERT_EQ(boot.entry->status(), ScEntry::Status::Failed);
+    ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
     const std::string& line = boot.report().failure;
     EXPECT_NE(line.find(std::string("at ") + c.step + ":"), std::string::npos) << line;
     EXPECT_NE(line.find(file.string()), std::string::npos) << line;
@@ -195,46 +211,124 @@ TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
 }
 
 const FailureCase kFailures[] = {
-    {"DamagedMasterData",
-     [](const Folder& f) { WriteBytes(f.data("masterdb.db"), std::string(4096, 'x')); },
-     "open databases", [](const Folder& f) { return f.data("masterdb.db"); }, "not a database",
-     std::nullopt,
-     [](const Folder& f, const std::string& before) {
-         EXPECT_EQ(ReadBytes(f.data("masterdb.db")), before) << "the damaged file stays as it was";
-         EXPECT_FALSE(GameContext::LocalizeManager().IsOpen()) << "the texts are not opened";
-     }},
-    {"DamagedTexts",
-     [](const Folder& f) {
-         std::string bytes = ReadBytes(f.data("localize.db"));
-         bytes.resize(bytes.size() / 2);
-         WriteBytes(f.data("localize.db"), bytes);
-     },
-     "open databases", [](const Folder& f) { return f.data("localize.db"); }, "localize.db",
-     std::nullopt,
-     [](const Folder& f, const std::string& before) {
-         EXPECT_EQ(ReadBytes(f.data("localize.db")), before);
-     }},
+    // The package's copy does not open either: the file goes back as it was.
     {"WrongPassword", [](const Folder&) {}, "open databases",
      [](const Folder& f) { return f.data("masterdb.db"); }, "docdb.password",
      nlohmann::json{{"docdb", {{"password", "Zz9Zz9Zz9Zz9Zz9Z"}}}},
      [](const Folder& f, const std::string& before) {
          EXPECT_EQ(ReadBytes(f.data("masterdb.db")), before);
+         EXPECT_TRUE(KeptAside(f.data("masterdb.db")).empty()) << "nothing left aside";
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BootFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A data file damaged since the last start (sqlite_ver "1" says keep it) is kept aside as
+// it was, the package's copy is put in its place, and the same start goes on.
+struct DamagedDataFile {
+    const char* name;
+    const char* file;
+    std::function<std::string(std::string)> spoil;
+};
+
+class BootRecovery : public ::testing::TestWithParam<DamagedDataFile> {};
+
+TEST_P(BootRecovery, KeepsTheDamagedFileAsideAndStartsOnThePackagesCopy) {
+    const DamagedDataFile& c = GetParam();
+    Folder folder;
+    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    const fs::path file = folder.data(c.file);
+    const std::string damaged = c.spoil(ReadBytes(file));
+    WriteBytes(file, damaged);
+
+    {
+        eng::log::TestSink sink;
+        Boot boot(folder.root());
+        ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
+        const auto kept = KeptAside(file);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(boot.report().keptAside, kept);
+        EXPECT_EQ(ReadBytes(kept[0]), damaged) << "kept as it was";
+        EXPECT_EQ(ReadBytes(file), ReadBytes(kPackage / c.file));
+        EXPECT_TRUE(GameContext::MasterDatabase().IsLoaded());
+        EXPECT_TRUE(GameContext::LocalizeManager().IsOpen());
+        const auto warnings = BootLines(sink, eng::log::Level::Warn);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(kept[0].string()), std::string::npos) << warnings[0];
+        EXPECT_TRUE(BootLines(sink, eng::log::Level::Error).empty());
+    }
+
+    // The next start finds the folder sound.
+    eng::log::TestSink next;
+    Boot again(folder.root());
+    ASSERT_EQ(again.status(), ScEntry::Status::Succeeded);
+    EXPECT_TRUE(again.report().keptAside.empty());
+    EXPECT_EQ(KeptAside(file).size(), 1u);
+}
+
+const DamagedDataFile kDamaged[] = {
+    {"MasterOverwritten", "masterdb.db", [](std::string) { return std::string(4096, 'x'); }},
+    {"MasterSaltZeroed", "masterdb.db",
+     [](std::string bytes) { return bytes.replace(0, 64, std::string(64, '\0')); }},
+    {"MasterBitFlipped", "masterdb.db",
+     [](std::string bytes) {
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+         return bytes;
+     }},
+    {"TextsTruncated", "localize.db",
+     [](std::string bytes) {
+         bytes.resize(bytes.size() / 2);
+         return bytes;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BootRecovery, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged "core" store is kept aside by the store; the same start goes on with it empty
+// and writes it anew.
+TEST(ScEntry, ADamagedCoreStoreIsKeptAsideAndTheSameStartGoesOn) {
+    Folder folder;
+    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    const fs::path core = folder.root() / "core.json";
+    ASSERT_TRUE(fs::exists(core));
+    WriteBytes(core, "{\"sqlite_ver\": [damaged");
+    eng::log::TestSink sink;
+    Boot boot(folder.root());
+    ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
+    ASSERT_FALSE(boot.report().coreKeptAside.empty());
+    EXPECT_EQ(ReadBytes(boot.report().coreKeptAside), "{\"sqlite_ver\": [damaged");
+    EXPECT_TRUE(boot.report().copiedMaster) << "no stamp: the package's files again";
+    EXPECT_TRUE(BootLines(sink, eng::log::Level::Error).empty());
+    SaveDictionary stored(ScEntry::kCoreStoreName);
+    ASSERT_TRUE(stored.Load());
+    std::string version;
+    EXPECT_TRUE(stored.TryGet<std::string>("sqlite_ver", version));
+    EXPECT_EQ(version, "1");
+}
+
+// The web client takes its time limit from the settings at start-up.
+TEST(ScEntry, TheWebClientTakesItsSettings) {
+    Folder folder;
+    nlohmann::json settings =
+        nlohmann::json::parse(ReadBytes(fs::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
+    settings["web"]["timeoutSeconds"] = 7.5;
+    Boot boot(folder.root(), kPackage, settings);
+    ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
+    EXPECT_EQ(boot.runtime->Service<eng::web::WebClient>().defaultTimeout(), 7.5);
+}
+
 // An unreadable key store no longer stops the start: it is kept aside as it was, reported,
 // and the start goes on as a first run.
 TEST(ScEntry, AnUnreadableSaveIsKeptAsideAndTheStartGoesOn) {
     Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).entry->status(), ScEntry::Status::Succeeded); }
+    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
     const std::string before = "{\"player_data\": [unreadable";
     WriteBytes(folder.root() / "etc.json", before);
     eng::log::TestSink sink;
     Boot boot(folder.root());
-    ASSERT_EQ(boot.entry->status(), ScEntry::Status::Succeeded);
+    ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded);
     EXPECT_TRUE(boot.report().firstRun);
     EXPECT_TRUE(sink.Contains("kept aside"));
     int kept = 0;
@@ -252,7 +346,7 @@ TEST(ScEntry, APackageWithoutTheDataFilesStopsAtTheDataFolder) {
     Folder emptyPackage;
     eng::log::TestSink sink;
     Boot boot(folder.root(), emptyPackage.root());
-    ASSERT_EQ(boot.entry->status(), ScEntry::Status::Failed);
+    ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
     EXPECT_NE(boot.report().failure.find("at data folder"), std::string::npos);
     EXPECT_NE(boot.report().failure.find((emptyPackage.root() / "masterdb.db").string()),
               std::string::npos)

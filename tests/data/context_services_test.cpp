@@ -59,9 +59,11 @@ TEST(ContextSaveDictionary, RoundTripsTypedValuesThroughTheDevice) {
     EXPECT_FALSE(again.TryGetList("missing", list));
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(again.TryGetList("missing", list, {4}));
-    // A stored text of another type is an error, not a default.
-    std::string text;
-    EXPECT_THROW(again.TryGet("list", text), eng::codec::JsonError);
+    // A stored text of another type reads as absent (the owner goes on), kept as it was.
+    std::string text = "unchanged";
+    EXPECT_FALSE(again.TryGet("list", text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(again.GetRaw("list").has_value());
     EXPECT_THROW(again.SetRaw("bad", "{"), std::invalid_argument);
     EXPECT_THROW(SaveDictionary("../escape"), std::invalid_argument);
 }

@@ -76,6 +76,20 @@ class RemoteConfigTest : public ::testing::Test {
         return done;
     }
 
+    // Frames that move no game time until the fetch has completed, however slowly the
+    // worker thread gets to answer (bounded only against a hang).
+    bool AwaitFetch() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto& web = run_.runtime().Service<eng::web::WebClient>();
+        while (!config().IsFetchDone()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            web.WaitForActivity(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            run_.Frame(0);
+        }
+        return true;
+    }
+
     // A forced fetch after the backend's cache has expired.
     void FreshFetch() {
         run_.clock().Advance(16 * 60);
@@ -213,7 +227,7 @@ TEST_F(RemoteConfigTest, ValuesChangeOnlyInsideAFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(config().IsFetchDone());
     EXPECT_FALSE(config().GetSwitches()->IsChatBackendClosed());
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(AwaitFetch());
     EXPECT_TRUE(config().GetSwitches()->IsChatBackendClosed());
 }
 

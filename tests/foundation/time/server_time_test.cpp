@@ -264,20 +264,29 @@ TEST_F(ServerTimeTest, AfterASyncTheDeviceClockMovesNothing) {
     EXPECT_EQ(time_->GetNow(), before + seconds(2));
 }
 
+// While a resync fails, the time still follows the last good answer, whichever side of it
+// the device clock lies on (its own time is never taken).
 TEST_F(ServerTimeTest, AFailedResyncKeepsTheLastGoodPairButReadsUnsynced) {
-    Outcome first;
-    time_->Sync(first.Callback());
-    Await(first);
-    ASSERT_TRUE(first.success);
-    run_->clock().SetUtc(run_->clock().UtcNow() + hours(5));
-    backend_->AddFault({eng::cloud::Operation::Call, "date"});
-    Outcome second;
-    time_->Sync(second.Callback());
-    EXPECT_FALSE(time_->IsSynced());  // from the start of the sync
-    Await(second);
-    EXPECT_FALSE(second.success);
-    EXPECT_FALSE(time_->IsSynced());
-    EXPECT_LT(duration<double>(time_->GetNow() - *first.time).count(), 60.0);
+    const auto answer = sys_days(year(2024) / May / 1) + hours(10);
+    for (auto device : {answer - days(61), answer + days(61), answer + hours(5)}) {
+        SCOPED_TRACE(Util::FormatDateTime(Util::FromSystem(device)));
+        Make({});
+        Outcome first;
+        time_->Sync(first.Callback());
+        Await(first);
+        ASSERT_TRUE(first.success);
+        run_->clock().SetUtc(device);
+        backend_->AddFault({eng::cloud::Operation::Call, "date"});
+        Outcome second;
+        time_->Sync(second.Callback());
+        EXPECT_FALSE(time_->IsSynced());  // from the start of the sync
+        Await(second);
+        EXPECT_FALSE(second.success);
+        EXPECT_FALSE(time_->IsSynced());
+        const double since = duration<double>(time_->GetNow() - *first.time).count();
+        EXPECT_GE(since, 0.0);
+        EXPECT_LT(since, 60.0);
+    }
 }
 
 TEST_F(ServerTimeTest, InitInstallsTheGameClockAndSyncs) {

@@ -55,7 +55,7 @@ class ScLoad final : public Kelvrun::Manager::Scene::BaseLoadingScene {
     void Loaded() override { gCalls->push_back("ScLoad Loaded"); }
     void Unloaded() override { gCalls->push_back("ScLoad Unloaded"); }
     // The first report and the last.
-    void OnProgress(float p) override {
+    void OnLoadProgress(float p) override {
         if (!reported || p == 1)
             gCalls->push_back("progress " + std::to_string(static_cast<int>(p)) + " " +
                               BeforeSceneName() + " -> " + NextSceneName());

@@ -66,7 +66,8 @@ TEST_F(TutorialAccessTest, NetworkOverlayShowsHidesAndOutlivesScenes) {
     auto& overlay = GameContext::NetworkLoading();
     EXPECT_FALSE(overlay.IsShowing());
     EXPECT_EQ(eng::GameObject::Find("NetworkLoading"), nullptr) << "asking makes nothing";
-    EXPECT_THROW(overlay.Hide(), std::logic_error);
+    EXPECT_NO_THROW(overlay.Hide()) << "nothing shown: nothing to hide";
+    EXPECT_EQ(eng::GameObject::Find("NetworkLoading"), nullptr) << "hiding makes nothing";
     overlay.Show();
     overlay.Show();
     eng::SceneManager::Current().LoadScene("ScEmpty");

@@ -11,10 +11,12 @@
 #include "battle/stage_group_progress.h"
 #include "data/game_context.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/weighted_picker.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/skel/skeleton_animation.h"
 #include "platform/skel/skeleton_data_asset.h"
 #include "player/owned_monster.h"
@@ -80,6 +82,36 @@ TEST(GameUtilDraw, WeightedDrawFollowsTheWeights) {
     EXPECT_EQ(GameUtil::PickWeightedIndex(std::vector<int>{}, {}, random), -1);
 }
 
+// The index draw and the battle's picker are one draw: on the same table and seed they
+// spend the same random calls and give the same winners.
+TEST(GameUtilDraw, TheIndexDrawIsThePickersDraw) {
+    const std::vector<int> weights{3, 0, 7, 1, 9, 2};
+    SeededRandom forIndex(77);
+    SeededRandom forPicker(77);
+    for (int i = 0; i < 500; ++i) {
+        Util::WeightedPicker<int> picker(forPicker);
+        for (std::size_t k = 0; k < weights.size(); ++k)
+            if (weights[k] > 0) picker.Add(static_cast<int>(k), weights[k]);
+        ASSERT_EQ(GameUtil::PickWeightedIndex(weights, {}, forIndex), picker.Draw().first) << i;
+    }
+}
+
+// The game-wide source belongs to its run: one a run put in is gone with that run.
+TEST(GameUtilRandom, EachRunHasItsOwnSource) {
+    SeededRandom put(1);
+    {
+        eng::Runtime first{eng::RuntimeOptions{}};
+        RandomSource* own = &GameUtil::GlobalRandom();
+        GameUtil::SetGlobalRandom(&put);
+        EXPECT_EQ(&GameUtil::GlobalRandom(), &put);
+        GameUtil::SetGlobalRandom(nullptr);
+        EXPECT_EQ(&GameUtil::GlobalRandom(), own) << "null puts the run's own back";
+        GameUtil::SetGlobalRandom(&put);
+    }
+    eng::Runtime later{eng::RuntimeOptions{}};
+    EXPECT_NE(&GameUtil::GlobalRandom(), &put) << "a source put in outlived its run";
+}
+
 TEST(GameUtilArc, ALevelShotBendsUpAndARandomSideComesFromTheSource) {
     SeededRandom random(5);
     auto right = GameUtil::MakeCurvePoints({0, 0, 0}, {10, 0, 0}, 0.5f, 0.5f, false, random);
@@ -123,7 +155,7 @@ TEST(GameUtilAnimation, ClipLengthsByName) {
     EXPECT_FLOAT_EQ(GameUtil::GetAnimationClipLength(animator, "show"), 0.5f);
     EXPECT_EQ(GameUtil::GetAnimationClipLength(animator, "hide"), 0);
     EXPECT_EQ(GameUtil::GetAnimationClipLength(nullptr, "show"), 0);
-    EXPECT_EQ(GameUtil::FindInParents<eng::anim::Animator>(
+    EXPECT_EQ(GameUtil::GetComponentInParents<eng::anim::Animator>(
                   eng::GameObject::Create("child", go->transform())->transform()),
               animator);
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The scripted-play file of `brevik --script FILE`: one step a line.
+//   tap PATH            the first active object at that slash path, tapped at its centre
+//   key NAME            a key pressed and released (Escape, Back, Return, Space, A..Z, 0..9,
+//                       F1..F12, Up, Down, Left, Right)
+//   wait S              S seconds of game time
+//   wait-scene NAME [S] until NAME is the active scene and no change runs
+//   wait-dialog NAME [S] until an active object NAME (or "NAME(Clone)") exists
+//   wait-closed NAME [S] until none does
+//   quit                ends the run (exit 0)
+// Blank lines and lines starting with '#' are skipped. Waits end at their limit (60 s of
+// game time unless given). A bad line fails the whole file with one message naming the
+// source and the line number, never quoting the line. Bounds: kMaxBytes of text,
+// kMaxLineBytes a line, kMaxSteps steps, seconds in (0, kMaxSeconds].
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Brevik::Script {
+
+inline constexpr std::size_t kMaxBytes = 256 * 1024;
+inline constexpr std::size_t kMaxLineBytes = 1024;
+inline constexpr std::size_t kMaxSteps = 10000;
+inline constexpr double kMaxSeconds = 24 * 3600;
+inline constexpr double kDefaultLimitSeconds = 60;
+
+enum class StepKind { Tap, Key, Wait, WaitScene, WaitDialog, WaitClosed, Quit };
+
+struct Step {
+    StepKind kind = StepKind::Quit;
+    std::string argument;  // the path, key or name
+    int keyCode = 0;       // eng::input::KeyCode of a key step
+    double seconds = 0;    // a wait's length, or a wait's limit
+    int line = 0;
+};
+
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The steps of the text; ScriptError "<source>:<line>: <reason>" (or "<source>: <reason>").
+std::vector<Step> ParseScript(std::string_view text, std::string_view source);
+
+// The name a step kind is written with.
+const char* StepName(StepKind kind);
+
+}  // namespace Brevik::Script

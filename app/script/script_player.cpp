@@ -1,0 +1,137 @@
+#include "app/script/script_player.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "data/game_context.h"
+#include "foundation/ui/scene_mover.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/key_code.h"
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_driver.h"
+
+namespace Brevik::Script {
+
+namespace {
+
+auto Log() {
+    return eng::log::Get("script");
+}
+
+double Now() {
+    return eng::Runtime::Current()->time().timeAsDouble();
+}
+
+// An active object of that name or path, or its instantiated clone.
+eng::GameObject* FindActive(const std::string& name) {
+    if (eng::GameObject* go = eng::GameObject::Find(name)) return go;
+    return eng::GameObject::Find(name + "(Clone)");
+}
+
+bool SceneIsCurrent(const std::string& name) {
+    auto& scenes = eng::SceneManager::Current();
+    if (scenes.GetActiveScene().name() != name) return false;
+    return !GameContext::IsInitialized() || !GameContext::SceneMover().IsLoading();
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<Step> steps, std::string source)
+    : steps_(std::move(steps)), source_(std::move(source)) {}
+
+void ScriptPlayer::Fail(const Step& step, const std::string& reason) {
+    failure_ = source_ + ":" + std::to_string(step.line) + ": " + StepName(step.kind) + " " +
+               step.argument + ": " + reason;
+    state_ = State::Failed;
+    Log()->error("{}", failure_);
+}
+
+bool ScriptPlayer::Begin(const Step& step) {
+    Log()->info("line {}: {}{}{}", step.line, StepName(step.kind), step.argument.empty() ? "" : " ",
+                step.argument);
+    startedAt_ = Now();
+    switch (step.kind) {
+        case StepKind::Tap: {
+            eng::GameObject* target = eng::GameObject::Find(step.argument);
+            if (target == nullptr) {
+                Fail(step, "no active object at that path");
+                return false;
+            }
+            try {
+                const eng::Vector2 point = eng::ui::PointerDriver::CenterOf(*target);
+                eng::GameObject* hit = eng::ui::EventSystem::current().TopmostAt(point);
+                Log()->info("tap at ({:.0f}, {:.0f}) reaches {}", point.x, point.y,
+                            hit != nullptr ? hit->name() : std::string("nothing"));
+                eng::ui::PointerDriver::ForCurrent().Tap(point);
+            } catch (const std::invalid_argument&) {
+                Fail(step, "the object is no widget on a canvas");
+                return false;
+            }
+            return true;
+        }
+        case StepKind::Key:
+            eng::input::Input::Current().queue().PushKeyPress(
+                static_cast<eng::input::KeyCode>(step.keyCode));
+            return true;
+        case StepKind::Quit:
+            state_ = State::Quit;
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool ScriptPlayer::Finished(const Step& step) {
+    const double elapsed = Now() - startedAt_;
+    bool done = true;
+    switch (step.kind) {
+        case StepKind::Wait:
+            return elapsed >= step.seconds;
+        case StepKind::WaitScene:
+            done = SceneIsCurrent(step.argument);
+            break;
+        case StepKind::WaitDialog:
+            done = FindActive(step.argument) != nullptr;
+            break;
+        case StepKind::WaitClosed:
+            done = FindActive(step.argument) == nullptr;
+            break;
+        default:
+            return true;  // taps and keys take one frame to be delivered
+    }
+    if (done) {
+        Log()->info("line {}: {} {} after {:.2f} s", step.line, StepName(step.kind), step.argument,
+                    elapsed);
+        return true;
+    }
+    if (elapsed >= step.seconds)
+        Fail(step, "not reached within " + std::to_string(step.seconds) + " s");
+    return false;
+}
+
+ScriptPlayer::State ScriptPlayer::Advance() {
+    while (state_ == State::Running) {
+        if (index_ >= steps_.size()) {
+            state_ = State::Finished;
+            break;
+        }
+        const Step& step = steps_[index_];
+        if (!started_) {
+            if (!Begin(step)) break;
+            started_ = true;
+            if (state_ != State::Running) break;
+            // A tap or key is delivered in the next frame; a wait may be over at once.
+            if (step.kind == StepKind::Tap || step.kind == StepKind::Key) break;
+        }
+        if (!Finished(step)) break;
+        started_ = false;
+        ++index_;
+    }
+    return state_;
+}
+
+}  // namespace Brevik::Script

@@ -1,0 +1,146 @@
+// The app's road from start to the title scene: the boot scene's start-up, the fade and the
+// title scene active with no change running, from a new data folder and from one an
+// earlier start prepared. Prints milliseconds of the whole road, the frames it took and
+// the two key derivations apart (most of a start's cost).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/entry/sc_entry.h"
+#include "app/scene_table.h"
+#include "data/game_context.h"
+#include "data/localize_manager.h"
+#include "data/master_database.h"
+#include "foundation/ui/scene_mover.h"
+#include "platform/log/log.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Brevik::Scene::ScEntry;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+const fs::path kResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("bench-flow-" + name + "-" + std::to_string(::getpid()));
+}
+
+std::unique_ptr<eng::Runtime> MakeRuntime(const fs::path& persistent) {
+    eng::RuntimeOptions options;
+    options.persistentDataPath = persistent;
+    options.streamingAssetsPath = kPackage;
+    options.resourcesPath = kResources;
+    options.clock = std::make_shared<eng::ManualClock>();
+    return std::make_unique<eng::Runtime>(options);
+}
+
+struct Road {
+    bool reached = false;
+    int frames = 0;
+    double milliseconds = 0;
+    double keysMilliseconds = 0;  // the key derivations inside the boot's open step
+};
+
+// One start, frames of 1/60 s until the title scene is active and no change runs.
+Road ToTitle(const fs::path& persistent) {
+    Road road;
+    const auto start = Clock::now();
+    auto runtime = MakeRuntime(persistent);
+    Brevik::Scene::RegisterScenes();
+    auto& scenes = eng::SceneManager::Current();
+    scenes.LoadScene(ScEntry::kSceneName);
+    for (; road.frames < 600; ++road.frames) {
+        runtime->Tick(1.0f / 60);
+        const auto report = ScEntry::CurrentReport();
+        if (report && report->status == ScEntry::Status::Failed) break;
+        if (scenes.GetActiveScene().name() == ScEntry::kTitleSceneName &&
+            !Brevik::GameContext::SceneMover().IsLoading()) {
+            road.reached = true;
+            ++road.frames;
+            break;
+        }
+    }
+    road.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (const auto report = ScEntry::CurrentReport())
+        for (const auto& step : report->steps)
+            if (step.step == "open databases") road.keysMilliseconds = step.milliseconds;
+    return road;
+}
+
+void Report(benchmark::State& state, const Road& road) {
+    state.counters["frames"] = road.frames;
+    state.counters["road ms"] = road.milliseconds;
+    state.counters["open databases ms"] = road.keysMilliseconds;
+}
+
+void BM_ToTitleNewFolder(benchmark::State& state) {
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("new");
+    Road road;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        state.ResumeTiming();
+        road = ToTitle(folder);
+        if (!road.reached) state.SkipWithError("the title scene was not reached");
+    }
+    Report(state, road);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_ToTitleNewFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ToTitleExistingFolder(benchmark::State& state) {
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("existing");
+    Road road = ToTitle(folder);
+    if (!road.reached) state.SkipWithError("the first start did not reach the title");
+    for (auto _ : state) {
+        road = ToTitle(folder);
+        if (!road.reached) state.SkipWithError("the title scene was not reached");
+    }
+    Report(state, road);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_ToTitleExistingFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two data files' key derivations apart, as the boot runs them (no open).
+void BM_KeyDerivationsApart(benchmark::State& state) {
+    const fs::path folder = Scratch("keys");
+    {
+        auto runtime = MakeRuntime(folder);
+        fs::create_directories(folder / "FennData");
+        for (const char* name : {"masterdb.db", "localize.db"})
+            fs::copy_file(kPackage / name, folder / "FennData" / name,
+                          fs::copy_options::overwrite_existing);
+        Brevik::MasterDatabase master;
+        Brevik::LocalizeManager texts;
+        auto a = master.PrepareKeyDerivation();
+        auto b = texts.PrepareKeyDerivation();
+        for (auto _ : state) {
+            auto ka = a();
+            auto kb = b();
+            benchmark::DoNotOptimize(ka);
+            benchmark::DoNotOptimize(kb);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_KeyDerivationsApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
