@@ -11,8 +11,8 @@ void LogRefused(std::string_view owner, std::string_view what, float value) {
 
 void LogRefused(std::string_view owner, std::string_view what, Vector2 value) {
     log::Get("Physics2D")
-        ->error("'{}': {} ({}, {}) refused (not finite numbers within range)", owner, what,
-                value.x, value.y);
+        ->error("'{}': {} ({}, {}) refused (not finite numbers within range)", owner, what, value.x,
+                value.y);
 }
 
 }  // namespace eng::physics2d

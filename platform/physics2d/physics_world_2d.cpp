@@ -103,7 +103,9 @@ struct LocalShape {
     float bounciness = 0;
     bool operator==(const LocalShape&) const = default;
 
-    MassPart part() const { return box ? MassPart::Box(center, half) : MassPart::Circle(center, radius); }
+    MassPart part() const {
+        return box ? MassPart::Box(center, half) : MassPart::Circle(center, radius);
+    }
     float thinness() const { return box ? std::min(half.x, half.y) : radius; }
     bool sound() const {
         return IsSound(center) && IsSound(half) && IsSound(radius) && IsSound(angle);
@@ -296,9 +298,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     }
 
     std::map<Key, Pair>& LiveOf(const b2Contact* contact) {
-        return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()
-                   ? triggers
-                   : contacts;
+        return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor() ? triggers
+                                                                                        : contacts;
     }
 
     void BeginContact(b2Contact* contact) override {
@@ -308,7 +309,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         Key k = KeyOf(a->id, b->id);
         // Box2D begins a contact again when a fixture was remade: a live pair that has not
         // ended in this step goes on.
-        if (LiveOf(contact).count(k) && std::find(endedLive.begin(), endedLive.end(), k) == endedLive.end())
+        if (LiveOf(contact).count(k) &&
+            std::find(endedLive.begin(), endedLive.end(), k) == endedLive.end())
             return;
         begun.emplace(k, std::make_pair(a, b));
     }
@@ -413,8 +415,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             if (!owned) return;
             Vector3 p = t.position();
             if (!IsSound(Vector2{p.x, p.y}))
-                t.SetPosition({be.synced.position.x, be.synced.position.y,
-                               std::isfinite(p.z) ? p.z : 0.0f});
+                t.SetPosition(
+                    {be.synced.position.x, be.synced.position.y, std::isfinite(p.z) ? p.z : 0.0f});
             if (!IsSound(AngleOf(t.rotation())))
                 t.SetRotation(Quaternion::Euler(0, 0, be.synced.angle));
             now = PoseOf(t);
@@ -649,9 +651,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
                     body->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
                 if (rb->movePosition_ || rb->moveRotation_) {
                     // A step short enough can make the speed of a sound move overflow.
-                    Vector2 v = rb->movePosition_
-                                    ? (*rb->movePosition_ - be.synced.position) / dt
-                                    : Vector2{};
+                    Vector2 v = rb->movePosition_ ? (*rb->movePosition_ - be.synced.position) / dt
+                                                  : Vector2{};
                     float w = rb->moveRotation_
                                   ? (*rb->moveRotation_ - be.synced.angle) * Mathf::Deg2Rad / dt
                                   : 0.0f;
@@ -961,7 +962,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             if (!go) continue;
             for (int i = 0; i < go->componentCount(); ++i) {
                 Component* c = go->GetComponentAt(i);
-                if (auto* r = dynamic_cast<TriggerReceiver2D*>(c)) fresh->triggers.emplace_back(c, r);
+                if (auto* r = dynamic_cast<TriggerReceiver2D*>(c))
+                    fresh->triggers.emplace_back(c, r);
                 if (auto* r = dynamic_cast<CollisionReceiver2D*>(c))
                     fresh->collisions.emplace_back(c, r);
             }

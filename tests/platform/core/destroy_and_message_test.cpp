@@ -50,8 +50,8 @@ TEST(DestroyCallbacks, AThrowingCallBackLeavesNothingAlive) {
             EXPECT_FALSE(ref) << "the object outlived its destruction";
             EXPECT_FALSE(childRef);
             EXPECT_EQ(after, 1);
-            EXPECT_TRUE(sink.Contains(std::string("destroy call-back of 'thrower' failed: ") +
-                                      c.logged));
+            EXPECT_TRUE(
+                sink.Contains(std::string("destroy call-back of 'thrower' failed: ") + c.logged));
         }
     }
 }
@@ -71,7 +71,9 @@ TEST(Messages, AMessageNobodyTakesIsLoggedOnlyWhenAReceiverIsRequired) {
         {"broadcast, required", [](GameObject& g) { return g.BroadcastMessage("Jump"); },
          "BroadcastMessage 'Jump' on 'hero' has no receiver"},
         {"send, not required",
-         [](GameObject& g) { return g.SendMessage("Jump", SendMessageOptions::DontRequireReceiver); },
+         [](GameObject& g) {
+             return g.SendMessage("Jump", SendMessageOptions::DontRequireReceiver);
+         },
          nullptr},
         {"broadcast, not required",
          [](GameObject& g) {

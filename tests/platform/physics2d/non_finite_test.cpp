@@ -65,13 +65,27 @@ TEST_F(PhysicsNonFiniteTest, EveryRoadInIsRefusedOnceAndTheBodyKeepsItsLastGoodS
         bool postTransformStaysBad = false;
     };
     const Case cases[] = {
-        {"velocity NaN", [](Fixture& f) { f.ballBody->SetVelocity({kNaN, 0}); }},
-        {"velocity infinite", [](Fixture& f) { f.sliderBody->SetVelocity({0, -kInf}); }},
-        {"velocity beyond any sense", [](Fixture& f) { f.ballBody->SetVelocity({1e30f, 0}); }},
+        {"velocity NaN",
+         [](Fixture& f) {
+             f.ballBody->SetVelocity({kNaN, 0});
+         }},
+        {"velocity infinite",
+         [](Fixture& f) {
+             f.sliderBody->SetVelocity({0, -kInf});
+         }},
+        {"velocity beyond any sense",
+         [](Fixture& f) {
+             f.ballBody->SetVelocity({1e30f, 0});
+         }},
         {"angular velocity NaN", [](Fixture& f) { f.ballBody->SetAngularVelocity(kNaN); }},
-        {"force NaN", [](Fixture& f) { f.ballBody->AddForce({0, kNaN}); }},
+        {"force NaN",
+         [](Fixture& f) {
+             f.ballBody->AddForce({0, kNaN});
+         }},
         {"impulse infinite",
-         [](Fixture& f) { f.ballBody->AddForce({kInf, 0}, ForceMode2D::Impulse); }},
+         [](Fixture& f) {
+             f.ballBody->AddForce({kInf, 0}, ForceMode2D::Impulse);
+         }},
         {"impulse that overflows the velocity",
          [](Fixture& f) {
              f.ballBody->SetMass(0.0001f);
@@ -85,30 +99,67 @@ TEST_F(PhysicsNonFiniteTest, EveryRoadInIsRefusedOnceAndTheBodyKeepsItsLastGoodS
         {"torque NaN", [](Fixture& f) { f.ballBody->AddTorque(kNaN); }},
         {"torque impulse infinite",
          [](Fixture& f) { f.ballBody->AddTorque(-kInf, ForceMode2D::Impulse); }},
-        {"force at a NaN point", [](Fixture& f) { f.ballBody->AddForceAtPosition({1, 0}, {kNaN, 0}); }},
-        {"position NaN", [](Fixture& f) { f.ballBody->SetPosition({kNaN, 1}); }},
-        {"position far out", [](Fixture& f) { f.ballBody->SetPosition({1e30f, 1}); }},
+        {"force at a NaN point",
+         [](Fixture& f) {
+             f.ballBody->AddForceAtPosition({1, 0}, {kNaN, 0});
+         }},
+        {"position NaN",
+         [](Fixture& f) {
+             f.ballBody->SetPosition({kNaN, 1});
+         }},
+        {"position far out",
+         [](Fixture& f) {
+             f.ballBody->SetPosition({1e30f, 1});
+         }},
         {"rotation infinite", [](Fixture& f) { f.ballBody->SetRotation(kInf); }},
-        {"move to NaN", [](Fixture& f) { f.sliderBody->MovePosition({kNaN, 0}); }},
+        {"move to NaN",
+         [](Fixture& f) {
+             f.sliderBody->MovePosition({kNaN, 0});
+         }},
         {"turn to infinity", [](Fixture& f) { f.sliderBody->MoveRotation(kInf); }},
         {"gravity scale NaN", [](Fixture& f) { f.ballBody->SetGravityScale(kNaN); }},
         {"mass NaN", [](Fixture& f) { f.ballBody->SetMass(kNaN); }},
         {"drag infinite", [](Fixture& f) { f.ballBody->SetDrag(kInf); }},
         {"inertia NaN", [](Fixture& f) { f.ballBody->SetInertia(kNaN); }},
         {"body moved to NaN by hand",
-         [](Fixture& f) { f.ball->transform()->SetPosition({kNaN, 2, 0}); }},
+         [](Fixture& f) {
+             f.ball->transform()->SetPosition({kNaN, 2, 0});
+         }},
         {"body turned to NaN by hand",
-         [](Fixture& f) { f.slider->transform()->SetEulerAngles({0, 0, kNaN}); }},
+         [](Fixture& f) {
+             f.slider->transform()->SetEulerAngles({0, 0, kNaN});
+         }},
         {"static collider moved to infinity by hand",
-         [](Fixture& f) { f.post->transform()->SetPosition({kInf, 2, 0}); }, true},
-        {"box size NaN", [](Fixture& f) { f.postShape->SetSize({kNaN, 1}); }},
-        {"box size infinite", [](Fixture& f) { f.sliderShape->SetSize({1, kInf}); }},
+         [](Fixture& f) {
+             f.post->transform()->SetPosition({kInf, 2, 0});
+         },
+         true},
+        {"box size NaN",
+         [](Fixture& f) {
+             f.postShape->SetSize({kNaN, 1});
+         }},
+        {"box size infinite",
+         [](Fixture& f) {
+             f.sliderShape->SetSize({1, kInf});
+         }},
         {"radius NaN", [](Fixture& f) { f.ballShape->SetRadius(kNaN); }},
         {"radius infinite", [](Fixture& f) { f.ballShape->SetRadius(kInf); }},
-        {"offset NaN", [](Fixture& f) { f.ballShape->SetOffset({kNaN, 0}); }},
-        {"offset far out", [](Fixture& f) { f.postShape->SetOffset({0, -1e30f}); }},
-        {"scale NaN", [](Fixture& f) { f.ball->transform()->SetLocalScale({kNaN, 1, 1}); }},
-        {"gravity NaN", [](Fixture&) { Physics2D::SetGravity({0, kNaN}); }},
+        {"offset NaN",
+         [](Fixture& f) {
+             f.ballShape->SetOffset({kNaN, 0});
+         }},
+        {"offset far out",
+         [](Fixture& f) {
+             f.postShape->SetOffset({0, -1e30f});
+         }},
+        {"scale NaN",
+         [](Fixture& f) {
+             f.ball->transform()->SetLocalScale({kNaN, 1, 1});
+         }},
+        {"gravity NaN",
+         [](Fixture&) {
+             Physics2D::SetGravity({0, kNaN});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

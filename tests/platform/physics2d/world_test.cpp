@@ -126,8 +126,8 @@ TEST_F(PhysicsWorldTest, SideThatSurvivesHearsItsExitWhenTheOtherGoesDuringExit)
         auto makeMover = [&] {
             mover = Make("mover", c.trigger ? Vector3{-2, 0, 0} : Vector3{0, 0.3f, 0});
             Circle(mover, 0.25f);
-            Rigidbody2D* rb = Body(mover, c.trigger ? RigidbodyType2D::Kinematic
-                                                    : RigidbodyType2D::Dynamic);
+            Rigidbody2D* rb =
+                Body(mover, c.trigger ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
             if (c.trigger) rb->SetVelocity({5, 0});
             mover->AddComponent<Journal>(&events);
         };
