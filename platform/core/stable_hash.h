@@ -1,7 +1,8 @@
 #pragma once
 // StableHash: a 64-bit hash of recorded state that is the same on every machine, byte
 // order and build: values are fed as explicit little-endian bytes of fixed width (every
-// integer as 64 bits, so int and long agree), floats by their bit pattern with -0 made +0
+// integer as 64 bits, so int and long agree; a char as its unsigned byte value, whether
+// char is signed or not), floats by their bit pattern with -0 made +0
 // and every NaN made the one quiet NaN, texts with their length first (so "ab"+"c" and
 // "a"+"bc" differ). The mix is FNV-1a 64 with a final avalanche; the value is part of the
 // contract: state hashes kept in committed files stay valid across releases.
@@ -20,6 +21,8 @@ namespace eng {
 class StableHash {
   public:
     StableHash& Add(bool v) { return AddByte(v ? 1 : 0); }
+    // Plain char is signed on some targets and unsigned on others: a byte is 0..255.
+    StableHash& Add(char v) { return AddWord(static_cast<unsigned char>(v)); }
     template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) StableHash& Add(I v) {
         if constexpr (std::is_signed_v<I>)

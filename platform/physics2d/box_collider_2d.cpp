@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "platform/core/transform.h"
+#include "platform/physics2d/limits_2d.h"
 
 namespace eng::physics2d {
 
 void BoxCollider2D::SetSize(Vector2 s) {
+    if (!IsSound(s)) return LogRefused(name(), "box size", s);
     size_ = {std::fabs(s.x), std::fabs(s.y)};
 }
 

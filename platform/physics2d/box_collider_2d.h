@@ -12,7 +12,8 @@ class BoxCollider2D final : public Collider2D {
     BoxCollider2D(const BoxCollider2D&) = default;
 
     Vector2 size() const { return size_; }
-    // Negative components are taken as their magnitude.
+    // Negative components are taken as their magnitude; NaN, infinite or out-of-range
+    // ones are refused.
     void SetSize(Vector2 s);
 
     Shape2D WorldShape() const override;

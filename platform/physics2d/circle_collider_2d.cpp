@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/core/transform.h"
+#include "platform/physics2d/limits_2d.h"
 
 namespace eng::physics2d {
 
 void CircleCollider2D::SetRadius(float r) {
+    if (!IsSound(r)) return LogRefused(name(), "circle radius", r);
     radius_ = std::max(r, 0.0f);
 }
 

@@ -13,7 +13,7 @@ class CircleCollider2D final : public Collider2D {
     CircleCollider2D(const CircleCollider2D&) = default;
 
     float radius() const { return radius_; }
-    // Negative radii are taken as 0.
+    // Negative radii are taken as 0; NaN, infinite or out-of-range ones are refused.
     void SetRadius(float r);
 
     Shape2D WorldShape() const override;

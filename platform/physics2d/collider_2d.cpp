@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/physics2d/limits_2d.h"
 #include "platform/physics2d/physics_world_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/runtime/runtime.h"
@@ -26,6 +27,11 @@ Collider2D::Collider2D(const Collider2D& other)
 Collider2D::~Collider2D() {
     if (registered_)
         if (auto* w = PhysicsWorld2D::Find()) w->Forget(*this);
+}
+
+void Collider2D::SetOffset(Vector2 v) {
+    if (!IsSound(v)) return LogRefused(name(), "collider offset", v);
+    offset_ = v;
 }
 
 float Collider2D::friction() const {
@@ -70,6 +76,10 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
     if (auto* w = PhysicsWorld2D::Find()) w->Unregister(*this);
+}
+
+void Collider2D::OnDestroy() {
+    if (auto* w = PhysicsWorld2D::Find()) w->Destroying(*this);
 }
 
 }  // namespace eng::physics2d

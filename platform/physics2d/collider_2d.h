@@ -4,7 +4,12 @@
 // (attachedRigidbody); without one it is static. Triggers report overlaps
 // (TriggerReceiver2D) and never push; other colliders collide (CollisionReceiver2D).
 // Shapes follow the transform: the offset is in local space, sizes scale with the
-// lossy scale, boxes turn with the rotation about z.
+// lossy scale, boxes turn with the rotation about z. An offset, size or radius that is NaN,
+// infinite or out of range (limits_2d.h) is refused with one log line, the old one kept;
+// so is a shape that a transform scales or places out of range: the simulation keeps the
+// collider's last good shape.
+#include <memory>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/physics2d/bounds.h"
@@ -14,6 +19,9 @@
 namespace eng::physics2d {
 
 class Rigidbody2D;
+namespace detail {
+struct ContactReceivers;
+}
 
 class Collider2D : public Behaviour {
   public:
@@ -22,7 +30,7 @@ class Collider2D : public Behaviour {
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool v) { isTrigger_ = v; }
     Vector2 offset() const { return offset_; }
-    void SetOffset(Vector2 v) { offset_ = v; }
+    void SetOffset(Vector2 v);
     const PhysicsMaterial2DPtr& sharedMaterial() const { return material_; }
     void SetSharedMaterial(PhysicsMaterial2DPtr m) { material_ = std::move(m); }
     // The material in effect: this collider's, else its body's, else the default.
@@ -43,6 +51,7 @@ class Collider2D : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   protected:
     Collider2D() = default;
@@ -54,6 +63,8 @@ class Collider2D : public Behaviour {
     Vector2 offset_;
     PhysicsMaterial2DPtr material_;
     bool registered_ = false;
+    // Who hears this collider's contacts, kept by the world between steps.
+    std::shared_ptr<const detail::ContactReceivers> receivers_;
 };
 
 }  // namespace eng::physics2d

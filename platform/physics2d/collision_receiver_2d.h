@@ -2,7 +2,8 @@
 // CollisionReceiver2D: implemented by components that want solid contacts. A pair of
 // non-trigger colliders with at least one dynamic body reports to both sides' objects
 // (as triggers do): Enter once when contact begins, Stay while it lasts, Exit once when
-// it ends or a collider goes away.
+// it ends or a collider goes away (also when the other side goes while the Exits are
+// delivered).
 #include "platform/physics2d/collision_2d.h"
 
 namespace eng::physics2d {

@@ -17,6 +17,8 @@
 #include "platform/physics2d/collider_2d.h"
 #include "platform/physics2d/collision_receiver_2d.h"
 #include "platform/physics2d/layer_mask.h"
+#include "platform/physics2d/limits_2d.h"
+#include "platform/physics2d/mass_2d.h"
 #include "platform/physics2d/rigidbody_2d.h"
 #include "platform/physics2d/trigger_receiver_2d.h"
 #include "platform/runtime/runtime.h"
@@ -81,6 +83,7 @@ struct Pose {
     Vector2 position;
     float angle = 0;  // degrees
     bool operator==(const Pose&) const = default;
+    bool sound() const { return IsSound(position) && IsSound(angle); }
 };
 
 Pose PoseOf(const Transform& t) {
@@ -100,15 +103,47 @@ struct LocalShape {
     float bounciness = 0;
     bool operator==(const LocalShape&) const = default;
 
-    float area() const { return box ? 4 * half.x * half.y : Mathf::PI * radius * radius; }
-    // Inertia per unit mass about the shape's own centre.
-    float unitInertia() const {
-        return box ? (4 * half.x * half.x + 4 * half.y * half.y) / 12.0f : 0.5f * radius * radius;
+    MassPart part() const {
+        return box ? MassPart::Box(center, half) : MassPart::Circle(center, radius);
     }
     float thinness() const { return box ? std::min(half.x, half.y) : radius; }
+    bool sound() const {
+        return IsSound(center) && IsSound(half) && IsSound(radius) && IsSound(angle);
+    }
 };
 
+// Says once that a number was refused, until a sound one comes again.
+void Refuse(bool& refused, const std::string& owner, const char* what) {
+    if (refused) return;
+    refused = true;
+    Log()->error("'{}': {} refused (not finite numbers within range): kept the last good one",
+                 owner, what);
+}
+
 }  // namespace
+
+namespace detail {
+// A collider's receivers, found once and kept until its object or its body's object gains
+// a component. Components are only ever appended to an object, so a new one shows in the
+// count or in the id of the last; a removed receiver reads null through its Ref.
+struct ContactReceivers {
+    struct Seen {
+        int object = 0;  // instance id, 0 for none
+        int count = 0;
+        int last = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen own, body;
+    std::vector<std::pair<Ref<Component>, TriggerReceiver2D*>> triggers;
+    std::vector<std::pair<Ref<Component>, CollisionReceiver2D*>> collisions;
+
+    static Seen Of(const GameObject* go) {
+        if (!go) return {};
+        int n = go->componentCount();
+        return {go->GetInstanceID(), n, n ? go->GetComponentAt(n - 1)->GetInstanceID() : 0};
+    }
+};
+}  // namespace detail
 
 struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     struct ColliderEntry;
@@ -130,6 +165,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         bool moved = false;
         Vector2 keepVelocity;
         float keepAngular = 0;
+        bool refusedPose = false;
     };
 
     struct ColliderEntry {
@@ -142,6 +178,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         BodyEntry* on = nullptr;
         std::unique_ptr<BodyEntry> holder;
         LocalShape shape;
+        bool refusedShape = false;
         b2PolygonShape queryBox;  // exact outline, no skin, in body space
         b2CircleShape queryCircle;
         const b2Shape& query() const {
@@ -190,16 +227,39 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
     std::map<Key, Pair> triggers;
     std::map<Key, Pair> contacts;
 
-    // Filled while stepping: pairs that began touching at some sub-step.
+    // Filled while stepping: pairs that began touching at some sub-step (not live ones
+    // that went on touching), live pairs whose Box2D contact ended, and the kinematic
+    // trigger overlaps seen at the last sub-step (sorted).
     std::map<Key, std::pair<ColliderEntry*, ColliderEntry*>> begun;
+    std::vector<Key> endedLive;
+    std::vector<Key> overlapsBefore, overlapsNow;
     bool collecting = false;
+
+    // Ended contacts whose Exits are being delivered; a side's `entered` says it is still
+    // owed its Exit. Kept while any delivery runs, so that a collider that goes meanwhile
+    // pays the other side's Exit while it still exists.
+    struct Owed {
+        bool trigger;
+        Pair pair;
+    };
+    std::vector<Owed> owed;
+    int delivering = 0;
+    struct Delivering {
+        Impl& w;
+        explicit Delivering(Impl& impl) : w(impl) { ++w.delivering; }
+        ~Delivering() {
+            if (--w.delivering == 0) w.owed.clear();
+        }
+    };
+
+    std::vector<MassPart> massParts;  // ApplyMass's scratch
 
     enum class Kind { Enter, Stay, Exit, EndNow };
     struct Event {
         Kind kind;
         bool trigger;
         Key key;
-        Pair pair;  // exits: the pair as it was
+        size_t owed = 0;  // exits: the entry in `owed`
     };
 
     explicit Impl(Runtime& rt) : runtime(&rt) {
@@ -237,11 +297,28 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         return Allowed(*EntryOf(fa), *EntryOf(fb));
     }
 
+    std::map<Key, Pair>& LiveOf(const b2Contact* contact) {
+        return contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor() ? triggers
+                                                                                        : contacts;
+    }
+
     void BeginContact(b2Contact* contact) override {
         if (!collecting) return;
         ColliderEntry* a = EntryOf(contact->GetFixtureA());
         ColliderEntry* b = EntryOf(contact->GetFixtureB());
-        begun.emplace(KeyOf(a->id, b->id), std::make_pair(a, b));
+        Key k = KeyOf(a->id, b->id);
+        // Box2D begins a contact again when a fixture was remade: a live pair that has not
+        // ended in this step goes on.
+        if (LiveOf(contact).count(k) &&
+            std::find(endedLive.begin(), endedLive.end(), k) == endedLive.end())
+            return;
+        begun.emplace(k, std::make_pair(a, b));
+    }
+
+    void EndContact(b2Contact* contact) override {
+        if (!collecting) return;
+        Key k = KeyOf(EntryOf(contact->GetFixtureA())->id, EntryOf(contact->GetFixtureB())->id);
+        if (LiveOf(contact).count(k)) endedLive.push_back(k);
     }
 
     // Slower than the threshold, or than what gravity adds in two sub-steps, is resting:
@@ -308,10 +385,17 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         be.synced = pose;
     }
 
-    void CreateBody(BodyEntry& be, const Transform& t, b2BodyType type) {
+    // False (said once) while the transform is at no sound place.
+    bool CreateBody(BodyEntry& be, const Transform& t, b2BodyType type, const std::string& owner) {
+        Pose pose = PoseOf(t);
+        if (!pose.sound()) {
+            Refuse(be.refusedPose, owner, "position or rotation of a new body");
+            return false;
+        }
+        be.refusedPose = false;
         b2BodyDef def;
         def.type = type;
-        be.synced = PoseOf(t);
+        be.synced = pose;
         def.position = B(be.synced.position);
         def.angle = be.synced.angle * Mathf::Deg2Rad;
         be.body = world.CreateBody(&def);
@@ -320,6 +404,27 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         be.massDirty = true;
         be.pulledVelocity = {};
         be.pulledAngular = 0;
+        return true;
+    }
+
+    // The transform was moved by hand. A body takes a sound pose; otherwise it stays, and
+    // puts a transform that it owns back where it is.
+    void MovedByHand(BodyEntry& be, Transform& t, Pose now, bool owned, const std::string& owner) {
+        if (!now.sound()) {
+            Refuse(be.refusedPose, owner, "position or rotation");
+            if (!owned) return;
+            Vector3 p = t.position();
+            if (!IsSound(Vector2{p.x, p.y}))
+                t.SetPosition(
+                    {be.synced.position.x, be.synced.position.y, std::isfinite(p.z) ? p.z : 0.0f});
+            if (!IsSound(AngleOf(t.rotation())))
+                t.SetRotation(Quaternion::Euler(0, 0, be.synced.angle));
+            now = PoseOf(t);
+            if (!now.sound()) return;  // a parent out of range: nothing to mend here
+            if (now == be.synced) return;
+        }
+        be.refusedPose = false;
+        Teleport(be, now);
     }
 
     void SyncBody(BodyEntry& be) {
@@ -331,14 +436,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         }
         b2BodyType type = TypeOf(rb->bodyType_);
         if (!be.body) {
-            CreateBody(be, *rb->transform(), type);
+            if (!CreateBody(be, *rb->transform(), type, rb->name())) return;
         } else {
             if (be.body->GetType() != type) {
                 be.body->SetType(type);
                 be.massDirty = true;
             }
             Pose now = PoseOf(*rb->transform());
-            if (!(now == be.synced)) Teleport(be, now);
+            if (!(now == be.synced)) MovedByHand(be, *rb->transform(), now, true, rb->name());
         }
         b2Body* body = be.body;
         if (body->IsFixedRotation() != rb->freezeRotation_) {
@@ -453,14 +558,20 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             if (!e.holder) e.holder = std::make_unique<BodyEntry>();
             if (!e.holder->body) {
                 e.fixture = nullptr;
-                CreateBody(*e.holder, *frame, b2_staticBody);
+                if (!CreateBody(*e.holder, *frame, b2_staticBody, c->name())) return;
             } else {
                 Pose now = PoseOf(*frame);
-                if (!(now == e.holder->synced)) Teleport(*e.holder, now);
+                if (!(now == e.holder->synced))
+                    MovedByHand(*e.holder, *c->transform(), now, false, c->name());
             }
             target = e.holder.get();
         }
         LocalShape shape = ShapeIn(*c, *frame);
+        if (!shape.sound()) {
+            Refuse(e.refusedShape, c->name(), "collider shape (size, offset or scale)");
+            return;  // the fixture, if any, keeps its last good shape
+        }
+        e.refusedShape = false;
         int layer = c->gameObject()->layer();
         if (e.fixture && e.on == target && shape == e.shape) {
             if (layer != e.layer) {
@@ -481,30 +592,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         if (!be.body || be.body->GetType() != b2_dynamicBody) return;
         if (!be.massDirty && be.appliedMass == rb->mass_ && be.appliedInertia == rb->inertia_)
             return;
-        float total = 0;
-        Vector2 centroid;
-        for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext()) {
-            const LocalShape& s = EntryOf(f)->shape;
-            total += s.area();
-            centroid += s.center * s.area();
-        }
+        massParts.clear();
+        for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext())
+            massParts.push_back(EntryOf(f)->shape.part());
+        MassSpread spread = SpreadMass(rb->mass_, rb->inertia_, massParts);
         b2MassData md;
         md.mass = rb->mass_;
-        md.center.SetZero();
-        md.I = rb->mass_;  // no shapes: as Rigidbody2D::inertia() says
-        if (total > 0) {
-            centroid = centroid / total;
-            float inertia = 0;
-            for (b2Fixture* f = be.body->GetFixtureList(); f; f = f->GetNext()) {
-                const LocalShape& s = EntryOf(f)->shape;
-                float m = rb->mass_ * s.area() / total;
-                inertia += m * (s.unitInertia() + (s.center - centroid).sqrMagnitude());
-            }
-            md.center = B(centroid);
-            if (inertia > 1e-9f) md.I = inertia;
-        }
-        if (rb->inertia_ > 0) md.I = rb->inertia_;
-        md.I += md.mass * b2Dot(md.center, md.center);  // Box2D takes it about the origin
+        md.center = B(spread.center);
+        md.I = spread.inertia + md.mass * b2Dot(md.center, md.center);  // Box2D: about the origin
         be.body->SetMassData(&md);
         be.massDirty = false;
         be.appliedMass = rb->mass_;
@@ -555,15 +650,23 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
                 if (rb->angularVelocity_ != be.pulledAngular)
                     body->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
                 if (rb->movePosition_ || rb->moveRotation_) {
-                    be.moved = true;
-                    be.keepVelocity = rb->velocity_;
-                    be.keepAngular = rb->angularVelocity_;
-                    if (rb->movePosition_)
-                        body->SetLinearVelocity(B((*rb->movePosition_ - be.synced.position) / dt));
-                    if (rb->moveRotation_)
-                        body->SetAngularVelocity((*rb->moveRotation_ - be.synced.angle) *
-                                                 Mathf::Deg2Rad / dt);
-                    body->SetAwake(true);
+                    // A step short enough can make the speed of a sound move overflow.
+                    Vector2 v = rb->movePosition_ ? (*rb->movePosition_ - be.synced.position) / dt
+                                                  : Vector2{};
+                    float w = rb->moveRotation_
+                                  ? (*rb->moveRotation_ - be.synced.angle) * Mathf::Deg2Rad / dt
+                                  : 0.0f;
+                    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(w)) {
+                        Log()->error("'{}': a move too far for a step of {} s refused", rb->name(),
+                                     dt);
+                    } else {
+                        be.moved = true;
+                        be.keepVelocity = rb->velocity_;
+                        be.keepAngular = rb->angularVelocity_;
+                        if (rb->movePosition_) body->SetLinearVelocity(B(v));
+                        if (rb->moveRotation_) body->SetAngularVelocity(w);
+                        body->SetAwake(true);
+                    }
                 }
                 if (body->GetType() == b2_dynamicBody) {
                     if (rb->force_.x != 0 || rb->force_.y != 0)
@@ -715,13 +818,26 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         subStep = h;
         world.SetGravity(B(gravity));
         begun.clear();
+        endedLive.clear();
+        // Kinematic trigger overlaps are scanned after each sub-step: one that was there at
+        // the sub-step before (or live at the start) goes on, it does not begin again.
+        overlapsBefore.clear();
+        for (auto& [k, p] : triggers) overlapsBefore.push_back(k);
         collecting = true;
         auto note = [&](ColliderEntry* a, ColliderEntry* b) {
-            begun.emplace(KeyOf(a->id, b->id), std::make_pair(a, b));
+            Key k = KeyOf(a->id, b->id);
+            overlapsNow.push_back(k);
+            if (!std::binary_search(overlapsBefore.begin(), overlapsBefore.end(), k))
+                begun.emplace(k, std::make_pair(a, b));
         };
         for (int s = 0; s < n; ++s) {
             world.Step(h, kVelocityIterations, kPositionIterations);
+            overlapsNow.clear();
             ForEachKinematicTrigger(note);
+            std::sort(overlapsNow.begin(), overlapsNow.end());
+            overlapsNow.erase(std::unique(overlapsNow.begin(), overlapsNow.end()),
+                              overlapsNow.end());
+            overlapsBefore.swap(overlapsNow);
         }
         // A step of zero time brings the contacts up to the final poses.
         world.Step(0, kVelocityIterations, kPositionIterations);
@@ -766,6 +882,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             now.emplace(KeyOf(a->id, b->id), Now{a, b, true, {}});
         });
 
+        Delivering delivery(*this);
         std::vector<Event> events;
         for (bool trigger : {true, false}) {
             auto& live = trigger ? triggers : contacts;
@@ -776,7 +893,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
                     ++it;
                     continue;
                 }
-                events.push_back({Kind::Exit, trigger, it->first, it->second});
+                events.push_back({Kind::Exit, trigger, it->first, Owe(trigger, it->second)});
                 it = live.erase(it);
             }
             // Enter for new pairs and for pairs that began and ended within the step.
@@ -820,92 +937,115 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
 
     // ---- call-backs ----------------------------------------------------------------
 
-    template <class R>
-    static std::vector<Ref<Component>> ReceiversOf(const Collider2D& self) {
-        std::vector<Ref<Component>> out;
-        auto collect = [&](GameObject* go) {
-            for (int i = 0; i < go->componentCount(); ++i) {
-                Component* c = go->GetComponentAt(i);
-                if (dynamic_cast<R*>(c)) out.emplace_back(c);
-            }
-        };
-        GameObject* own = self.gameObject();
-        collect(own);
-        if (Rigidbody2D* rb = self.attachedRigidbody(); rb && rb->gameObject() != own)
-            collect(rb->gameObject());
-        return out;
+    // The body a collider belongs to, as the world has it (a walk up the parents only
+    // for a collider the world no longer holds).
+    Rigidbody2D* BodyOf(const Collider2D& c) const {
+        auto it = colliderOf.find(&c);
+        if (it != colliderOf.end() && it->second->on) return it->second->on->owner;
+        return c.attachedRigidbody();
     }
 
-    static const char* Name(Kind k, bool trigger) {
-        if (trigger)
-            return k == Kind::Enter  ? "OnTriggerEnter2D"
-                   : k == Kind::Stay ? "OnTriggerStay2D"
-                                     : "OnTriggerExit2D";
-        return k == Kind::Enter  ? "OnCollisionEnter2D"
-               : k == Kind::Stay ? "OnCollisionStay2D"
-                                 : "OnCollisionExit2D";
+    // The components that hear `self`'s contacts: on its object and on its body's.
+    static std::shared_ptr<const detail::ContactReceivers> ReceiversOf(Collider2D& self,
+                                                                       Rigidbody2D* body) {
+        using detail::ContactReceivers;
+        GameObject* own = self.gameObject();
+        GameObject* bodyObject = body && body->gameObject() != own ? body->gameObject() : nullptr;
+        ContactReceivers::Seen seenOwn = ContactReceivers::Of(own);
+        ContactReceivers::Seen seenBody = ContactReceivers::Of(bodyObject);
+        if (self.receivers_ && self.receivers_->own == seenOwn && self.receivers_->body == seenBody)
+            return self.receivers_;
+        auto fresh = std::make_shared<ContactReceivers>();
+        fresh->own = seenOwn;
+        fresh->body = seenBody;
+        for (GameObject* go : {own, bodyObject}) {
+            if (!go) continue;
+            for (int i = 0; i < go->componentCount(); ++i) {
+                Component* c = go->GetComponentAt(i);
+                if (auto* r = dynamic_cast<TriggerReceiver2D*>(c))
+                    fresh->triggers.emplace_back(c, r);
+                if (auto* r = dynamic_cast<CollisionReceiver2D*>(c))
+                    fresh->collisions.emplace_back(c, r);
+            }
+        }
+        self.receivers_ = fresh;
+        return self.receivers_;
+    }
+
+    struct CallOf {
+        void (TriggerReceiver2D::*trigger)(Collider2D&);
+        void (CollisionReceiver2D::*collision)(const Collision2D&);
+        const char* triggerName;
+        const char* collisionName;
+    };
+    static const CallOf& Call(Kind k) {
+        static const CallOf calls[] = {
+            {&TriggerReceiver2D::OnTriggerEnter2D, &CollisionReceiver2D::OnCollisionEnter2D,
+             "OnTriggerEnter2D", "OnCollisionEnter2D"},
+            {&TriggerReceiver2D::OnTriggerStay2D, &CollisionReceiver2D::OnCollisionStay2D,
+             "OnTriggerStay2D", "OnCollisionStay2D"},
+            {&TriggerReceiver2D::OnTriggerExit2D, &CollisionReceiver2D::OnCollisionExit2D,
+             "OnTriggerExit2D", "OnCollisionExit2D"},
+        };
+        return calls[k == Kind::Enter ? 0 : k == Kind::Stay ? 1 : 2];
+    }
+
+    // Calls `method` with `arg` on each receiver in `list` that is still there, while both
+    // colliders are; a throw is logged and the next receiver goes on.
+    template <class R, class Arg>
+    static void Notify(const std::vector<std::pair<Ref<Component>, R*>>& list,
+                       void (R::*method)(Arg&), Arg& arg, const char* name,
+                       const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+        for (const auto& [ref, receiver] : list) {
+            Component* c = ref.get();
+            if (!c || !self || !other) continue;
+            try {
+                (receiver->*method)(arg);
+            } catch (const std::exception& e) {
+                Log()->error("{} of '{}' threw: {}", name, c->name(), e.what());
+            } catch (...) {
+                Log()->error("{} of '{}' threw: unknown exception", name, c->name());
+            }
+        }
     }
 
     // Tells `self`'s side about `other`. `normal` points from other towards self.
-    static void Send(Kind kind, bool trigger, Collider2D& self, Collider2D& other,
-                     const ContactData& contact, Vector2 normal, Vector2 relativeVelocity) {
+    void Send(Kind kind, bool trigger, Collider2D& self, Collider2D& other,
+              const ContactData& contact, Vector2 normal, Vector2 relativeVelocity) {
         Ref<Collider2D> selfRef(&self), otherRef(&other);
+        Rigidbody2D* selfBody = BodyOf(self);
+        auto receivers = ReceiversOf(self, selfBody);
+        const CallOf& call = Call(kind);
         if (trigger) {
-            for (auto& r : ReceiversOf<TriggerReceiver2D>(self)) {
-                Component* c = r.get();
-                if (!c || !selfRef || !otherRef) continue;
-                auto* rec = dynamic_cast<TriggerReceiver2D*>(c);
-                try {
-                    if (kind == Kind::Enter)
-                        rec->OnTriggerEnter2D(*otherRef);
-                    else if (kind == Kind::Stay)
-                        rec->OnTriggerStay2D(*otherRef);
-                    else
-                        rec->OnTriggerExit2D(*otherRef);
-                } catch (const std::exception& e) {
-                    Log()->error("{} of '{}' threw: {}", Name(kind, true), c->name(), e.what());
-                }
-            }
+            Notify(receivers->triggers, call.trigger, other, call.triggerName, selfRef, otherRef);
             return;
         }
+        if (receivers->collisions.empty()) return;
         Collision2D col;
         col.collider = otherRef;
         col.otherCollider = selfRef;
-        col.rigidbody = other.attachedRigidbody();
-        col.otherRigidbody = self.attachedRigidbody();
+        col.rigidbody = BodyOf(other);
+        col.otherRigidbody = selfBody;
         col.relativeVelocity = relativeVelocity;
         if (kind != Kind::Exit)
             for (const ContactPoint2D& p : contact.points)
                 col.contacts.push_back({p.point, normal, p.separation});
-        for (auto& r : ReceiversOf<CollisionReceiver2D>(self)) {
-            Component* c = r.get();
-            if (!c || !selfRef || !otherRef) continue;
-            auto* rec = dynamic_cast<CollisionReceiver2D*>(c);
-            try {
-                if (kind == Kind::Enter)
-                    rec->OnCollisionEnter2D(col);
-                else if (kind == Kind::Stay)
-                    rec->OnCollisionStay2D(col);
-                else
-                    rec->OnCollisionExit2D(col);
-            } catch (const std::exception& e) {
-                Log()->error("{} of '{}' threw: {}", Name(kind, false), c->name(), e.what());
-            }
-        }
+        const Collision2D& arg = col;
+        Notify(receivers->collisions, call.collision, arg, call.collisionName, selfRef, otherRef);
     }
 
     void Deliver(const Event& ev) {
         auto& live = ev.trigger ? triggers : contacts;
         if (ev.kind == Kind::Exit) {
-            SendExit(ev.trigger, ev.pair, true, true);
+            PayOwed(ev.owed);
             return;
         }
         if (ev.kind == Kind::EndNow) {
             auto it = live.find(ev.key);
             if (it == live.end()) return;
-            Pair p = it->second;
+            size_t i = Owe(ev.trigger, it->second);
             live.erase(it);
-            SendExit(ev.trigger, p, true, true);
+            PayOwed(i);
             return;
         }
         // Each side, if the pair is still there (a receiver may have ended it).
@@ -928,43 +1068,69 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         }
     }
 
-    void SendExit(bool trigger, const Pair& p, bool toA, bool toB) {
-        Collider2D* a = p.a.get();
-        Collider2D* b = p.b.get();
-        if (!a || !b) return;
-        if (toA && p.enteredA)
-            Send(Kind::Exit, trigger, *a, *b, p.contact, -p.contact.normal, p.relativeVelocity);
-        a = p.a.get();
-        b = p.b.get();
-        if (!a || !b) return;
-        if (toB && p.enteredB)
-            Send(Kind::Exit, trigger, *b, *a, p.contact, p.contact.normal, -p.relativeVelocity);
+    // An ended pair: each side that heard Enter is owed an Exit.
+    size_t Owe(bool trigger, const Pair& p) {
+        owed.push_back({trigger, p});
+        return owed.size() - 1;
+    }
+
+    // Sends what entry `i` still owes, side A first. Each side is struck off before its
+    // call, so a call-back that ends more contacts (or destroys either collider) cannot
+    // have it sent twice; a collider that goes during the call pays the other side then.
+    void PayOwed(size_t i) {
+        static const ContactData kNone;
+        for (int side = 0; side < 2; ++side) {
+            Owed& o = owed[i];
+            bool& due = side == 0 ? o.pair.enteredA : o.pair.enteredB;
+            if (!due) continue;
+            due = false;
+            Collider2D* a = o.pair.a.get();
+            Collider2D* b = o.pair.b.get();
+            if (!a || !b) continue;
+            bool trigger = o.trigger;
+            Vector2 rel = o.pair.relativeVelocity;
+            if (side == 0)
+                Send(Kind::Exit, trigger, *a, *b, kNone, {}, rel);
+            else
+                Send(Kind::Exit, trigger, *b, *a, kNone, {}, -rel);
+        }
+    }
+
+    // `c` leaves while Exits of its pairs may still be owed: each side hears its Exit now
+    // if it may (`selfHears` for c's own side; the other side unless it is going too), or
+    // never, with nothing left pointing at c.
+    void Settle(const Collider2D& c, bool notify, bool selfHears) {
+        for (size_t i = 0; i < owed.size(); ++i) {
+            Owed& o = owed[i];
+            bool cIsA = o.pair.a.get() == &c;
+            if (!cIsA && o.pair.b.get() != &c) continue;
+            Collider2D* other = cIsA ? o.pair.b.get() : o.pair.a.get();
+            bool otherHears = notify && other && !Gone(other) && !Gone(other->gameObject());
+            (cIsA ? o.pair.enteredA : o.pair.enteredB) &= selfHears;
+            (cIsA ? o.pair.enteredB : o.pair.enteredA) &= otherHears;
+            PayOwed(i);
+        }
     }
 
     // A collider leaves: its pairs end now. Its own side hears Exit only while its object
     // stays active (it was disabled, not deactivated or destroyed).
     void EndPairsOf(const Collider2D& c, bool notify) {
-        std::vector<std::pair<bool, Pair>> ended;
+        Delivering delivery(*this);
         for (bool trigger : {true, false}) {
             auto& live = trigger ? triggers : contacts;
             for (auto it = live.begin(); it != live.end();) {
                 if (it->second.a.get() == &c || it->second.b.get() == &c) {
-                    ended.emplace_back(trigger, it->second);
+                    Owe(trigger, it->second);
                     it = live.erase(it);
                 } else {
                     ++it;
                 }
             }
         }
-        if (!notify || !runtime->application().isPlaying()) return;
-        bool selfHears = !Gone(&c) && c.gameObject() && c.gameObject()->activeInHierarchy() &&
-                         !Gone(c.gameObject());
-        for (auto& [trigger, p] : ended) {
-            Collider2D* other = p.a.get() == &c ? p.b.get() : p.a.get();
-            bool otherHears = other && !Gone(other) && !Gone(other->gameObject());
-            bool cIsA = p.a.get() == &c;
-            SendExit(trigger, p, cIsA ? selfHears : otherHears, cIsA ? otherHears : selfHears);
-        }
+        notify = notify && runtime->application().isPlaying();
+        bool selfHears = notify && !Gone(&c) && c.gameObject() &&
+                         c.gameObject()->activeInHierarchy() && !Gone(c.gameObject());
+        Settle(c, notify, selfHears);
     }
 
     void RemoveCollider(Collider2D& c, bool notify) {
@@ -1068,7 +1234,8 @@ Vector2 PhysicsWorld2D::gravity() const {
     return impl_->gravity;
 }
 void PhysicsWorld2D::SetGravity(Vector2 g) {
-    if (!std::isfinite(g.x) || !std::isfinite(g.y) || g == impl_->gravity) return;
+    if (!IsSound(g, kMaxGravity)) return LogRefused("Physics2D", "gravity", g);
+    if (g == impl_->gravity) return;
     impl_->gravity = g;
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
@@ -1095,7 +1262,8 @@ float PhysicsWorld2D::velocityThreshold() const {
     return impl_->velocityThreshold;
 }
 void PhysicsWorld2D::SetVelocityThreshold(float v) {
-    if (std::isfinite(v)) impl_->velocityThreshold = std::max(v, 0.0f);
+    if (!std::isfinite(v)) return LogRefused("Physics2D", "velocity threshold", v);
+    impl_->velocityThreshold = std::max(v, 0.0f);
 }
 float PhysicsWorld2D::contactOffset() const {
     return 2 * b2_linearSlop;
@@ -1162,7 +1330,11 @@ bool PhysicsWorld2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b
 }
 
 bool PhysicsWorld2D::Simulate(float dt) {
-    if (!(dt > 0) || !std::isfinite(dt) || impl_->stepping) return false;
+    if (!(dt > 0) || impl_->stepping) return false;
+    if (dt > kMaxStep) {
+        LogRefused("Physics2D", "step", dt);
+        return false;
+    }
     impl_->Step(dt);
     return true;
 }
@@ -1173,6 +1345,7 @@ long long PhysicsWorld2D::stepCount() const {
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, int mask, float minDepth,
                                                          float maxDepth) const {
+    if (!IsSound(point)) return {};
     impl_->Sync();
     b2AABB area;
     area.lowerBound = area.upperBound = B(point);
@@ -1184,7 +1357,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapPointAll(Vector2 point, int mask
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, int mask,
                                                           float minDepth, float maxDepth) const {
-    if (!(radius >= 0) || !std::isfinite(radius)) return {};
+    if (!(radius >= 0) || !IsSound(radius) || !IsSound(center)) return {};
     b2CircleShape probe;
     probe.m_p.SetZero();
     probe.m_radius = radius;
@@ -1195,7 +1368,7 @@ std::vector<Collider2D*> PhysicsWorld2D::OverlapCircleAll(Vector2 center, float 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle,
                                                        int mask, float minDepth,
                                                        float maxDepth) const {
-    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(angle)) return {};
+    if (!IsSound(size) || !IsSound(angle) || !IsSound(center)) return {};
     b2PolygonShape probe;
     probe.SetAsBox(std::max(std::fabs(size.x) / 2, kMinCore),
                    std::max(std::fabs(size.y) / 2, kMinCore));
@@ -1209,8 +1382,8 @@ std::vector<RaycastHit2D> PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 dir
                                                      float maxDepth) const {
     std::vector<RaycastHit2D> hits;
     Vector2 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0 || !(distance >= 0) || !std::isfinite(origin.x) ||
-        !std::isfinite(origin.y))
+    if (!IsSound(direction, kMaxForce) || dir.sqrMagnitude() == 0 || !(distance >= 0) ||
+        !IsSound(origin))
         return hits;
     impl_->Sync();
     // An unbounded ray reaches just past the farthest collider.
@@ -1297,6 +1470,12 @@ void PhysicsWorld2D::Unregister(Collider2D& c) {
 
 void PhysicsWorld2D::Forget(Collider2D& c) {
     impl_->RemoveCollider(c, false);
+}
+
+void PhysicsWorld2D::Destroying(Collider2D& c) {
+    if (impl_->owed.empty()) return;
+    Impl::Delivering delivery(*impl_);
+    impl_->Settle(c, impl_->runtime->application().isPlaying(), false);
 }
 
 void PhysicsWorld2D::Register(Rigidbody2D& b) {

@@ -19,7 +19,18 @@
 //    (triggers, then collisions, each by the pair's instance ids), so a call-back may
 //    destroy, disable or move anything: Enter exactly once per begun contact (also for
 //    one that began and ended within a step), Exit exactly once per ended one (also when
-//    a collider is disabled or destroyed), Stay in between.
+//    a collider is disabled or destroyed), Stay in between. A crossing seen inside the
+//    trigger at several sub-steps is still one Enter and one Exit per side, at any speed.
+//    A side that heard Enter hears its Exit even when the other collider is destroyed
+//    while the Exits are being delivered (by its own Exit call-back, say): the other
+//    then sends it from its destruction, while it still exists.
+//  - Receivers (the components that implement the receiver interfaces, on the collider's
+//    object and its body's) are found once per collider and kept until one of those
+//    objects gains a component.
+//  - Numbers bound for Box2D are checked first (limits_2d.h): a non-finite or
+//    out-of-range position, angle, velocity, force, size or offset is refused with one
+//    log line and the body keeps its last good state. Queries given such numbers find
+//    nothing; Simulate refuses steps longer than kMaxStep.
 //  - Layers: a symmetric collision matrix (all layers collide at first) and per-pair
 //    ignores filter both contacts and triggers. Queries take a layer mask and a z range;
 //    results are ordered by z, nearest the camera (lowest z) first.
@@ -44,6 +55,7 @@ class Rigidbody2D;
 class PhysicsWorld2D {
   public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr float kMaxStep = 1e6f;  // seconds
 
     explicit PhysicsWorld2D(Runtime& runtime);
     ~PhysicsWorld2D();
@@ -112,6 +124,9 @@ class PhysicsWorld2D {
     void Unregister(Collider2D& c);
     // Drops a collider that is going away without its OnDisable (no call-backs).
     void Forget(Collider2D& c);
+    // A collider is being destroyed (still whole): Exits owed to the other side of its
+    // ended contacts are sent now.
+    void Destroying(Collider2D& c);
     void Register(Rigidbody2D& b);
     void Unregister(Rigidbody2D& b);
 

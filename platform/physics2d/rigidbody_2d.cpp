@@ -6,16 +6,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics2d/collider_2d.h"
+#include "platform/physics2d/limits_2d.h"
+#include "platform/physics2d/mass_2d.h"
 #include "platform/physics2d/physics_world_2d.h"
 #include "platform/runtime/runtime.h"
 
 namespace eng::physics2d {
-
-namespace {
-bool Finite(Vector2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-}  // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     : Behaviour(other),
@@ -47,16 +43,23 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
 }
 
 void Rigidbody2D::SetMass(float m) {
-    if (!std::isfinite(m)) return;
+    if (!std::isfinite(m)) return LogRefused(name(), "mass", m);
     mass_ = std::clamp(m, 0.0001f, 1e6f);
 }
 
 void Rigidbody2D::SetDrag(float d) {
-    if (std::isfinite(d)) drag_ = std::max(d, 0.0f);
+    if (!std::isfinite(d)) return LogRefused(name(), "drag", d);
+    drag_ = std::max(d, 0.0f);
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
-    if (std::isfinite(d)) angularDrag_ = std::max(d, 0.0f);
+    if (!std::isfinite(d)) return LogRefused(name(), "angular drag", d);
+    angularDrag_ = std::max(d, 0.0f);
+}
+
+void Rigidbody2D::SetGravityScale(float s) {
+    if (!IsSound(s, kMaxGravity)) return LogRefused(name(), "gravity scale", s);
+    gravityScale_ = s;
 }
 
 void Rigidbody2D::SetFreezeRotation(bool v) {
@@ -65,53 +68,30 @@ void Rigidbody2D::SetFreezeRotation(bool v) {
 }
 
 void Rigidbody2D::SetInertia(float i) {
-    if (std::isfinite(i)) inertia_ = std::max(i, 0.0f);
+    if (!std::isfinite(i)) return LogRefused(name(), "inertia", i);
+    inertia_ = std::max(i, 0.0f);
 }
 
 float Rigidbody2D::inertia() const {
     if (inertia_ > 0) return inertia_;
-    // Mass spread over the attached shapes by area, about their centre of mass (as the
-    // simulation takes it).
-    struct Part {
-        float area, unitInertia;
-        Vector2 center;
-    };
-    std::vector<Part> parts;
-    float total = 0;
-    Vector2 centroid;
+    std::vector<MassPart> parts;
     for (Collider2D* c : GetAttachedColliders()) {
         Shape2D s = c->WorldShape();
-        Part p{};
-        if (s.kind == Shape2D::Kind::Circle) {
-            p.area = Mathf::PI * s.radius * s.radius;
-            p.unitInertia = 0.5f * s.radius * s.radius;
-        } else {
-            float w = s.halfSize.x * 2, h = s.halfSize.y * 2;
-            p.area = w * h;
-            p.unitInertia = (w * w + h * h) / 12.0f;
-        }
-        p.center = s.center;
-        total += p.area;
-        centroid += s.center * p.area;
-        parts.push_back(p);
+        parts.push_back(s.kind == Shape2D::Kind::Circle ? MassPart::Circle(s.center, s.radius)
+                                                        : MassPart::Box(s.center, s.halfSize));
     }
-    if (!(total > 0)) return mass_;
-    centroid = centroid / total;
-    float inertia = 0;
-    for (auto& p : parts) {
-        float m = mass_ * p.area / total;
-        inertia += m * (p.unitInertia + (p.center - centroid).sqrMagnitude());
-    }
-    return inertia > 1e-9f ? inertia : mass_;
+    return SpreadMass(mass_, inertia_, parts).inertia;
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
-    if (bodyType_ == RigidbodyType2D::Static || !Finite(v)) return;
+    if (bodyType_ == RigidbodyType2D::Static) return;
+    if (!IsSound(v)) return LogRefused(name(), "velocity", v);
     velocity_ = v;
 }
 
 void Rigidbody2D::SetAngularVelocity(float w) {
-    if (bodyType_ == RigidbodyType2D::Static || freezeRotation_ || !std::isfinite(w)) return;
+    if (bodyType_ == RigidbodyType2D::Static || freezeRotation_) return;
+    if (!IsSound(w)) return LogRefused(name(), "angular velocity", w);
     angularVelocity_ = w;
 }
 
@@ -121,7 +101,7 @@ Vector2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
-    if (!Finite(p)) return;
+    if (!IsSound(p)) return LogRefused(name(), "position", p);
     Vector3 old = transform()->position();
     transform()->SetPosition({p.x, p.y, old.z});
 }
@@ -132,29 +112,53 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-    if (!std::isfinite(degrees)) return;
+    if (!IsSound(degrees)) return LogRefused(name(), "rotation", degrees);
     Vector3 e = transform()->eulerAngles();
     transform()->SetEulerAngles({e.x, e.y, degrees});
 }
 
+void Rigidbody2D::MovePosition(Vector2 p) {
+    if (!IsSound(p)) return LogRefused(name(), "move to", p);
+    movePosition_ = p;
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+    if (!IsSound(degrees)) return LogRefused(name(), "turn to", degrees);
+    moveRotation_ = degrees;
+}
+
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    if (bodyType_ != RigidbodyType2D::Dynamic || !Finite(force)) return;
-    if (mode == ForceMode2D::Impulse)
-        velocity_ += force / mass_;
-    else
-        force_ += force;
+    if (bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!IsSound(force, kMaxForce)) return LogRefused(name(), "force", force);
+    if (mode == ForceMode2D::Impulse) {
+        Vector2 v = velocity_ + force / mass_;
+        if (!IsSound(v)) return LogRefused(name(), "impulse", force);
+        velocity_ = v;
+    } else {
+        Vector2 f = force_ + force;
+        if (!IsSound(f, kMaxForce)) return LogRefused(name(), "force", force);
+        force_ = f;
+    }
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (bodyType_ != RigidbodyType2D::Dynamic || freezeRotation_ || !std::isfinite(torque)) return;
-    if (mode == ForceMode2D::Impulse)
-        angularVelocity_ += torque / inertia() * Mathf::Rad2Deg;
-    else
-        torque_ += torque;
+    if (bodyType_ != RigidbodyType2D::Dynamic || freezeRotation_) return;
+    if (!IsSound(torque, kMaxForce)) return LogRefused(name(), "torque", torque);
+    if (mode == ForceMode2D::Impulse) {
+        float w = angularVelocity_ + torque / inertia() * Mathf::Rad2Deg;
+        if (!IsSound(w)) return LogRefused(name(), "torque impulse", torque);
+        angularVelocity_ = w;
+    } else {
+        float t = torque_ + torque;
+        if (!IsSound(t, kMaxForce)) return LogRefused(name(), "torque", torque);
+        torque_ = t;
+    }
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 at, ForceMode2D mode) {
-    if (bodyType_ != RigidbodyType2D::Dynamic || !Finite(force) || !Finite(at)) return;
+    if (bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!IsSound(force, kMaxForce)) return LogRefused(name(), "force", force);
+    if (!IsSound(at)) return LogRefused(name(), "force position", at);
     AddForce(force, mode);
     Vector2 r = at - position();
     AddTorque(r.x * force.y - r.y * force.x, mode);

@@ -12,6 +12,10 @@
 // angular velocity in degrees per second. Forces added with ForceMode2D::Force act over
 // the next step; impulses change the velocity at once by impulse / mass. A body that is
 // disabled or deactivated (a pooled object put away) comes back at rest.
+// Numbers that are NaN, infinite or out of range (limits_2d.h), given to a setter, a move
+// or a force or reached by one (an impulse that overflows the velocity), are refused with
+// one log line; the body keeps its last good value. So is a transform moved or turned to
+// such a place by hand: the body stays where it was and puts its transform back there.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,14 +49,15 @@ class Rigidbody2D final : public Behaviour {
     void SetSimulated(bool v) { simulated_ = v; }
 
     float mass() const { return mass_; }
-    // Clamped to [0.0001, 1e6] (a body always has some mass).
+    // Clamped to [0.0001, 1e6] (a body always has some mass); NaN is refused.
     void SetMass(float m);
     float drag() const { return drag_; }
     void SetDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
     float gravityScale() const { return gravityScale_; }
-    void SetGravityScale(float s) { gravityScale_ = s; }
+    // Within [-kMaxGravity, kMaxGravity].
+    void SetGravityScale(float s);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool v);
     // Rotational inertia; 0 (the default) means computed from the attached colliders.
@@ -73,8 +78,8 @@ class Rigidbody2D final : public Behaviour {
     float rotation() const;
     void SetRotation(float degrees);
     // Moves there during the next step (kinematic bodies sweep, pushing dynamic ones).
-    void MovePosition(Vector2 p) { movePosition_ = p; }
-    void MoveRotation(float degrees) { moveRotation_ = degrees; }
+    void MovePosition(Vector2 p);
+    void MoveRotation(float degrees);
 
     // Dynamic bodies only; others ignore forces, as in the engine.
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);

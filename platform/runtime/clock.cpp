@@ -1,7 +1,5 @@
 #include "platform/runtime/clock.h"
 
-#include <time.h>
-
 #include <algorithm>
 
 namespace eng {
@@ -13,7 +11,7 @@ std::chrono::system_clock::time_point RealClock::UtcNow() const {
 double RealClock::Monotonic() const {
     // CLOCK_BOOTTIME counts suspended time too; CLOCK_MONOTONIC (the steady clock) does not.
     timespec ts{};
-    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) {
+    if (read_(CLOCK_BOOTTIME, &ts) != 0) {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
     }

@@ -2,6 +2,8 @@
 // Clocks the Runtime reads: wall-clock UTC and a monotonic seconds counter. The game runs
 // on RealClock; tests inject a ManualClock (a Runtime ticking a ManualClock advances it by
 // each frame's dt). Both are safe to read from any thread.
+#include <time.h>
+
 #include <chrono>
 #include <mutex>
 
@@ -17,11 +19,20 @@ class Clock {
 
 class RealClock final : public Clock {
   public:
+    // How the clock is read (clock_gettime; a test passes its own to see which clock is
+    // asked for).
+    using Reader = int (*)(clockid_t, timespec*);
+    explicit RealClock(Reader read = &::clock_gettime) : read_(read) {}
+
     std::chrono::system_clock::time_point UtcNow() const override;
-    // Seconds since boot on the boot-time clock: it keeps counting while the device
-    // sleeps (a steady clock stops then), so waits and cool-downs measured across a
-    // suspended device see the time that passed. Never goes back.
+    // Seconds since boot on the boot-time clock (CLOCK_BOOTTIME): it keeps counting while
+    // the device sleeps (CLOCK_MONOTONIC, the steady clock, stops then), so waits and
+    // cool-downs measured across a suspended device see the time that passed. Where it
+    // cannot be read, the steady clock. Never goes back.
     double Monotonic() const override;
+
+  private:
+    Reader read_;
 };
 
 class ManualClock final : public Clock {

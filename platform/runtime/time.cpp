@@ -30,6 +30,16 @@ void Time::SetTimeScale(float scale) {
     timeScale_ = scale;
 }
 
+void Time::SetMaximumDeltaTime(float dt) {
+    // A negative cap would run time backwards, a NaN one would stick in every sum.
+    if (!(dt > 0)) {
+        log::Get("Runtime")->error("maximum delta time {} refused: keeping {}", dt,
+                                   maximumDeltaTime_);
+        return;
+    }
+    maximumDeltaTime_ = dt;
+}
+
 double Time::realtimeSinceStartupAsDouble() const {
     return runtime_->clock().Monotonic() - runtime_->startMonotonic_;
 }

@@ -10,6 +10,8 @@
 //                     is refused (the previous one stays), both logged
 //  fixedDeltaTime     the fixed step (settable; a value that is not positive and finite is
 //                     refused); during FixedUpdate and fixed-step hooks deltaTime reads it
+//  maximumDeltaTime   the cap on deltaTime; a value that is not positive (or NaN) is
+//                     refused (the previous one stays) and logged; infinity means no cap
 //  fixedStepCount     fixed steps run since start
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +41,7 @@ class Time {
     long long fixedStepCount() const { return fixedStepCount_; }
     bool inFixedStep() const { return inFixedStep_; }
     float maximumDeltaTime() const { return maximumDeltaTime_; }
-    void SetMaximumDeltaTime(float dt) { maximumDeltaTime_ = dt; }
+    void SetMaximumDeltaTime(float dt);
 
     // Called by the scene manager when a scene becomes active.
     void ResetLevelLoadTime() { timeSinceLevelLoad_ = 0; }

@@ -94,5 +94,23 @@ TEST(StableHashTest, WhatCountsAsTheSameValue) {
     EXPECT_EQ(StableHash().Add(42).hex().size(), 16u);
 }
 
+// Plain char is signed on x86 and unsigned on ARM: a byte must hash the same on both.
+TEST(StableHashTest, CharHashesAsItsUnsignedByte) {
+    struct Case {
+        const char* what;
+        std::uint64_t a, b;
+    };
+    const char high = static_cast<char>(0xe9);
+    const std::vector<Case> cases = {
+        {"a high byte as char and as unsigned char", StableHash::Of(high),
+         StableHash::Of(static_cast<unsigned char>(0xe9))},
+        {"a high byte and its value", StableHash::Of(high), StableHash::Of(233)},
+        {"an ASCII char keeps its value", StableHash::Of('A'), StableHash::Of(65)},
+        {"signed char is signed everywhere", StableHash::Of(static_cast<signed char>(-23)),
+         StableHash::Of(-23)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.a, c.b) << c.what;
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,5 +1,7 @@
 // Trigger overlaps: Enter and Exit exactly once per overlap on both sides, Stay in
 // between, whoever ends the overlap and however.
+#include <cmath>
+
 #include "physics_fixture.h"
 #include "platform/log/log.h"
 
@@ -63,6 +65,48 @@ TEST_F(PhysicsTriggerTest, FastBodyDoesNotSkipAThinTrigger) {
     Steps(3);
     EXPECT_EQ(Count(events, "gate:enter:ball"), 1);
     EXPECT_EQ(Count(events, "gate:exit:ball"), 1);
+}
+
+// A step that is cut into sub-steps sees the ball inside the gate at some of them: the
+// crossing is still one Enter and one Exit per side, at any speed and on either road
+// (Box2D's contacts for dynamic bodies, the world's own overlap scan for kinematic ones).
+TEST_F(PhysicsTriggerTest, EachCrossingIsOneEnterAndOneExitWhateverTheSpeed) {
+    struct Case {
+        const char* what;
+        RigidbodyType2D type;
+        float speed;
+        bool reshapeGate;  // the gate's shape changes at every step (its fixture is remade)
+    };
+    const Case cases[] = {
+        {"kinematic, one sub-step a step", RigidbodyType2D::Kinematic, 5, false},
+        {"kinematic, two sub-steps", RigidbodyType2D::Kinematic, 10, false},
+        {"kinematic, several sub-steps", RigidbodyType2D::Kinematic, 40, false},
+        {"kinematic, inside for one step", RigidbodyType2D::Kinematic, 75, false},
+        {"kinematic, across within one step", RigidbodyType2D::Kinematic, 400, false},
+        {"dynamic, two sub-steps", RigidbodyType2D::Dynamic, 10, false},
+        {"dynamic, gate remade every step", RigidbodyType2D::Dynamic, 10, true},
+        {"dynamic, fast, gate remade every step", RigidbodyType2D::Dynamic, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        Gate();
+        ballBody->SetBodyType(c.type);
+        ballBody->SetGravityScale(0);
+        ballBody->SetVelocity({c.speed, 0});
+        const int steps = static_cast<int>(std::ceil(8 / (c.speed * 0.02f))) + 2;
+        for (int i = 0; i < steps; ++i) {
+            if (c.reshapeGate) gateCollider->SetSize({i % 2 ? 1.0f : 1.01f, 1});
+            Steps(1);
+        }
+        ASSERT_GT(ball->transform()->position().x, 3) << "the ball went all the way through";
+        for (const char* entry :
+             {"gate:enter:ball", "ball:enter:gate", "gate:exit:ball", "ball:exit:gate"})
+            EXPECT_EQ(Count(events, entry), 1) << entry;
+        EXPECT_LT(IndexOf(events, "gate:enter:ball"), IndexOf(events, "gate:exit:ball"));
+        Object::DestroyImmediate(gate);
+        Object::DestroyImmediate(ball);
+    }
 }
 
 TEST_F(PhysicsTriggerTest, DisablingEitherColliderEndsTheOverlapOnce) {

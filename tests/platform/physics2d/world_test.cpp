@@ -89,6 +89,78 @@ TEST_F(PhysicsWorldTest, TriggerDestroyedByACallBackMidDeliveryEndsCleanly) {
     EXPECT_EQ(events.size(), 3u) << "zone:enter:ball0, ball0:enter:zone, ball0:exit:zone";
 }
 
+// Destroys its own object at once from its Exit call-back.
+class GoneOnExit : public Behaviour, public TriggerReceiver2D, public CollisionReceiver2D {
+  public:
+    void OnTriggerExit2D(Collider2D&) override { Object::DestroyImmediate(gameObject()); }
+    void OnCollisionExit2D(const Collision2D&) override { Object::DestroyImmediate(gameObject()); }
+};
+
+// An ended contact owes an Exit to each side that heard Enter; a side that destroys
+// itself while hearing its own Exit does not cancel the other side's.
+TEST_F(PhysicsWorldTest, SideThatSurvivesHearsItsExitWhenTheOtherGoesDuringExit) {
+    struct Case {
+        const char* what;
+        bool trigger;
+        bool moverFirst;  // the moving side has the lower id, so it hears first
+        bool switchOff;   // the contact ends by disabling the still side's collider
+    };
+    const Case cases[] = {
+        {"zone leaves itself in its Exit", true, false, false},
+        {"ball leaves itself in its Exit", true, true, false},
+        {"zone switched off, then leaves in its Exit", true, false, true},
+        {"floor leaves itself in its Exit", false, false, false},
+        {"ball leaves itself in its collision Exit", false, true, false},
+        {"floor switched off, then leaves in its Exit", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> events;
+        GameObject* still = nullptr;
+        GameObject* mover = nullptr;
+        auto makeStill = [&] {
+            still = Make("still", {0, c.trigger ? 0.0f : -0.5f, 0});
+            Box(still, c.trigger ? Vector2{1, 1} : Vector2{10, 1}, c.trigger);
+            still->AddComponent<Journal>(&events);
+        };
+        auto makeMover = [&] {
+            mover = Make("mover", c.trigger ? Vector3{-2, 0, 0} : Vector3{0, 0.3f, 0});
+            Circle(mover, 0.25f);
+            Rigidbody2D* rb =
+                Body(mover, c.trigger ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+            if (c.trigger) rb->SetVelocity({5, 0});
+            mover->AddComponent<Journal>(&events);
+        };
+        if (c.moverFirst) {
+            makeMover();
+            makeStill();
+        } else {
+            makeStill();
+            makeMover();
+        }
+        GameObject* leaving = c.moverFirst ? mover : still;
+        leaving->AddComponent<GoneOnExit>();
+        Ref<GameObject> stillRef(still), moverRef(mover);
+        const char* enter = c.trigger ? "enter" : "hit";
+        const char* exit = c.trigger ? "exit" : "leave";
+        Steps(20);  // overlapping, or resting on the floor
+        ASSERT_EQ(Count(events, std::string("still:") + enter + ":mover"), 1);
+        ASSERT_EQ(Count(events, std::string("mover:") + enter + ":still"), 1);
+        if (c.switchOff)
+            still->GetComponent<Collider2D>()->SetEnabled(false);
+        else if (c.trigger)
+            Steps(40);  // through and out
+        else
+            mover->transform()->SetPosition({0, 5, 0});  // lifted off by hand
+        Steps(3);
+        EXPECT_FALSE(leaving == still ? stillRef : moverRef) << "it went in its Exit";
+        EXPECT_EQ(Count(events, std::string("still:") + exit + ":mover"), 1);
+        EXPECT_EQ(Count(events, std::string("mover:") + exit + ":still"), 1);
+        if (stillRef) Object::DestroyImmediate(stillRef.get());
+        if (moverRef) Object::DestroyImmediate(moverRef.get());
+    }
+}
+
 TEST_F(PhysicsWorldTest, CallBackThatMovesOrDestroysTheBodyIsSafe) {
     struct Case {
         const char* what;

@@ -180,6 +180,42 @@ TEST(Runtime, TimeScaleRefusesNaNAndInfinityAndTakesNegativeAsZero) {
     }
 }
 
+// A negative cap would run scaled time backwards on a long frame; a NaN one would stick.
+TEST(Runtime, MaximumDeltaTimeRefusesWhatIsNotPositive) {
+    struct Case {
+        const char* name;
+        float cap;
+        float expected;  // after starting from 0.5
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"negative", -1, 0.5f},
+        {"zero", 0, 0.5f},
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.5f},
+        {"minus infinity", -inf, 0.5f},
+        {"a plain cap is taken", 0.25f, 0.25f},
+        {"infinity is no cap", inf, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::log::TestSink sink;
+        Runtime rt(ManualOptions());
+        auto& t = rt.time();
+        t.SetMaximumDeltaTime(0.5f);
+        t.SetMaximumDeltaTime(c.cap);
+        EXPECT_EQ(t.maximumDeltaTime(), c.expected);
+        EXPECT_EQ(sink.Contains("maximum delta time"), c.expected != c.cap);
+        rt.Tick(2.0f);
+        EXPECT_FLOAT_EQ(t.deltaTime(), std::min(2.0f, c.expected));
+        EXPECT_GE(t.time(), 0.25f);
+    }
+    // The run's options go through the same door.
+    RuntimeOptions o = ManualOptions();
+    o.maximumDeltaTime = -1;
+    Runtime rt(o);
+    EXPECT_GT(rt.time().maximumDeltaTime(), 0);
+}
+
 TEST(Runtime, DelayedDestroyFollowsScaledTime) {
     Runtime rt(ManualOptions());
     Ref<GameObject> go(GameObject::Create("timed"));
