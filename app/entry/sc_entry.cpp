@@ -561,15 +561,6 @@ struct ScEntry::Boot {
 
         self->report->status = Status::Succeeded;
         Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
-        // The title scene takes over from here once it exists (its own sign-in included);
-        // until then the anonymous sign-in runs here.
-        if (auto& cloud = GameContext::CloudBackend(); cloud.IsReady() && !cloud.IsSignedIn())
-            cloud.EnsureSignedIn([](std::optional<eng::cloud::User> user) {
-                if (user)
-                    Log()->info("signed in to the cloud backend");
-                else
-                    Log()->warn("the cloud backend's sign-in failed");
-            });
         if (!GameContext::SceneMover().MoveSceneWithFade(kTitleSceneName,
                                                          std::any(GameDefine::BattleMode::NORMAL)))
             Log()->warn("the change to {} was refused", kTitleSceneName);
