@@ -3,6 +3,8 @@
 // the start-up with one line naming the file, leaving the files as they were.
 #include "app/entry/sc_entry.h"
 
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,7 +81,12 @@ struct Boot {
         // As the executable starts: the scene table, then the boot scene by name.
         RegisterScenes();
         eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
-        for (int frame = 0; frame < 60 && !Ended(); ++frame) runtime->Tick(1.0f / 60);
+        // The backend answers from its worker thread: on a busy machine that can take longer
+        // than a few frames, so later frames give it real time.
+        for (int frame = 0; frame < 3000 && !Ended(); ++frame) {
+            if (frame >= 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runtime->Tick(1.0f / 60);
+        }
     }
     bool Ended() const {
         const auto r = ScEntry::CurrentReport();

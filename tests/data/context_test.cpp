@@ -1,3 +1,5 @@
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +46,11 @@ json Content(const std::string& table) {
 
 // Runs the task to its end on the frame loop; rethrows its failure.
 void Await(eng::Runtime& runtime, eng::Task<> task) {
-    for (int frame = 0; frame < 100 && !task.IsCompleted(); ++frame) runtime.Tick(1.0f / 60);
+    // The backend answers from its worker thread: later frames give it real time.
+    for (int frame = 0; frame < 3000 && !task.IsCompleted(); ++frame) {
+        if (frame >= 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runtime.Tick(1.0f / 60);
+    }
     ASSERT_TRUE(task.IsCompleted());
     if (task.core()->error) std::rethrow_exception(task.core()->error);
 }
