@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -18,7 +20,108 @@ bool AcceptScale(float s, const char* what) {
     return false;
 }
 
+// NaN would stick (and stop the queue behind it); an infinity is allowed only where it
+// means "never".
+bool AcceptTime(float t, const char* what, bool infinityMeansNever = false) {
+    if (std::isfinite(t) || (infinityMeansNever && t > 0 && std::isinf(t))) return true;
+    log::Get("Skeleton")->warn("track entry {} {} refused (kept the previous one)", what, t);
+    return false;
+}
+
+template <class E>
+void DropHandlers(E& event) {
+    if (event.subscriberCount() == 0) return;
+    std::destroy_at(&event);
+    std::construct_at(&event);
+}
+
 }  // namespace
+
+void TrackEntry::SetDelay(float delay) {
+    if (AcceptTime(delay, "delay")) delay_ = delay;
+}
+void TrackEntry::SetTrackTime(float t) {
+    if (AcceptTime(t, "track time")) trackTime_ = t;
+}
+void TrackEntry::SetTrackEnd(float t) {
+    if (AcceptTime(t, "track end", true)) trackEnd_ = t;
+}
+void TrackEntry::SetAnimationStart(float t) {
+    if (AcceptTime(t, "animation start")) animationStart_ = t;
+}
+void TrackEntry::SetAnimationEnd(float t) {
+    if (AcceptTime(t, "animation end")) animationEnd_ = t;
+}
+
+// Entries nobody holds, ready for reuse, and the freed blocks their handles were made in.
+// A handle (TrackEntryPtr) shares the ownership of a Lease: when the last one goes, the
+// entry comes back here reset, and the next handle is a new generation in a new block.
+struct AnimationState::Pool {
+    static constexpr size_t kMaxFree = 16;
+
+    struct Lease {
+        Lease(std::shared_ptr<Pool> p, std::unique_ptr<TrackEntry> e)
+            : pool(std::move(p)), entry(std::move(e)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() { pool->Recycle(std::move(entry)); }
+        std::shared_ptr<Pool> pool;
+        std::unique_ptr<TrackEntry> entry;
+    };
+
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+        explicit Allocator(std::shared_ptr<Pool> p) : pool(std::move(p)) {}
+        template <class U>
+        Allocator(const Allocator<U>& other) : pool(other.pool) {}  // NOLINT: rebinding
+        T* allocate(size_t n) { return static_cast<T*>(pool->TakeBlock(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) { pool->GiveBlock(p, n * sizeof(T)); }
+        template <class U>
+        bool operator==(const Allocator<U>& other) const {
+            return pool == other.pool;
+        }
+        std::shared_ptr<Pool> pool;
+    };
+
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        for (void* b : blocks) ::operator delete(b);
+    }
+
+    void Recycle(std::unique_ptr<TrackEntry> entry) {
+        entry->Reset();
+        if (entries.size() < kMaxFree) entries.push_back(std::move(entry));
+    }
+    std::unique_ptr<TrackEntry> TakeEntry() {
+        if (entries.empty()) return std::make_unique<TrackEntry>();
+        auto e = std::move(entries.back());
+        entries.pop_back();
+        return e;
+    }
+    void* TakeBlock(size_t bytes) {
+        if (bytes == blockBytes && !blocks.empty()) {
+            void* b = blocks.back();
+            blocks.pop_back();
+            return b;
+        }
+        return ::operator new(bytes);
+    }
+    void GiveBlock(void* b, size_t bytes) {
+        if (blockBytes == 0) blockBytes = bytes;
+        if (bytes == blockBytes && blocks.size() < kMaxFree) {
+            blocks.push_back(b);
+            return;
+        }
+        ::operator delete(b);
+    }
+
+    std::vector<std::unique_ptr<TrackEntry>> entries;
+    std::vector<void*> blocks;
+    size_t blockBytes = 0;
+};
 
 void TrackEntry::SetTimeScale(float s) {
     if (AcceptScale(s, "track entry")) timeScale_ = s;
@@ -41,13 +144,15 @@ void TrackEntry::Reset() {
     animationLast_ = nextAnimationLast_ = -1;
     timeScale_ = 1;
     disposed_ = false;
+    left_ = false;
     next_.reset();
-}
-
-bool TrackEntry::Idle() const {
-    return start_.subscriberCount() == 0 && interrupt_.subscriberCount() == 0 &&
-           end_.subscriberCount() == 0 && dispose_.subscriberCount() == 0 &&
-           complete_.subscriberCount() == 0 && event_.subscriberCount() == 0;
+    // Nobody holds the entry any more: its handlers must not hear the next animation.
+    DropHandlers(start_);
+    DropHandlers(interrupt_);
+    DropHandlers(end_);
+    DropHandlers(dispose_);
+    DropHandlers(complete_);
+    DropHandlers(event_);
 }
 
 float TrackEntry::AnimationTime() const {
@@ -59,7 +164,8 @@ float TrackEntry::AnimationTime() const {
     return std::min(trackTime_ + animationStart_, animationEnd_);
 }
 
-AnimationState::AnimationState(SkeletonDataPtr data) : data_(std::move(data)) {
+AnimationState::AnimationState(SkeletonDataPtr data)
+    : data_(std::move(data)), pool_(std::make_shared<Pool>()) {
     if (!data_) throw std::invalid_argument("an animation state needs skeleton data");
 }
 
@@ -85,17 +191,10 @@ TrackEntryPtr AnimationState::GetCurrent(int trackIndex) const {
 }
 
 TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animation, bool loop) {
-    TrackEntryPtr e;
-    for (size_t i = 0; i < spare_.size(); ++i) {
-        // Only an entry nobody else holds: a holder must keep seeing the one it had.
-        if (spare_[i].use_count() != 1 || !spare_[i]->Idle()) continue;
-        e = std::move(spare_[i]);
-        spare_[i] = std::move(spare_.back());
-        spare_.pop_back();
-        e->Reset();
-        break;
-    }
-    if (!e) e = std::make_shared<TrackEntry>();
+    auto lease = std::allocate_shared<Pool::Lease>(Pool::Allocator<Pool::Lease>(pool_), pool_,
+                                                   pool_->TakeEntry());
+    TrackEntry* raw = lease->entry.get();
+    TrackEntryPtr e(std::move(lease), raw);
     e->data_ = data_;
     e->animation_ = &animation;
     e->trackIndex_ = trackIndex;
@@ -104,9 +203,8 @@ TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animatio
     return e;
 }
 
-void AnimationState::Retire(const TrackEntryPtr& entry) {
-    constexpr size_t kMaxSpare = 16;
-    if (spare_.size() < kMaxSpare) spare_.push_back(entry);
+void AnimationState::Leave(TrackEntry& entry) {
+    entry.left_ = true;
 }
 
 void AnimationState::Push(Note note, const TrackEntryPtr& entry, const Event* e) {
@@ -117,6 +215,7 @@ void AnimationState::DisposeNext(TrackEntry& entry) {
     TrackEntryPtr next = std::move(entry.next_);
     entry.next_.reset();
     while (next) {
+        Leave(*next);
         Push(Note::Dispose, next);
         TrackEntryPtr after = std::move(next->next_);
         next->next_.reset();
@@ -132,6 +231,7 @@ void AnimationState::SetCurrent(int index, TrackEntryPtr entry, bool interrupt) 
     Push(Note::Start, entry);
     if (from) {
         from->next_.reset();
+        Leave(*from);
         Push(Note::End, from);
     }
 }
@@ -149,6 +249,7 @@ TrackEntryPtr AnimationState::SetAnimation(int trackIndex, const Animation& anim
             // Never applied: drop it without an interruption of what it replaced.
             TrackEntryPtr dropped = std::move(current);
             current.reset();
+            Leave(*dropped);
             Push(Note::Interrupt, dropped);
             Push(Note::End, dropped);
             DisposeNext(*dropped);
@@ -200,6 +301,7 @@ void AnimationState::ClearTrack(int trackIndex) {
     TrackEntryPtr current = std::move(tracks_[static_cast<size_t>(trackIndex)]);
     tracks_[static_cast<size_t>(trackIndex)].reset();
     if (!current) return;
+    Leave(*current);
     Push(Note::End, current);
     DisposeNext(*current);
     Drain();
@@ -245,6 +347,7 @@ void AnimationState::Update(float delta) {
             }
         } else if (current->trackLast_ >= current->trackEnd_) {
             tracks_[i].reset();
+            Leave(*current);
             Push(Note::End, current);
             DisposeNext(*current);
             continue;
@@ -407,14 +510,15 @@ void AnimationState::Drain() {
                     e.disposed_ = true;
                     e.dispose_.Invoke(e);
                     dispose_.Invoke(e);
-                    Retire(q.entry);
                 }
                 break;
             case Note::Complete:
+                if (e.left_) break;  // replaced during this delivery
                 e.complete_.Invoke(e);
                 complete_.Invoke(e);
                 break;
             case Note::Event:
+                if (e.left_) break;
                 e.event_.Invoke(e, *q.event);
                 event_.Invoke(e, *q.event);
                 break;

@@ -72,6 +72,17 @@ class RegionAttachment : public Attachment {
     std::shared_ptr<const Attachment> Scaled(float scale) const override;
     // Sized in world units (pixels / pixels per unit), with the sprite's pivot on the bone.
     static std::shared_ptr<RegionAttachment> FromSprite(ui::SpritePtr sprite);
+
+  private:
+    void Compute(Vector2 out[4]) const;
+    // The corners of the last values asked for: attachments rarely change, and the
+    // trigonometry is most of a skeleton's bounds (computed after every step).
+    struct Corners {
+        float x, y, rotation, scaleX, scaleY, width, height;
+        Vector2 at[4];
+    };
+    mutable Corners cached_{};
+    mutable bool cachedValid_ = false;
 };
 
 // Not drawn: a point or a hit area.

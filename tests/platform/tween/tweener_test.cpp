@@ -182,6 +182,44 @@ TEST_F(TweenerTest, KillWithAndWithoutCompletion) {
     }
 }
 
+// A kept tween (no auto-kill) completes once however it gets there and however often
+// Complete is asked again; a later Complete neither re-fires nor moves the value.
+TEST_F(TweenerTest, ACompleteTweenIsNotCompletedAgain) {
+    struct Case {
+        const char* name;
+        bool byTime;          // first completion by playing through, else by Complete()
+        bool withCallbacks;   // of the later Complete calls
+    };
+    const Case cases[] = {
+        {"played through, then Complete", true, false},
+        {"played through, then Complete with call-backs", true, true},
+        {"Complete twice", false, false},
+        {"Complete twice with call-backs", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x = 0;
+        int completes = 0, steps = 0;
+        auto t = FloatTo(10, 1)
+                     .SetAutoKill(false)
+                     .OnStepComplete([&] { ++steps; })
+                     .OnComplete([&] { ++completes; });
+        if (c.byTime)
+            Step(0.5f, 2);
+        else
+            t.Complete(true);
+        ASSERT_TRUE(t.IsComplete());
+        x = 3;  // moved by someone else since
+        t.Complete(c.withCallbacks);
+        t.Complete(true);
+        Step(0.5f);
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(x, 3);
+        t.Kill();
+    }
+}
+
 TEST_F(TweenerTest, KillWithCompletionBeforeTheFirstUpdateStillReachesTheEnd) {
     x = 4;
     auto t = FloatTo(10, 1).SetDelay(5);
