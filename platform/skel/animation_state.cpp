@@ -28,6 +28,12 @@ bool AcceptTime(float t, const char* what, bool infinityMeansNever = false) {
     return false;
 }
 
+// Most entries have no handlers of their own: skip the call machinery for them.
+template <class E, class... Args>
+void Notify(E& event, Args&... args) {
+    if (event.subscriberCount() > 0) event.Invoke(args...);
+}
+
 template <class E>
 void DropHandlers(E& event) {
     if (event.subscriberCount() == 0) return;
@@ -319,8 +325,9 @@ void AnimationState::ClearTracks() {
 void AnimationState::Update(float delta) {
     if (!std::isfinite(delta) || delta < 0) delta = 0;
     delta *= timeScale_;
+    // No handler runs before the Drain at the end: the track's own pointer holds the entry.
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        TrackEntryPtr current = tracks_[i];
+        TrackEntry* current = tracks_[i].get();
         if (!current) continue;
         current->animationLast_ = current->nextAnimationLast_;
         current->trackLast_ = current->nextTrackLast_;
@@ -331,8 +338,7 @@ void AnimationState::Update(float delta) {
             currentDelta = -current->delay_;
             current->delay_ = 0;
         }
-        TrackEntryPtr next = current->next_;
-        if (next) {
+        if (const TrackEntryPtr& next = current->next_) {
             // Past the queued entry's delay: switch, keeping the time left over.
             const float nextTime = current->trackLast_ - next->delay_;
             if (nextTime >= 0) {
@@ -342,14 +348,15 @@ void AnimationState::Update(float delta) {
                         ? 0
                         : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
-                SetCurrent(static_cast<int>(i), next, true);
+                SetCurrent(static_cast<int>(i), TrackEntryPtr(next), true);
                 continue;
             }
         } else if (current->trackLast_ >= current->trackEnd_) {
+            TrackEntryPtr ended = std::move(tracks_[i]);
             tracks_[i].reset();
-            Leave(*current);
-            Push(Note::End, current);
-            DisposeNext(*current);
+            Leave(*ended);
+            Push(Note::End, ended);
+            DisposeNext(*ended);
             continue;
         }
         current->trackTime_ += currentDelta;
@@ -441,7 +448,8 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
     bool applied = false;
     std::vector<const Event*>& fired = fired_;
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        TrackEntryPtr current = tracks_[i];
+        // Handlers run only in the Drain below: the track's pointer holds the entry.
+        const TrackEntryPtr& current = tracks_[i];
         if (!current || current->delay_ > 0) continue;
         applied = true;
         float animationLast = current->animationLast_;
@@ -469,7 +477,7 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
 }
 
 void AnimationState::Drain() {
-    if (draining_ || drainDisabled_) return;
+    if (draining_ || drainDisabled_ || queue_.empty()) return;
     // A handler may destroy the owner (state and skeleton): keep both to the end.
     const std::shared_ptr<AnimationState> self = weak_from_this().lock();
     const std::shared_ptr<const void> companion = companion_.lock();
@@ -490,37 +498,38 @@ void AnimationState::Drain() {
     Guard guard{*this, i};
     // Handlers may queue more: they go out in this same loop, in order.
     for (; i < queue_.size(); ++i) {
-        Queued q = queue_[i];
+        // Moved out: handlers may queue more (and so move the list).
+        const Queued q = std::move(queue_[i]);
         TrackEntry& e = *q.entry;
         switch (q.note) {
             case Note::Start:
-                e.start_.Invoke(e);
-                start_.Invoke(e);
+                Notify(e.start_, e);
+                Notify(start_, e);
                 break;
             case Note::Interrupt:
-                e.interrupt_.Invoke(e);
-                interrupt_.Invoke(e);
+                Notify(e.interrupt_, e);
+                Notify(interrupt_, e);
                 break;
             case Note::End:
-                e.end_.Invoke(e);
-                end_.Invoke(e);
+                Notify(e.end_, e);
+                Notify(end_, e);
                 [[fallthrough]];
             case Note::Dispose:
                 if (!e.disposed_) {
                     e.disposed_ = true;
-                    e.dispose_.Invoke(e);
-                    dispose_.Invoke(e);
+                    Notify(e.dispose_, e);
+                    Notify(dispose_, e);
                 }
                 break;
             case Note::Complete:
                 if (e.left_) break;  // replaced during this delivery
-                e.complete_.Invoke(e);
-                complete_.Invoke(e);
+                Notify(e.complete_, e);
+                Notify(complete_, e);
                 break;
             case Note::Event:
                 if (e.left_) break;
-                e.event_.Invoke(e, *q.event);
-                event_.Invoke(e, *q.event);
+                Notify(e.event_, e, *q.event);
+                Notify(event_, e, *q.event);
                 break;
         }
     }

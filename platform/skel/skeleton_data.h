@@ -44,6 +44,8 @@ struct SlotData {
 
 enum class AttachmentType { Region, Point, BoundingBox };
 
+class RegionAttachment;
+
 class Attachment {
   public:
     Attachment(std::string name, AttachmentType type) : name_(std::move(name)), type_(type) {}
@@ -52,6 +54,8 @@ class Attachment {
     AttachmentType type() const { return type_; }
     // A copy with lengths times `scale`.
     virtual std::shared_ptr<const Attachment> Scaled(float scale) const = 0;
+    // This one as a region, or null (cheaper than a dynamic_cast in per-frame loops).
+    virtual const RegionAttachment* AsRegion() const { return nullptr; }
 
   private:
     std::string name_;
@@ -70,6 +74,7 @@ class RegionAttachment : public Attachment {
     // The four corners in bone space: bottom-left, top-left, top-right, bottom-right.
     void ComputeOffsets(Vector2 out[4]) const;
     std::shared_ptr<const Attachment> Scaled(float scale) const override;
+    const RegionAttachment* AsRegion() const override { return this; }
     // Sized in world units (pixels / pixels per unit), with the sprite's pivot on the bone.
     static std::shared_ptr<RegionAttachment> FromSprite(ui::SpritePtr sprite);
 
