@@ -772,6 +772,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* 
     ctx.Add(&src, copy.get());
     ctx.Add(src.transform_, copy->transform_);
     const detail::ReflectiveCloning& reflective = detail::GetReflectiveCloning();
+    copy->components_.reserve(src.components_.size());
     for (size_t i = 1; i < src.components_.size(); ++i) {
         const Component* original = src.components_[i].get();
         auto c = original->Clone();
