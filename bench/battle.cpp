@@ -171,6 +171,7 @@ void BM_DriverFrame(benchmark::State& state) {
         frame();
         ++frames;
     }
+    state.SetLabel("aim: 0 allocs per frame");
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
                                          static_cast<double>(frames ? frames : 1);
     state.counters["monsters"] = player->GetMonsterManager()->GetMonsterCount() +

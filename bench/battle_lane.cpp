@@ -135,6 +135,7 @@ void BM_LaneFrame(benchmark::State& state) {
         lane.Frame();
         ++frames;
     }
+    state.SetLabel("aim: 0 allocs per frame");
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
                                          static_cast<double>(frames ? frames : 1);
     state.counters["monsters"] = lane.MonsterCount();

@@ -212,6 +212,7 @@ void BM_TweenStep(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(values.data());
+    state.SetLabel("aim: under 15 ns per tween, 0 allocs");
     state.counters["ns_per_tween"] = benchmark::Counter(
         static_cast<double>(kBehaviours),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -362,6 +363,30 @@ BENCHMARK(BM_DestroyRootsInOneFrame)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// The same for N children of one parent (a list's cells, a battle field's units).
+void BM_DestroyChildrenInOneFrame(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    eng::Runtime runtime(BenchOptions());
+    auto& world = runtime.world();
+    auto* parent = eng::GameObject::Create("parent");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i)
+            eng::Object::Destroy(eng::GameObject::Create("doomed", parent->transform()));
+        state.ResumeTiming();
+        world.RunDestroyQueue();
+    }
+    state.SetLabel("aim: ns per child flat in N");
+    state.counters["ns_per_child"] = benchmark::Counter(
+        static_cast<double>(n),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyChildrenInOneFrame)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DisposeSubscriptionsOneByOne(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
     eng::rx::Subject<int> subject;
@@ -444,7 +469,8 @@ void BM_Clone200Objects(benchmark::State& state) {
         eng::Object::DestroyImmediate(copy);
         state.ResumeTiming();
     }
-    std::printf("clone of a 200-object tree: %.1f us\n", total * 1e6 / static_cast<double>(clones));
+    std::printf("clone of a 200-object tree: %.1f us (aim: under 100 us)\n",
+                total * 1e6 / static_cast<double>(clones));
 }
 BENCHMARK(BM_Clone200Objects)->Unit(benchmark::kMicrosecond);
 

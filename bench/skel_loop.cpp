@@ -93,6 +93,7 @@ void BM_SkeletonActorsFrame(benchmark::State& state) {
         runtime.Tick(1.0f / 60);
         ++frames;
     }
+    state.SetLabel("aim: under 200 ns per actor, 0 allocs");
     state.counters["ns_per_actor"] = benchmark::Counter(
         static_cast<double>(kActors),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -35,6 +35,18 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::TidyChildrenNow() const {
+    size_t out = 0;
+    for (auto& c : children_) {
+        if (!c) continue;
+        c->rootSlot_ = out;
+        if (&children_[out] != &c) children_[out] = std::move(c);
+        ++out;
+    }
+    children_.resize(out);
+    childHoles_ = 0;
+}
+
 RectTransform* GameObject::rectTransform() const {
     return transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
 }

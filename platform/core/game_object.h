@@ -107,8 +107,14 @@ class GameObject final : public Object {
 
     // Hierarchy, as the Transform presents it.
     GameObject* parentObject() const { return parent_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    GameObject* GetChildObject(int index) const { return children_.at(index).get(); }
+    int childCount() const {
+        TidyChildren();
+        return static_cast<int>(children_.size());
+    }
+    GameObject* GetChildObject(int index) const {
+        TidyChildren();
+        return children_.at(index).get();
+    }
 
   private:
     friend class World;
@@ -121,10 +127,18 @@ class GameObject final : public Object {
     World* world_;
     GameObject* parent_ = nullptr;
     int sceneHandle_ = 0;  // for roots
-    size_t rootSlot_ = 0;  // index in its scene's roots, for roots
+    // Index in its scene's roots (kept exact) or in its parent's children (a hint).
+    size_t rootSlot_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    // Destroyed children leave null holes (never last) until the list is next read or
+    // enough gather: destroying N children of one object stays linear.
+    void TidyChildren() const {
+        if (childHoles_ > 0) TidyChildrenNow();
+    }
+    void TidyChildrenNow() const;
+    mutable std::vector<std::unique_ptr<GameObject>> children_;
+    mutable size_t childHoles_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -171,6 +185,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     // Disabled behaviours count; only inactive objects are skipped.
     if (auto* t = GetComponent<T>()) return t;
+    TidyChildren();
     for (auto& child : children_)
         if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
@@ -182,6 +197,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy_) return out;
     auto mine = GetComponents<T>();
     out.insert(out.end(), mine.begin(), mine.end());
+    TidyChildren();
     for (auto& child : children_) {
         auto sub = child->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

@@ -110,6 +110,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> owned;
     if (GameObject* old = go->parent_) {
+        old->TidyChildren();
         auto& list = old->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == go; });
         owned = std::move(*it);
@@ -121,6 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (target) {
         go->parent_ = target;
         go->sceneHandle_ = 0;
+        go->rootSlot_ = target->children_.size();
         target->children_.push_back(std::move(owned));
     } else {
         world.AddRoot(std::move(owned), sceneHandle);
@@ -174,7 +176,10 @@ std::vector<Transform*> Transform::children() const {
 
 // The list that holds `go`: its parent's children or its scene's roots.
 std::vector<std::unique_ptr<GameObject>>* Transform::Siblings(GameObject& go) {
-    if (GameObject* p = go.parent_) return &p->children_;
+    if (GameObject* p = go.parent_) {
+        p->TidyChildren();  // indexes count live children only
+        return &p->children_;
+    }
     auto* data = go.world().FindSceneData(go.scene().handle());
     if (data) go.world().TidyRoots(*data);  // indexes count live roots only
     return data ? &data->roots : nullptr;

@@ -104,10 +104,19 @@ World::SceneData* World::FindSceneData(int handle) const {
     return nullptr;
 }
 
+bool World::PendingUnload(int handle) const {
+    return std::find(deferredUnloads_.begin(), deferredUnloads_.end(), handle) !=
+           deferredUnloads_.end();
+}
+
+// Scenes already promised to a deferred unload count as gone: an answer given during a
+// destruction holds when that destruction ends.
 bool World::CanUnload(const SceneData& d) const {
     if (d.handle == persistentScene_) return false;
     for (auto& s : scenes_)
-        if (s.get() != &d && s->handle != persistentScene_ && s->loaded) return true;
+        if (s.get() != &d && s->handle != persistentScene_ && s->loaded &&
+            !PendingUnload(s->handle))
+            return true;
     return false;
 }
 
@@ -122,7 +131,7 @@ bool World::UnloadScene(Scene scene) {
     }
     // Unloading now would free roots whose call-backs are on the stack.
     if (destroyDepth_ > 0) {
-        deferredUnloads_.push_back(data->handle);
+        if (!PendingUnload(data->handle)) deferredUnloads_.push_back(data->handle);
         return true;
     }
     UnloadNow(data->handle);
@@ -199,6 +208,7 @@ void World::AddChild(GameObject& parent, std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = &parent;
     raw->sceneHandle_ = 0;
+    raw->rootSlot_ = parent.children_.size();
     parent.children_.push_back(std::move(child));
     if (raw->activeSelf_ && parent.activeInHierarchy_ && !raw->activeInHierarchy_)
         OnActivated(*raw);
@@ -223,6 +233,27 @@ std::unique_ptr<GameObject> World::DetachRoot(GameObject& go) {
         }
     } else if (++d->holes * 2 > roots.size()) {
         TidyRoots(*d);
+    }
+    return owned;
+}
+
+std::unique_ptr<GameObject> World::DetachChild(GameObject& parent, GameObject& go) {
+    auto& list = parent.children_;
+    size_t i = go.rootSlot_;
+    if (i >= list.size() || list[i].get() != &go) {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &go; });
+        if (it == list.end()) return nullptr;
+        i = static_cast<size_t>(it - list.begin());
+    }
+    auto owned = std::move(list[i]);
+    if (i + 1 == list.size()) {
+        list.pop_back();
+        while (!list.empty() && !list.back()) {
+            list.pop_back();
+            --parent.childHoles_;
+        }
+    } else if (++parent.childHoles_ * 2 > list.size()) {
+        parent.TidyChildrenNow();
     }
     return owned;
 }
@@ -387,19 +418,31 @@ void World::OnBehaviourEnabledChanged(Behaviour& b) {
     }
 }
 
-std::vector<Ref<Behaviour>> World::BehavioursOf(const GameObject& go) {
-    std::vector<Ref<Behaviour>> out;
-    for (auto& c : go.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-    return out;
+namespace {
+// One walk's share of a scratch stack: the entries from `base` on, dropped when it ends.
+template <class T>
+class ScratchFrame {
+  public:
+    explicit ScratchFrame(std::vector<Ref<T>>& stack) : stack_(stack), base_(stack.size()) {}
+    ScratchFrame(const ScratchFrame&) = delete;
+    ScratchFrame& operator=(const ScratchFrame&) = delete;
+    ~ScratchFrame() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+    size_t base() const { return base_; }
+
+  private:
+    std::vector<Ref<T>>& stack_;
+    size_t base_;
+};
+
+void PushBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    for (int i = 0; i < go.componentCount(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go.GetComponentAt(i))) out.emplace_back(b);
 }
 
-std::vector<Ref<GameObject>> World::ChildrenOf(const GameObject& go) {
-    std::vector<Ref<GameObject>> out;
-    out.reserve(go.children_.size());
-    for (auto& c : go.children_) out.emplace_back(c.get());
-    return out;
+void PushChildren(const GameObject& go, std::vector<Ref<GameObject>>& out) {
+    for (int i = 0; i < go.childCount(); ++i) out.emplace_back(go.GetChildObject(i));
 }
+}  // namespace
 
 void World::OnActivated(GameObject& go) {
     Activate(go);
@@ -418,7 +461,11 @@ void World::Activate(GameObject& go) {
     if (go.activeInHierarchy_ || !go.activeSelf_ || go.beingDestroyed_) return;
     go.activeInHierarchy_ = true;
     Ref<GameObject> self(&go);
-    for (const Ref<Behaviour>& alive : BehavioursOf(go)) {
+    ScratchFrame<Behaviour> behaviours(behaviourScratch_);
+    PushBehaviours(go, behaviourScratch_);
+    for (size_t i = behaviours.base(), end = behaviourScratch_.size(); i < end; ++i) {
+        // A copy: nested walks may grow the stack under us.
+        const Ref<Behaviour> alive = behaviourScratch_[i];
         Behaviour* b = alive.get();
         if (!b || b->gameObject_ != &go) continue;
         if (!b->awoken_) Awaken(*b);
@@ -429,8 +476,10 @@ void World::Activate(GameObject& go) {
             if (!self || !go.activeInHierarchy_) return;
         }
     }
-    for (const Ref<GameObject>& ref : ChildrenOf(go)) {
-        GameObject* child = ref.get();
+    ScratchFrame<GameObject> children(childScratch_);
+    PushChildren(go, childScratch_);
+    for (size_t i = children.base(), end = childScratch_.size(); i < end; ++i) {
+        GameObject* child = childScratch_[i].get();
         if (child && child->parent_ == &go && child->activeSelf_) Activate(*child);
         if (!self || !go.activeInHierarchy_) return;
     }
@@ -440,7 +489,10 @@ void World::Deactivate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
     Ref<GameObject> self(&go);
-    for (const Ref<Behaviour>& alive : BehavioursOf(go)) {
+    ScratchFrame<Behaviour> behaviours(behaviourScratch_);
+    PushBehaviours(go, behaviourScratch_);
+    for (size_t i = behaviours.base(), end = behaviourScratch_.size(); i < end; ++i) {
+        const Ref<Behaviour> alive = behaviourScratch_[i];
         Behaviour* b = alive.get();
         if (!b || b->gameObject_ != &go) continue;
         if (b->live_) {
@@ -451,8 +503,11 @@ void World::Deactivate(GameObject& go) {
         if (alive) CallSafely(*b, &Behaviour::OnHierarchyDeactivated, "OnHierarchyDeactivated");
         if (!self || go.activeInHierarchy_) return;
     }
-    for (const Ref<GameObject>& ref : ChildrenOf(go)) {
-        if (GameObject* child = ref.get(); child && child->parent_ == &go) Deactivate(*child);
+    ScratchFrame<GameObject> children(childScratch_);
+    PushChildren(go, childScratch_);
+    for (size_t i = children.base(), end = childScratch_.size(); i < end; ++i) {
+        if (GameObject* child = childScratch_[i].get(); child && child->parent_ == &go)
+            Deactivate(*child);
         if (!self || go.activeInHierarchy_) return;
     }
 }
@@ -656,6 +711,7 @@ void World::CallDestroyHooks(GameObject& go) {
         c->RunDestroyCallbacks();
         if (!self) return;
     }
+    go.TidyChildren();
     for (size_t i = 0; i < go.children_.size(); ++i) {
         CallDestroyHooks(*go.children_[i]);
         if (!self) return;
@@ -668,23 +724,15 @@ void World::DestroyTree(GameObject& go) {
         static void Go(GameObject& g) {
             g.beingDestroyed_ = true;
             for (auto& c : g.components_) c->beingDestroyed_ = true;
-            for (auto& child : g.children_) Go(*child);
+            for (auto& child : g.children_)
+                if (child) Go(*child);
         }
     };
     Mark::Go(go);
     if (go.activeInHierarchy_) Deactivate(go);
     CallDestroyHooks(go);
-    std::unique_ptr<GameObject> owned;
-    if (GameObject* p = go.parent_) {
-        auto& list = p->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &go; });
-        if (it != list.end()) {
-            owned = std::move(*it);
-            list.erase(it);
-        }
-    } else {
-        owned = DetachRoot(go);
-    }
+    std::unique_ptr<GameObject> owned =
+        go.parent_ ? DetachChild(*go.parent_, go) : DetachRoot(go);
     // `owned` frees the tree here; Refs to any part of it now read null.
 }
 
@@ -724,6 +772,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* 
     ctx.Add(&src, copy.get());
     ctx.Add(src.transform_, copy->transform_);
     const detail::ReflectiveCloning& reflective = detail::GetReflectiveCloning();
+    copy->components_.reserve(src.components_.size());
     for (size_t i = 1; i < src.components_.size(); ++i) {
         const Component* original = src.components_[i].get();
         auto c = original->Clone();
@@ -747,7 +796,12 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& src, GameObject* 
             reflective.copyFields(*original, *raw);
         }
     }
-    for (auto& child : src.children_) copy->children_.push_back(CloneTree(*child, copy.get(), ctx));
+    src.TidyChildren();
+    copy->children_.reserve(src.children_.size());
+    for (auto& child : src.children_) {
+        copy->children_.push_back(CloneTree(*child, copy.get(), ctx));
+        copy->children_.back()->rootSlot_ = copy->children_.size() - 1;
+    }
     return copy;
 }
 

@@ -104,8 +104,8 @@ class World {
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void CallDestroyHooks(GameObject& go);
-    static std::vector<Ref<Behaviour>> BehavioursOf(const GameObject& go);
-    static std::vector<Ref<GameObject>> ChildrenOf(const GameObject& go);
+    std::unique_ptr<GameObject> DetachChild(GameObject& parent, GameObject& go);
+    bool PendingUnload(int handle) const;
     std::unique_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent,
                                           CloneContext& ctx);
     void CompactLists();
@@ -137,6 +137,10 @@ class World {
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Ref<Object>> deferredImmediate_;
     std::vector<int> deferredUnloads_;
+    // The activation walks' snapshots, stacked: each walk appends its own and drops it on
+    // the way out, so nested walks share the storage and steady frames allocate nothing.
+    std::vector<Ref<Behaviour>> behaviourScratch_;
+    std::vector<Ref<GameObject>> childScratch_;
     int destroyDepth_ = 0;
     bool draining_ = false;
     World* previous_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -18,7 +20,114 @@ bool AcceptScale(float s, const char* what) {
     return false;
 }
 
+// NaN would stick (and stop the queue behind it); an infinity is allowed only where it
+// means "never".
+bool AcceptTime(float t, const char* what, bool infinityMeansNever = false) {
+    if (std::isfinite(t) || (infinityMeansNever && t > 0 && std::isinf(t))) return true;
+    log::Get("Skeleton")->warn("track entry {} {} refused (kept the previous one)", what, t);
+    return false;
+}
+
+// Most entries have no handlers of their own: skip the call machinery for them.
+template <class E, class... Args>
+void Notify(E& event, Args&... args) {
+    if (event.subscriberCount() > 0) event.Invoke(args...);
+}
+
+template <class E>
+void DropHandlers(E& event) {
+    if (event.subscriberCount() == 0) return;
+    std::destroy_at(&event);
+    std::construct_at(&event);
+}
+
 }  // namespace
+
+void TrackEntry::SetDelay(float delay) {
+    if (AcceptTime(delay, "delay")) delay_ = delay;
+}
+void TrackEntry::SetTrackTime(float t) {
+    if (AcceptTime(t, "track time")) trackTime_ = t;
+}
+void TrackEntry::SetTrackEnd(float t) {
+    if (AcceptTime(t, "track end", true)) trackEnd_ = t;
+}
+void TrackEntry::SetAnimationStart(float t) {
+    if (AcceptTime(t, "animation start")) animationStart_ = t;
+}
+void TrackEntry::SetAnimationEnd(float t) {
+    if (AcceptTime(t, "animation end")) animationEnd_ = t;
+}
+
+// Entries nobody holds, ready for reuse, and the freed blocks their handles were made in.
+// A handle (TrackEntryPtr) shares the ownership of a Lease: when the last one goes, the
+// entry comes back here reset, and the next handle is a new generation in a new block.
+struct AnimationState::Pool {
+    static constexpr size_t kMaxFree = 16;
+
+    struct Lease {
+        Lease(std::shared_ptr<Pool> p, std::unique_ptr<TrackEntry> e)
+            : pool(std::move(p)), entry(std::move(e)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() { pool->Recycle(std::move(entry)); }
+        std::shared_ptr<Pool> pool;
+        std::unique_ptr<TrackEntry> entry;
+    };
+
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+        explicit Allocator(std::shared_ptr<Pool> p) : pool(std::move(p)) {}
+        template <class U>
+        Allocator(const Allocator<U>& other) : pool(other.pool) {}  // NOLINT: rebinding
+        T* allocate(size_t n) { return static_cast<T*>(pool->TakeBlock(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) { pool->GiveBlock(p, n * sizeof(T)); }
+        template <class U>
+        bool operator==(const Allocator<U>& other) const {
+            return pool == other.pool;
+        }
+        std::shared_ptr<Pool> pool;
+    };
+
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        for (void* b : blocks) ::operator delete(b);
+    }
+
+    void Recycle(std::unique_ptr<TrackEntry> entry) {
+        entry->Reset();
+        if (entries.size() < kMaxFree) entries.push_back(std::move(entry));
+    }
+    std::unique_ptr<TrackEntry> TakeEntry() {
+        if (entries.empty()) return std::make_unique<TrackEntry>();
+        auto e = std::move(entries.back());
+        entries.pop_back();
+        return e;
+    }
+    void* TakeBlock(size_t bytes) {
+        if (bytes == blockBytes && !blocks.empty()) {
+            void* b = blocks.back();
+            blocks.pop_back();
+            return b;
+        }
+        return ::operator new(bytes);
+    }
+    void GiveBlock(void* b, size_t bytes) {
+        if (blockBytes == 0) blockBytes = bytes;
+        if (bytes == blockBytes && blocks.size() < kMaxFree) {
+            blocks.push_back(b);
+            return;
+        }
+        ::operator delete(b);
+    }
+
+    std::vector<std::unique_ptr<TrackEntry>> entries;
+    std::vector<void*> blocks;
+    size_t blockBytes = 0;
+};
 
 void TrackEntry::SetTimeScale(float s) {
     if (AcceptScale(s, "track entry")) timeScale_ = s;
@@ -41,13 +150,15 @@ void TrackEntry::Reset() {
     animationLast_ = nextAnimationLast_ = -1;
     timeScale_ = 1;
     disposed_ = false;
+    left_ = false;
     next_.reset();
-}
-
-bool TrackEntry::Idle() const {
-    return start_.subscriberCount() == 0 && interrupt_.subscriberCount() == 0 &&
-           end_.subscriberCount() == 0 && dispose_.subscriberCount() == 0 &&
-           complete_.subscriberCount() == 0 && event_.subscriberCount() == 0;
+    // Nobody holds the entry any more: its handlers must not hear the next animation.
+    DropHandlers(start_);
+    DropHandlers(interrupt_);
+    DropHandlers(end_);
+    DropHandlers(dispose_);
+    DropHandlers(complete_);
+    DropHandlers(event_);
 }
 
 float TrackEntry::AnimationTime() const {
@@ -59,7 +170,8 @@ float TrackEntry::AnimationTime() const {
     return std::min(trackTime_ + animationStart_, animationEnd_);
 }
 
-AnimationState::AnimationState(SkeletonDataPtr data) : data_(std::move(data)) {
+AnimationState::AnimationState(SkeletonDataPtr data)
+    : data_(std::move(data)), pool_(std::make_shared<Pool>()) {
     if (!data_) throw std::invalid_argument("an animation state needs skeleton data");
 }
 
@@ -85,17 +197,10 @@ TrackEntryPtr AnimationState::GetCurrent(int trackIndex) const {
 }
 
 TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animation, bool loop) {
-    TrackEntryPtr e;
-    for (size_t i = 0; i < spare_.size(); ++i) {
-        // Only an entry nobody else holds: a holder must keep seeing the one it had.
-        if (spare_[i].use_count() != 1 || !spare_[i]->Idle()) continue;
-        e = std::move(spare_[i]);
-        spare_[i] = std::move(spare_.back());
-        spare_.pop_back();
-        e->Reset();
-        break;
-    }
-    if (!e) e = std::make_shared<TrackEntry>();
+    auto lease = std::allocate_shared<Pool::Lease>(Pool::Allocator<Pool::Lease>(pool_), pool_,
+                                                   pool_->TakeEntry());
+    TrackEntry* raw = lease->entry.get();
+    TrackEntryPtr e(std::move(lease), raw);
     e->data_ = data_;
     e->animation_ = &animation;
     e->trackIndex_ = trackIndex;
@@ -104,9 +209,8 @@ TrackEntryPtr AnimationState::NewEntry(int trackIndex, const Animation& animatio
     return e;
 }
 
-void AnimationState::Retire(const TrackEntryPtr& entry) {
-    constexpr size_t kMaxSpare = 16;
-    if (spare_.size() < kMaxSpare) spare_.push_back(entry);
+void AnimationState::Leave(TrackEntry& entry) {
+    entry.left_ = true;
 }
 
 void AnimationState::Push(Note note, const TrackEntryPtr& entry, const Event* e) {
@@ -117,6 +221,7 @@ void AnimationState::DisposeNext(TrackEntry& entry) {
     TrackEntryPtr next = std::move(entry.next_);
     entry.next_.reset();
     while (next) {
+        Leave(*next);
         Push(Note::Dispose, next);
         TrackEntryPtr after = std::move(next->next_);
         next->next_.reset();
@@ -132,6 +237,7 @@ void AnimationState::SetCurrent(int index, TrackEntryPtr entry, bool interrupt) 
     Push(Note::Start, entry);
     if (from) {
         from->next_.reset();
+        Leave(*from);
         Push(Note::End, from);
     }
 }
@@ -149,6 +255,7 @@ TrackEntryPtr AnimationState::SetAnimation(int trackIndex, const Animation& anim
             // Never applied: drop it without an interruption of what it replaced.
             TrackEntryPtr dropped = std::move(current);
             current.reset();
+            Leave(*dropped);
             Push(Note::Interrupt, dropped);
             Push(Note::End, dropped);
             DisposeNext(*dropped);
@@ -200,6 +307,7 @@ void AnimationState::ClearTrack(int trackIndex) {
     TrackEntryPtr current = std::move(tracks_[static_cast<size_t>(trackIndex)]);
     tracks_[static_cast<size_t>(trackIndex)].reset();
     if (!current) return;
+    Leave(*current);
     Push(Note::End, current);
     DisposeNext(*current);
     Drain();
@@ -217,8 +325,9 @@ void AnimationState::ClearTracks() {
 void AnimationState::Update(float delta) {
     if (!std::isfinite(delta) || delta < 0) delta = 0;
     delta *= timeScale_;
+    // No handler runs before the Drain at the end: the track's own pointer holds the entry.
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        TrackEntryPtr current = tracks_[i];
+        TrackEntry* current = tracks_[i].get();
         if (!current) continue;
         current->animationLast_ = current->nextAnimationLast_;
         current->trackLast_ = current->nextTrackLast_;
@@ -229,8 +338,7 @@ void AnimationState::Update(float delta) {
             currentDelta = -current->delay_;
             current->delay_ = 0;
         }
-        TrackEntryPtr next = current->next_;
-        if (next) {
+        if (const TrackEntryPtr& next = current->next_) {
             // Past the queued entry's delay: switch, keeping the time left over.
             const float nextTime = current->trackLast_ - next->delay_;
             if (nextTime >= 0) {
@@ -240,13 +348,15 @@ void AnimationState::Update(float delta) {
                         ? 0
                         : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
-                SetCurrent(static_cast<int>(i), next, true);
+                SetCurrent(static_cast<int>(i), TrackEntryPtr(next), true);
                 continue;
             }
         } else if (current->trackLast_ >= current->trackEnd_) {
+            TrackEntryPtr ended = std::move(tracks_[i]);
             tracks_[i].reset();
-            Push(Note::End, current);
-            DisposeNext(*current);
+            Leave(*ended);
+            Push(Note::End, ended);
+            DisposeNext(*ended);
             continue;
         }
         current->trackTime_ += currentDelta;
@@ -338,7 +448,8 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
     bool applied = false;
     std::vector<const Event*>& fired = fired_;
     for (size_t i = 0; i < tracks_.size(); ++i) {
-        TrackEntryPtr current = tracks_[i];
+        // Handlers run only in the Drain below: the track's pointer holds the entry.
+        const TrackEntryPtr& current = tracks_[i];
         if (!current || current->delay_ > 0) continue;
         applied = true;
         float animationLast = current->animationLast_;
@@ -366,7 +477,7 @@ bool AnimationState::Apply(Skeleton& /*skeleton*/) {
 }
 
 void AnimationState::Drain() {
-    if (draining_ || drainDisabled_) return;
+    if (draining_ || drainDisabled_ || queue_.empty()) return;
     // A handler may destroy the owner (state and skeleton): keep both to the end.
     const std::shared_ptr<AnimationState> self = weak_from_this().lock();
     const std::shared_ptr<const void> companion = companion_.lock();
@@ -387,36 +498,38 @@ void AnimationState::Drain() {
     Guard guard{*this, i};
     // Handlers may queue more: they go out in this same loop, in order.
     for (; i < queue_.size(); ++i) {
-        Queued q = queue_[i];
+        // Moved out: handlers may queue more (and so move the list).
+        const Queued q = std::move(queue_[i]);
         TrackEntry& e = *q.entry;
         switch (q.note) {
             case Note::Start:
-                e.start_.Invoke(e);
-                start_.Invoke(e);
+                Notify(e.start_, e);
+                Notify(start_, e);
                 break;
             case Note::Interrupt:
-                e.interrupt_.Invoke(e);
-                interrupt_.Invoke(e);
+                Notify(e.interrupt_, e);
+                Notify(interrupt_, e);
                 break;
             case Note::End:
-                e.end_.Invoke(e);
-                end_.Invoke(e);
+                Notify(e.end_, e);
+                Notify(end_, e);
                 [[fallthrough]];
             case Note::Dispose:
                 if (!e.disposed_) {
                     e.disposed_ = true;
-                    e.dispose_.Invoke(e);
-                    dispose_.Invoke(e);
-                    Retire(q.entry);
+                    Notify(e.dispose_, e);
+                    Notify(dispose_, e);
                 }
                 break;
             case Note::Complete:
-                e.complete_.Invoke(e);
-                complete_.Invoke(e);
+                if (e.left_) break;  // replaced during this delivery
+                Notify(e.complete_, e);
+                Notify(complete_, e);
                 break;
             case Note::Event:
-                e.event_.Invoke(e, *q.event);
-                event_.Invoke(e, *q.event);
+                if (e.left_) break;
+                Notify(e.event_, e, *q.event);
+                Notify(event_, e, *q.event);
                 break;
         }
     }

@@ -22,9 +22,14 @@
 // per loop, at most kMaxLoopsPerStep loops per step (the latest ones).
 // Time scales (entry, state) must be finite and not negative: anything else is refused
 // (the previous scale stays, with a warning), so time never runs backwards; 0 pauses.
-// Entries are shared (TrackEntryPtr) so a holder may keep one after it ends. An ended
-// entry that nobody holds and with no handlers left is reused by a later Set/AddAnimation,
-// so a steady loop of animations allocates nothing.
+// Entries are shared (TrackEntryPtr) so a holder may keep one after it ends. An entry
+// that has left its track delivers nothing more (an entry replaced from its own handler
+// loses the rest of that step's events and completions). Once no TrackEntryPtr holds
+// it, its storage is reused by a later Set/AddAnimation, handlers dropped, so a steady
+// loop of animations allocates nothing; each reuse is a new generation: a weak_ptr to
+// the old entry reads expired, never the new one.
+// Times (track time, track end, delay, animation start and end) must be numbers: NaN is
+// refused, as are infinities except a track end of +infinity (never).
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -46,16 +51,16 @@ class TrackEntry {
     void SetLoop(bool loop) { loop_ = loop; }
     // While current: seconds before its time starts moving. While queued: see AddAnimation.
     float delay() const { return delay_; }
-    void SetDelay(float delay) { delay_ = delay; }
+    void SetDelay(float delay);
     float trackTime() const { return trackTime_; }
-    void SetTrackTime(float t) { trackTime_ = t; }
+    void SetTrackTime(float t);
     // The track clears itself once trackTime passes this (default: never).
     float trackEnd() const { return trackEnd_; }
-    void SetTrackEnd(float t) { trackEnd_ = t; }
+    void SetTrackEnd(float t);
     float animationStart() const { return animationStart_; }
-    void SetAnimationStart(float t) { animationStart_ = t; }
+    void SetAnimationStart(float t);
     float animationEnd() const { return animationEnd_; }
-    void SetAnimationEnd(float t) { animationEnd_ = t; }
+    void SetAnimationEnd(float t);
     // The time within the animation (wrapped when looping, held at the end otherwise).
     float AnimationTime() const;
     float timeScale() const { return timeScale_; }
@@ -78,7 +83,6 @@ class TrackEntry {
   private:
     friend class AnimationState;
     void Reset();
-    bool Idle() const;      // no handlers left: fit for reuse
     SkeletonDataPtr data_;  // keeps the animation alive
     const Animation* animation_ = nullptr;
     int trackIndex_ = 0;
@@ -90,6 +94,7 @@ class TrackEntry {
     float animationLast_ = -1, nextAnimationLast_ = -1;
     float timeScale_ = 1;
     bool disposed_ = false;
+    bool left_ = false;  // off its track: its pending events and completions are dropped
     std::shared_ptr<TrackEntry> next_;
     eng::Event<TrackEntry&> start_, interrupt_, end_, dispose_, complete_;
     eng::Event<TrackEntry&, const Event&> event_;
@@ -136,6 +141,8 @@ class AnimationState : public std::enable_shared_from_this<AnimationState> {
     eng::Event<TrackEntry&>& onComplete() { return complete_; }
     eng::Event<TrackEntry&, const Event&>& onEvent() { return event_; }
 
+    struct Pool;  // the storage of entries nobody holds, and of their handles
+
   private:
     enum class Note { Start, Interrupt, End, Dispose, Complete, Event };
     struct Queued {
@@ -153,7 +160,7 @@ class AnimationState : public std::enable_shared_from_this<AnimationState> {
     void QueueLoopingEvents(const TrackEntryPtr& entry);
     void QueueEvents(const TrackEntryPtr& entry, float animationTime,
                      const std::vector<const Event*>& fired);
-    void Retire(const TrackEntryPtr& entry);
+    void Leave(TrackEntry& entry);
     void Push(Note note, const TrackEntryPtr& entry, const Event* e = nullptr);
     void Drain();
 
@@ -162,7 +169,7 @@ class AnimationState : public std::enable_shared_from_this<AnimationState> {
     float timeScale_ = 1;
     std::vector<Queued> queue_;
     std::vector<const Event*> fired_;   // scratch of Apply, kept to spare allocations
-    std::vector<TrackEntryPtr> spare_;  // ended entries, reused once nobody holds them
+    std::shared_ptr<Pool> pool_;
     std::weak_ptr<const void> companion_;
     bool draining_ = false;
     bool drainDisabled_ = false;

@@ -24,7 +24,7 @@ void Bone::SetToSetupPose() {
     scaleY = data_->scaleY;
 }
 
-void Bone::UpdateWorldTransform() {
+inline void Bone::UpdateLocal() {
     if (rotation != cachedRotation_ || scaleX != cachedScaleX_ || scaleY != cachedScaleY_) {
         const float rotationY = rotation + 90;
         la_ = CosDeg(rotation) * scaleX;
@@ -35,25 +35,36 @@ void Bone::UpdateWorldTransform() {
         cachedScaleX_ = scaleX;
         cachedScaleY_ = scaleY;
     }
-    const float la = la_, lb = lb_, lc = lc_, ld = ld_;
-    if (!parent_) {
-        // The root carries the skeleton's scale (mirroring) and position.
-        const float sx = skeleton_->scaleX, sy = skeleton_->scaleY;
-        a = la * sx;
-        b = lb * sx;
-        c = lc * sy;
-        d = ld * sy;
-        worldX = x * sx + skeleton_->x;
-        worldY = y * sy + skeleton_->y;
-        return;
-    }
-    const Bone& p = *parent_;
-    worldX = p.a * x + p.b * y + p.worldX;
-    worldY = p.c * x + p.d * y + p.worldY;
-    a = p.a * la + p.b * lc;
-    b = p.a * lb + p.b * ld;
-    c = p.c * la + p.d * lc;
-    d = p.c * lb + p.d * ld;
+}
+
+Bone::World Bone::Compute(const World& p) const {
+    return World{p.a * la_ + p.b * lc_, p.a * lb_ + p.b * ld_, p.c * la_ + p.d * lc_,
+                 p.c * lb_ + p.d * ld_, p.a * x + p.b * y + p.x,   p.c * x + p.d * y + p.y};
+}
+
+Bone::World Bone::ComputeRoot() const {
+    // The root carries the skeleton's scale (mirroring) and position.
+    const float sx = skeleton_->scaleX, sy = skeleton_->scaleY;
+    return World{la_ * sx, lb_ * sx, lc_ * sy, ld_ * sy, x * sx + skeleton_->x,
+                 y * sy + skeleton_->y};
+}
+
+void Bone::Store(const World& w) {
+    if (w.a != a || w.b != b || w.c != c || w.d != d || w.x != worldX || w.y != worldY)
+        ++skeleton_->poseRevision_;
+    a = w.a;
+    b = w.b;
+    c = w.c;
+    d = w.d;
+    worldX = w.x;
+    worldY = w.y;
+}
+
+void Bone::UpdateWorldTransform() {
+    UpdateLocal();
+    Store(parent_ ? Compute(World{parent_->a, parent_->b, parent_->c, parent_->d,
+                                  parent_->worldX, parent_->worldY})
+                  : ComputeRoot());
 }
 
 Skeleton::Skeleton(SkeletonDataPtr data) : data_(std::move(data)) {
@@ -103,7 +114,7 @@ void Skeleton::SetSkin(const Skin* skin) {
         const std::string name =
             slot.attachment_ ? slot.attachment_->name() : slot.data_->attachmentName;
         if (name.empty()) continue;
-        if (auto a = GetAttachment(slot.data_->index, name)) slot.attachment_ = std::move(a);
+        if (auto a = GetAttachment(slot.data_->index, name)) slot.SetAttachment(std::move(a));
     }
 }
 
@@ -126,7 +137,7 @@ void Skeleton::SetAttachment(std::string_view slotName, std::string_view name) {
         throw std::invalid_argument("skeleton '" + data_->name + "' has no slot '" +
                                     std::string(slotName) + "'");
     if (name.empty()) {
-        slot->attachment_.reset();
+        slot->SetAttachment(nullptr);
         return;
     }
     auto a = GetAttachment(slot->data_->index, name);
@@ -134,7 +145,7 @@ void Skeleton::SetAttachment(std::string_view slotName, std::string_view name) {
         throw std::invalid_argument("skeleton '" + data_->name + "' slot '" +
                                     std::string(slotName) + "' has no attachment '" +
                                     std::string(name) + "'");
-    slot->attachment_ = std::move(a);
+    slot->SetAttachment(std::move(a));
 }
 
 void Skeleton::SetToSetupPose() {
@@ -149,22 +160,79 @@ void Skeleton::SetBonesToSetupPose() {
 void Skeleton::SetSlotsToSetupPose() {
     for (auto& s : slots_) {
         s.color = s.data_->color;
-        s.attachment_ = s.data_->attachmentName.empty()
+        s.SetAttachment(s.data_->attachmentName.empty()
                             ? nullptr
-                            : GetAttachment(s.data_->index, s.data_->attachmentName);
+                            : GetAttachment(s.data_->index, s.data_->attachmentName));
     }
 }
 
 void Skeleton::UpdateWorldTransform() {
-    for (auto& b : bones_) b.UpdateWorldTransform();  // parents come first
+    // Parents come first. Most bones follow their parent: its matrix is passed on in
+    // locals, as reading it back at once from the fields just written stalls the chain.
+    float pa = 1, pb = 0, pc = 0, pd = 1, px = 0, py = 0;
+    const Bone* lastBone = nullptr;
+    bool moved = false;
+    for (auto& bone : bones_) {
+        bone.UpdateLocal();
+        const float la = bone.la_, lb = bone.lb_, lc = bone.lc_, ld = bone.ld_;
+        const Bone* p = bone.parent_;
+        float a, b, c, d, wx, wy;
+        if (!p) {
+            a = la * scaleX;
+            b = lb * scaleX;
+            c = lc * scaleY;
+            d = ld * scaleY;
+            wx = bone.x * scaleX + x;
+            wy = bone.y * scaleY + y;
+        } else {
+            if (p != lastBone) {
+                pa = p->a;
+                pb = p->b;
+                pc = p->c;
+                pd = p->d;
+                px = p->worldX;
+                py = p->worldY;
+            }
+            a = pa * la + pb * lc;
+            b = pa * lb + pb * ld;
+            c = pc * la + pd * lc;
+            d = pc * lb + pd * ld;
+            wx = pa * bone.x + pb * bone.y + px;
+            wy = pc * bone.x + pd * bone.y + py;
+        }
+        moved = moved || a != bone.a || b != bone.b || c != bone.c || d != bone.d ||
+                wx != bone.worldX || wy != bone.worldY;
+        bone.a = pa = a;
+        bone.b = pb = b;
+        bone.c = pc = c;
+        bone.d = pd = d;
+        bone.worldX = px = wx;
+        bone.worldY = py = wy;
+        lastBone = &bone;
+    }
+    if (moved) ++poseRevision_;
+}
+
+void Slot::SetAttachment(std::shared_ptr<const Attachment> attachment) {
+    attachment_ = std::move(attachment);
+    ++bone_->skeleton_->attachmentRevision_;
 }
 
 Rect Skeleton::GetBounds() const {
+    if (boundsPose_ != poseRevision_ || boundsAttachments_ != attachmentRevision_) {
+        bounds_ = ComputeBounds();
+        boundsPose_ = poseRevision_;
+        boundsAttachments_ = attachmentRevision_;
+    }
+    return bounds_;
+}
+
+Rect Skeleton::ComputeBounds() const {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
     bool any = false;
     for (const auto& s : slots_) {
-        const auto* region = dynamic_cast<const RegionAttachment*>(s.attachment_.get());
+        const RegionAttachment* region = s.attachment_ ? s.attachment_->AsRegion() : nullptr;
         if (!region) continue;
         Vector2 corners[4];
         region->ComputeOffsets(corners);

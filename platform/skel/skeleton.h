@@ -32,6 +32,14 @@ class Bone {
 
   private:
     friend class Skeleton;
+    friend class Slot;
+    struct World {
+        float a, b, c, d, x, y;
+    };
+    void UpdateLocal();
+    World Compute(const World& parent) const;
+    World ComputeRoot() const;
+    void Store(const World& w);  // notes a change for the skeleton's bounds
     const BoneData* data_ = nullptr;
     const Skeleton* skeleton_ = nullptr;
     Bone* parent_ = nullptr;
@@ -47,10 +55,9 @@ class Slot {
     Bone& bone() const { return *bone_; }
     Color color = Color::white();
     const std::shared_ptr<const Attachment>& attachment() const { return attachment_; }
-    // Null clears; the name comes from the attachment.
-    void SetAttachment(std::shared_ptr<const Attachment> attachment) {
-        attachment_ = std::move(attachment);
-    }
+    // Null clears; the name comes from the attachment. Attachments are shared (between
+    // skeletons and skins): one in a slot is not changed in place.
+    void SetAttachment(std::shared_ptr<const Attachment> attachment);
 
   private:
     friend class Skeleton;
@@ -104,10 +111,20 @@ class Skeleton {
     void SetColor(Color c) { color_ = c; }
 
     // The box around every drawn (region) attachment, in skeleton space, from the last
-    // UpdateWorldTransform; empty at the origin when nothing is drawn.
+    // UpdateWorldTransform; empty at the origin when nothing is drawn. Kept until a bone
+    // moves or an attachment changes (it is asked after every step).
     Rect GetBounds() const;
 
   private:
+    friend class Bone;
+    friend class Slot;
+    Rect ComputeBounds() const;
+    // Bumped when a bone's world matrix or a slot's attachment changes.
+    mutable unsigned poseRevision_ = 0;
+    mutable unsigned attachmentRevision_ = 0;
+    mutable Rect bounds_{};
+    mutable unsigned boundsPose_ = ~0u, boundsAttachments_ = ~0u;
+
     SkeletonDataPtr data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

@@ -69,14 +69,16 @@ void SkeletonComponent::Update(float deltaTime) {
     if (!valid()) return;
     if (!std::isfinite(deltaTime) || deltaTime < 0) deltaTime = 0;
     const float delta = deltaTime * timeScale_;
-    // Handlers may re-initialise or clear: hold this step's objects until it ends.
-    auto state = state_;
-    auto skeleton = skeleton_;
+    // Handlers may destroy this component, re-initialise or clear. The state keeps itself
+    // and the skeleton alive while it delivers, so an address compared afterwards cannot
+    // belong to a newer object; only the component's own life needs a shared flag.
     auto alive = alive_;
+    AnimationState* state = state_.get();
     state->Update(delta);
-    if (!*alive || state != state_) return;
+    if (!*alive || state != state_.get()) return;
+    Skeleton* skeleton = skeleton_.get();
     state->Apply(*skeleton);
-    if (*alive && skeleton == skeleton_) {
+    if (*alive && skeleton == skeleton_.get()) {
         skeleton->UpdateWorldTransform();
         OnPosed();
     }

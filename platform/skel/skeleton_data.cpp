@@ -25,6 +25,17 @@ float SinDeg(float d) {
 }  // namespace
 
 void RegionAttachment::ComputeOffsets(Vector2 out[4]) const {
+    Corners& k = cached_;
+    if (!cachedValid_ || k.x != x || k.y != y || k.rotation != rotation || k.scaleX != scaleX ||
+        k.scaleY != scaleY || k.width != width || k.height != height) {
+        k = Corners{x, y, rotation, scaleX, scaleY, width, height, {}};
+        Compute(k.at);
+        cachedValid_ = true;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = k.at[i];
+}
+
+void RegionAttachment::Compute(Vector2 out[4]) const {
     const float localX = -width / 2 * scaleX, localY = -height / 2 * scaleY;
     const float localX2 = width / 2 * scaleX, localY2 = height / 2 * scaleY;
     const float c = CosDeg(rotation), s = SinDeg(rotation);

@@ -44,6 +44,8 @@ struct SlotData {
 
 enum class AttachmentType { Region, Point, BoundingBox };
 
+class RegionAttachment;
+
 class Attachment {
   public:
     Attachment(std::string name, AttachmentType type) : name_(std::move(name)), type_(type) {}
@@ -52,6 +54,8 @@ class Attachment {
     AttachmentType type() const { return type_; }
     // A copy with lengths times `scale`.
     virtual std::shared_ptr<const Attachment> Scaled(float scale) const = 0;
+    // This one as a region, or null (cheaper than a dynamic_cast in per-frame loops).
+    virtual const RegionAttachment* AsRegion() const { return nullptr; }
 
   private:
     std::string name_;
@@ -70,8 +74,20 @@ class RegionAttachment : public Attachment {
     // The four corners in bone space: bottom-left, top-left, top-right, bottom-right.
     void ComputeOffsets(Vector2 out[4]) const;
     std::shared_ptr<const Attachment> Scaled(float scale) const override;
+    const RegionAttachment* AsRegion() const override { return this; }
     // Sized in world units (pixels / pixels per unit), with the sprite's pivot on the bone.
     static std::shared_ptr<RegionAttachment> FromSprite(ui::SpritePtr sprite);
+
+  private:
+    void Compute(Vector2 out[4]) const;
+    // The corners of the last values asked for: attachments rarely change, and the
+    // trigonometry is most of a skeleton's bounds (computed after every step).
+    struct Corners {
+        float x, y, rotation, scaleX, scaleY, width, height;
+        Vector2 at[4];
+    };
+    mutable Corners cached_{};
+    mutable bool cachedValid_ = false;
 };
 
 // Not drawn: a point or a hit area.

@@ -20,11 +20,11 @@ struct DOTween {
     // Global options of the current manager (tweens are never recycled).
     static void Init(bool useSafeMode = true, LogBehaviour logBehaviour = LogBehaviour::ErrorsOnly);
 
-    template <class T>
-    static Tweener To(std::type_identity_t<std::function<T()>> getter,
-                      std::type_identity_t<std::function<void(T)>> setter, T endValue,
+    template <class T, class Getter, class Setter>
+    static Tweener To(Getter&& getter, Setter&& setter, std::type_identity_t<T> endValue,
                       float duration) {
-        return Manager().To<T>(std::move(getter), std::move(setter), endValue, duration);
+        return Manager().To<T>(std::forward<Getter>(getter), std::forward<Setter>(setter),
+                               endValue, duration);
     }
     static tween::Sequence Sequence() { return Manager().CreateSequence(); }
 

@@ -48,11 +48,15 @@ class TweenManager {
     void ManualUpdate(float scaledDt, float unscaledDt);
 
     // A tween of any value with +, − and * float (float, int, Vector2, Vector3, Color...).
-    template <class T>
-    Tweener To(std::type_identity_t<std::function<T()>> getter,
-               std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-        return Tweener(Adopt(New<detail::ValueTweenCore<T>>(std::move(getter), std::move(setter),
-                                                            endValue, duration)));
+    // The getter and setter are kept as given (no std::function in between): one
+    // indirect call per read or write.
+    template <class T, class Getter, class Setter>
+    Tweener To(Getter&& getter, Setter&& setter, std::type_identity_t<T> endValue,
+               float duration) {
+        return Tweener(Adopt(New<detail::ValueTweenCore<T>>(
+            typename detail::ValueTweenCore<T>::Getter(std::forward<Getter>(getter)),
+            typename detail::ValueTweenCore<T>::Setter(std::forward<Setter>(setter)), endValue,
+            duration)));
     }
     // A core of the kit (or a shortcut's) in the manager's pool: steady start and kill
     // loops reuse the memory of dead cores instead of allocating.

@@ -198,9 +198,10 @@ class InlineFunction<R(Args...), Size> {
         ops_ = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char buffer_[Size];
-    void* heap_ = nullptr;
+    // The call reads these first: they lead, so a call touches one stretch of memory.
     const Ops* ops_ = nullptr;
+    void* heap_ = nullptr;
+    alignas(std::max_align_t) unsigned char buffer_[Size];
 };
 
 }  // namespace eng::tween::detail

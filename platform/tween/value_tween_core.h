@@ -68,7 +68,7 @@ class ValueTweenCore final : public TweenerCore {
     using Setter = InlineFunction<void(T)>;
 
     ValueTweenCore(TweenManager& manager, Getter g, Setter s, T end, float dur)
-        : TweenerCore(manager), getter(std::move(g)), setter(std::move(s)), endValue(end) {
+        : TweenerCore(manager), endValue(end), setter(std::move(s)), getter(std::move(g)) {
         duration = dur > 0 ? dur : 0;
     }
 
@@ -95,11 +95,13 @@ class ValueTweenCore final : public TweenerCore {
         }
     }
 
-    Getter getter;
-    Setter setter;
+    // What every step reads comes first (the values, then the setter); the getter and
+    // the hook serve the start-up only.
     T startValue{};
     T endValue{};
     T changeValue{};
+    Setter setter;
+    Getter getter;
     InlineFunction<void(ValueTweenCore&)> startupHook;
 
   protected:

@@ -3,8 +3,12 @@
 // ended entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <set>
 
 #include "platform/log/log.h"
 #include "skel_test_support.h"
@@ -151,18 +155,20 @@ TEST_F(SkelHardeningTest, EndedEntriesAreReusedOnlyWhenNobodyHoldsThem) {
     EXPECT_EQ(held->animation().name(), "attack");
     EXPECT_TRUE(held->isDisposed());
 
-    // One with a handler still subscribed is not reused either (its handler must not
-    // hear a later animation).
+    // One whose handler is still subscribed is reused once nobody holds it, and its
+    // handler never hears a later animation.
     int heard = 0;
     auto withHandler = state.SetAnimation(0, "flinch", false);
     withHandler->onStart().Subscribe([&](TrackEntry&) { ++heard; }).Release();
     TrackEntry* handlerAddress = withHandler.get();
     withHandler.reset();
     state.SetAnimation(0, "walk", true);
+    bool reusedIt = false;
     for (int i = 0; i < 4; ++i) {
         auto e = state.SetAnimation(0, i % 2 ? "walk" : "idle", true);
-        EXPECT_NE(e.get(), handlerAddress);
+        reusedIt = reusedIt || e.get() == handlerAddress;
     }
+    EXPECT_TRUE(reusedIt);
     EXPECT_EQ(heard, 0);
 
     // Released ones come back fresh.
@@ -177,6 +183,169 @@ TEST_F(SkelHardeningTest, EndedEntriesAreReusedOnlyWhenNobodyHoldsThem) {
     EXPECT_EQ(reused->trackTime(), 0.0f);
     EXPECT_EQ(reused->timeScale(), 1.0f);
     EXPECT_EQ(reused->next(), nullptr);
+}
+
+// Handlers subscribed for good and never disconnected do not pin their entries: a long
+// run of animations keeps reusing a few, and each handler hears only its own entry.
+TEST_F(SkelHardeningTest, ReleasedHandlersDoNotKeepTheirEntriesFromReuse) {
+    AnimationState& state = *Actor()->state();
+    std::set<const TrackEntry*> addresses;
+    int ends = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto e = state.SetAnimation(0, i % 2 ? "walk" : "idle", true);
+        e->onEnd().Subscribe([&](TrackEntry&) { ++ends; }).Release();
+        addresses.insert(e.get());
+    }
+    EXPECT_LE(addresses.size(), 3u);
+    EXPECT_EQ(ends, 39);  // every entry but the last has ended, once each
+}
+
+// A weak handle to an entry that ended reads expired, also after its storage is reused.
+TEST_F(SkelHardeningTest, AWeakHandleNeverReachesTheEntryThatReusedItsStorage) {
+    AnimationState& state = *Actor()->state();
+    std::weak_ptr<TrackEntry> weak = state.SetAnimation(0, "attack", false);
+    const TrackEntry* address = weak.lock().get();
+    state.SetAnimation(0, "walk", true);
+    EXPECT_TRUE(weak.expired());
+    auto reused = state.SetAnimation(0, "flinch", false);
+    ASSERT_EQ(reused.get(), address) << "the storage should have been reused";
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(weak.lock(), nullptr);
+    std::weak_ptr<TrackEntry> fresh = reused;
+    EXPECT_EQ(fresh.lock(), reused);
+}
+
+// An entry that leaves its track from a handler, in a step crossing many loops, delivers
+// nothing more of that step: neither the later loops' events nor their completions.
+TEST_F(SkelHardeningTest, AnEntryReplacedFromAHandlerDeliversNothingMore) {
+    struct Case {
+        const char* name;
+        bool entryHandler;  // on the entry, else on the state
+        bool clear;         // the handler clears the track, else sets another animation
+    };
+    const Case cases[] = {
+        {"state handler sets", false, false},
+        {"entry handler sets", true, false},
+        {"entry handler clears", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* actor = Actor();
+        actor->SetUpdateTiming(UpdateTiming::ManualUpdate);
+        AnimationState& state = *actor->state();
+        NoteLog log(state, rt);
+        auto walk = state.SetAnimation(0, "walk", true);
+        actor->Update(0.1f);
+        auto replace = [&state, c](TrackEntry& e, const Event&) {
+            if (e.animation().name() != "walk") return;
+            if (c.clear)
+                state.ClearTrack(0);
+            else
+                state.SetAnimation(0, "idle", true);
+        };
+        Connection on = c.entryHandler ? walk->onEvent().Subscribe(replace)
+                                       : state.onEvent().Subscribe(replace);
+        walk.reset();
+        log.lines.clear();
+        actor->Update(10.0f);  // 20 loops of walk
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 event walk step"), 1);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 complete walk"), 0);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 end walk"), 1);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 dispose walk"), 1);
+        Object::DestroyImmediate(actor->gameObject());
+    }
+}
+
+// Times that are not numbers would stick: refused, the previous value kept, and the
+// queue behind the entry still moves on.
+TEST_F(SkelHardeningTest, NonFiniteTrackTimesAreRefused) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (TrackEntry::*set)(float);
+        float (TrackEntry::*get)() const;
+        float bad;
+    };
+    const Case cases[] = {
+        {"track time NaN", &TrackEntry::SetTrackTime, &TrackEntry::trackTime, kNaN},
+        {"track time inf", &TrackEntry::SetTrackTime, &TrackEntry::trackTime, kInf},
+        {"track end NaN", &TrackEntry::SetTrackEnd, &TrackEntry::trackEnd, kNaN},
+        {"track end -inf", &TrackEntry::SetTrackEnd, &TrackEntry::trackEnd, -kInf},
+        {"delay NaN", &TrackEntry::SetDelay, &TrackEntry::delay, kNaN},
+        {"delay inf", &TrackEntry::SetDelay, &TrackEntry::delay, kInf},
+        {"animation start NaN", &TrackEntry::SetAnimationStart, &TrackEntry::animationStart,
+         kNaN},
+        {"animation end NaN", &TrackEntry::SetAnimationEnd, &TrackEntry::animationEnd, kNaN},
+        {"animation end inf", &TrackEntry::SetAnimationEnd, &TrackEntry::animationEnd, kInf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* actor = Actor();
+        actor->SetUpdateTiming(UpdateTiming::ManualUpdate);
+        AnimationState& state = *actor->state();
+        auto entry = state.SetAnimation(0, "flinch", false);
+        auto idle = state.AddAnimation(0, "idle", true, 0);
+        const float before = ((*entry).*c.get)();
+        log::TestSink sink;
+        ((*entry).*c.set)(c.bad);
+        EXPECT_EQ(((*entry).*c.get)(), before);
+        EXPECT_TRUE(sink.Contains("refused"));
+        for (int i = 0; i < 4; ++i) actor->Update(0.25f);
+        EXPECT_EQ(state.GetCurrent(0), idle);
+        Object::DestroyImmediate(actor->gameObject());
+    }
+    // A track end of +infinity means never, as the default does.
+    auto entry = Actor("never")->state()->SetAnimation(0, "flinch", false);
+    entry->SetTrackEnd(kInf);
+    EXPECT_EQ(entry->trackEnd(), kInf);
+}
+
+// Whatever was set on an entry before it ended, its reused storage starts as a new one.
+TEST_F(SkelHardeningTest, AReusedEntryKeepsNothingOfItsLastUse) {
+    struct Case {
+        const char* name;
+        std::function<void(TrackEntry&)> set;
+    };
+    const Case cases[] = {
+        {"track end", [](TrackEntry& e) { e.SetTrackEnd(0.1f); }},
+        {"track time", [](TrackEntry& e) { e.SetTrackTime(0.3f); }},
+        {"delay", [](TrackEntry& e) { e.SetDelay(2); }},
+        {"animation start", [](TrackEntry& e) { e.SetAnimationStart(0.2f); }},
+        {"animation end", [](TrackEntry& e) { e.SetAnimationEnd(0.3f); }},
+        {"time scale", [](TrackEntry& e) { e.SetTimeScale(2); }},
+        {"loop", [](TrackEntry& e) { e.SetLoop(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* actor = Actor();
+        actor->SetUpdateTiming(UpdateTiming::ManualUpdate);
+        AnimationState& state = *actor->state();
+        const TrackEntry* used = nullptr;
+        {
+            auto first = state.SetAnimation(0, "attack", false);
+            c.set(*first);
+            used = first.get();
+        }
+        actor->Update(0.25f);
+        state.ClearTrack(0);
+        auto reused = state.SetAnimation(0, "attack", false);
+        ASSERT_EQ(reused.get(), used) << "the storage should have been reused";
+        EXPECT_EQ(reused->trackEnd(), std::numeric_limits<float>::max());
+        EXPECT_EQ(reused->trackTime(), 0.0f);
+        EXPECT_EQ(reused->delay(), 0.0f);
+        EXPECT_EQ(reused->animationStart(), 0.0f);
+        EXPECT_EQ(reused->animationEnd(), 1.0f);
+        EXPECT_EQ(reused->timeScale(), 1.0f);
+        EXPECT_FALSE(reused->loop());
+        // And it plays as a new one: the whole second, its strikes, its completion.
+        NoteLog log(state, rt);
+        for (int i = 0; i < 5; ++i) actor->Update(0.25f);
+        EXPECT_EQ(state.GetCurrent(0), reused);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 event attack strike"), 2);
+        EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "0 complete attack"), 1);
+        Object::DestroyImmediate(actor->gameObject());
+    }
 }
 
 }  // namespace

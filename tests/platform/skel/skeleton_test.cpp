@@ -2,6 +2,7 @@
 // the world and UI components that host them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -74,6 +75,50 @@ TEST_F(SkelTest, BoneWorldPositionsFollowFlipScaleAndTheTransform) {
     ExpectNear(actor->FindBonePosition("tip"), {70, 80, 0});
     ExpectNear(actor->FindBonePosition("no_such_bone"), {100, 0, 0});
     ExpectRect(actor->GetWorldBounds(), 30, 0, 100, 100);  // mirrored to [-140, 60], halved, moved
+}
+
+// The bounds are kept between steps: every way a pose or an attachment changes shows in
+// the next answer, each after the bounds were asked once.
+TEST_F(SkelTest, BoundsFollowEveryChangeOfPoseAndAttachment) {
+    struct Case {
+        const char* name;
+        std::function<void(Skeleton&)> change;
+        bool update;  // then UpdateWorldTransform
+    };
+    const Case cases[] = {
+        {"a bone moved by hand", [](Skeleton& s) { s.FindBone("hip")->x += 10; }, true},
+        {"a bone turned by hand", [](Skeleton& s) { s.FindBone("tip")->rotation += 30; }, true},
+        {"one bone updated alone",
+         [](Skeleton& s) {
+             s.FindBone("hip")->y += 5;
+             s.FindBone("hip")->UpdateWorldTransform();
+         },
+         false},
+        {"flipped", [](Skeleton& s) { s.SetFlipX(true); }, true},
+        {"moved", [](Skeleton& s) { s.x = 7; }, true},
+        {"a slot cleared by name", [](Skeleton& s) { s.SetAttachment("weapon", ""); }, false},
+        {"a slot cleared", [](Skeleton& s) { s.FindSlot("body")->SetAttachment(nullptr); }, false},
+        {"another skin", [](Skeleton& s) { s.SetSkin("gold"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Skeleton kept(Creature()->GetSkeletonData());
+        kept.UpdateWorldTransform();
+        const Rect before = kept.GetBounds();
+        c.change(kept);
+        if (c.update) kept.UpdateWorldTransform();
+        const Rect after = kept.GetBounds();
+        // The same change on a skeleton never asked before.
+        Skeleton fresh(Creature()->GetSkeletonData());
+        fresh.UpdateWorldTransform();
+        c.change(fresh);
+        if (c.update) fresh.UpdateWorldTransform();
+        const Rect expected = fresh.GetBounds();
+        ExpectRect(after, expected.x, expected.y, expected.width, expected.height);
+        EXPECT_FALSE(after.x == before.x && after.y == before.y && after.width == before.width &&
+                     after.height == before.height)
+            << "the change should move the bounds";
+    }
 }
 
 TEST_F(SkelTest, SkinsSwapAttachmentsAndUnknownSkinsKeepTheDefault) {

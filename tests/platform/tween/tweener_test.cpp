@@ -182,6 +182,55 @@ TEST_F(TweenerTest, KillWithAndWithoutCompletion) {
     }
 }
 
+// A kept tween (no auto-kill) completes once however it gets there: asking again, with
+// or without call-backs, fires nothing (no second start, step or completion), leaves the
+// value alone and keeps a direction set since.
+TEST_F(TweenerTest, ACompleteTweenIsNotCompletedAgain) {
+    enum class First { Played, Completed, CompletedWithCallbacks };
+    struct Case {
+        const char* name;
+        First first;
+        bool then;       // withCallbacks of the later Complete calls
+        int calls;       // starts and steps the first completion made
+    };
+    const Case cases[] = {
+        {"played through, then Complete", First::Played, false, 1},
+        {"played through, then Complete with call-backs", First::Played, true, 1},
+        {"Complete, then Complete with call-backs", First::Completed, true, 0},
+        {"Complete with call-backs twice", First::CompletedWithCallbacks, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x = 0;
+        int completes = 0, steps = 0, starts = 0;
+        auto t = FloatTo(10, 1)
+                     .SetAutoKill(false)
+                     .OnStart([&] { ++starts; })
+                     .OnStepComplete([&] { ++steps; })
+                     .OnComplete([&] { ++completes; });
+        if (c.first == First::Played)
+            Step(0.5f, 2);
+        else
+            t.Complete(c.first == First::CompletedWithCallbacks);
+        ASSERT_TRUE(t.IsComplete());
+        x = 3;  // moved by someone else since
+        t.Complete(c.then);
+        t.Complete(true);
+        Step(0.5f);
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(steps, c.calls);
+        EXPECT_EQ(starts, c.calls);
+        EXPECT_EQ(x, 3);
+        // Sent back, it goes back even when asked to complete at the end first.
+        t.PlayBackwards();
+        t.Complete(true);
+        Step(0.5f);
+        EXPECT_FLOAT_EQ(x, 5);
+        EXPECT_EQ(completes, 1);
+        t.Kill();
+    }
+}
+
 TEST_F(TweenerTest, KillWithCompletionBeforeTheFirstUpdateStillReachesTheEnd) {
     x = 4;
     auto t = FloatTo(10, 1).SetDelay(5);
