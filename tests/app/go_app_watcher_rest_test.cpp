@@ -2,6 +2,7 @@
 // synced, the rest check paying the offline coins with its dialog, and the idle routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,12 @@
 #include "battle/harness/battle_harness.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "dialogs/dlg_rest_bonus.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/game_util.h"
+#include "platform/codec/format.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/fixed_step_runner.h"
@@ -113,6 +117,18 @@ TEST_F(WatcherRoadTest, ARecordedPausePaysOnceForTheTimeAwayWithItsDialog) {
         EXPECT_EQ(result.coins, c.coins);
         EXPECT_EQ(Coins() - before, c.coins);
         EXPECT_EQ(GameContext::DialogManager().IsOpen("dlg_rest_bonus"), c.dialog);
+        if (c.dialog) {
+            auto* dialog =
+                dynamic_cast<Dialogs::dlg_rest_bonus*>(GameContext::DialogManager().TopDialog());
+            ASSERT_NE(dialog, nullptr);
+            const auto shown = std::min<double>(c.seconds, 12 * 3600);
+            EXPECT_EQ(dialog->RestTimeText(),
+                      GameUtil::FormatDuration(std::chrono::duration_cast<Util::TickDuration>(
+                          std::chrono::seconds(static_cast<long long>(shown)))))
+                << "the time shown stops at the cap";
+            EXPECT_EQ(dialog->TotalText(), eng::codec::Format("{0:N0}", c.coins));
+            EXPECT_EQ(dialog->RateText(), "0%");
+        }
         EXPECT_EQ(Ready(), 0) << "consumed in every case";
         const auto again = Watcher().ForceCheckRestBonus();
         EXPECT_FALSE(again.checked);
@@ -195,6 +211,27 @@ TEST_F(WatcherRoadTest, ADamagedRestStoreIsKeptAsideAndTheNextPauseRecordsAgain)
     Away(3600);
     EXPECT_EQ(Ready(), 1);
     EXPECT_EQ(Watcher().ForceCheckRestBonus().coins, 2700);
+}
+
+TEST(RestBonusDialog, TheTimeShownStopsAtTheCap) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    const auto T = [](auto d) { return std::chrono::duration_cast<Util::TickDuration>(d); };
+    struct Case {
+        const char* name;
+        Util::TickDuration away;
+        int capHours;
+        Util::TickDuration shown;
+    };
+    const Case cases[] = {
+        {"ThirtyHoursCapTwelve", T(hours(30)), 12, T(hours(12))},
+        {"UnderTheCap", T(hours(2) + minutes(5)), 12, T(hours(2) + minutes(5))},
+        {"TwoDaysOneHourCapSeventyTwo", T(hours(49)), 72, T(hours(49))},
+        {"Negative", T(-hours(1)), 12, Util::TickDuration::zero()},
+        {"NoCap", T(hours(1)), 0, Util::TickDuration::zero()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dialogs::dlg_rest_bonus::Capped(c.away, c.capHours), c.shown) << c.name;
 }
 
 }  // namespace
