@@ -49,4 +49,7 @@ class AssetCache final : public IAssetLoader {
     std::shared_ptr<State> state_;
 };
 
+// The packed-resource loader under the name the context knows it by.
+using ResourceLoader = AssetCache;
+
 }  // namespace Brevik::Core

@@ -8,12 +8,18 @@
 #include <utility>
 
 #include "app/save_dictionary.h"
+#include "data/game_constants.h"
 #include "data/game_context.h"
 #include "data/game_define.h"
 #include "data/local_database_file.h"
 #include "data/master_database.h"
+#include "dialogs/dlg_rest_bonus.h"
 #include "foundation/time/server_time.h"
+#include "foundation/ui/tutorial_access.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/file_downloader.h"
+#include "net/chat_channel_service.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/storage/save_store.h"
@@ -28,9 +34,33 @@ auto Logger() {
 }
 }  // namespace
 
-GoAppWatcher::GoAppWatcher(eng::Runtime& runtime) {
+GoAppWatcher::GoAppWatcher(eng::Runtime& runtime) : runtime_(runtime) {
     pauseReports_ = runtime.application().pauseChanged().Subscribe(
         [this](bool paused) { NotifyPause(paused); });
+    // The chat stops while the services it uses still exist.
+    quitting_ = runtime.application().quitting().Subscribe([this] {
+        if (initialized_ && GameContext::IsInitialized())
+            GameContext::ChatChannel().StopListening();
+    });
+    pauseRecord_ = pause_.Subscribe([this](eng::rx::Unit) { RecordPause(); });
+    restOnResume_ = resumeByNtp_->Subscribe([this](Util::DateTime now) {
+        if (restCheckStarted_) CheckRestBonus(now);
+    });
+    idleHook_ = runtime.AddFrameHook(eng::FramePhase::Routines, [this] { IdleStep(); });
+}
+
+GoAppWatcher::~GoAppWatcher() {
+    runtime_.RemoveFrameHook(idleHook_);
+    pauseRecord_.Dispose();
+    restOnResume_.Dispose();
+}
+
+void GoAppWatcher::OnTokenReceived(std::string_view token) {
+    Logger()->info("Received Registration Token: {}", token);
+}
+
+void GoAppWatcher::OnMessageReceived(std::string_view from) {
+    Logger()->info("Received a new message from: {}", from);
 }
 
 GoAppWatcher& GoAppWatcher::Current() {
@@ -59,8 +89,11 @@ bool GoAppWatcher::CheckDB() const {
 }
 
 void GoAppWatcher::NotifyPause(bool paused) {
+    idleTimer_ = 0;
+    restMode_ = false;
     if (paused) {
         Logger()->info("the app went to the background");
+        idleRunning_ = false;
         pause_.OnNext(eng::rx::Unit{});
     } else {
         Logger()->info("the app came back");
@@ -69,6 +102,15 @@ void GoAppWatcher::NotifyPause(bool paused) {
 }
 
 void GoAppWatcher::Resume() {
+    idleTimer_ = 0;
+    restMode_ = false;
+    idleRunning_ = true;
+    idleWait_ = 1.0f;
+    restLimit_ = static_cast<float>(
+        GameConstants::DefaultInt(GameDefine::CommonValueKey::REST_SCENE_MOVE_TIME));
+    if (GameContext::IsInitialized() && GameContext::MasterDatabase().IsLoaded())
+        restLimit_ = static_cast<float>(GameContext::MasterDatabase().GetCommonInt(
+            GameDefine::CommonValueKey::REST_SCENE_MOVE_TIME, static_cast<int>(restLimit_)));
     resume_.OnNext(eng::rx::Unit{});
     if (ntpStopped_ || !GameContext::IsInitialized()) return;
     // The answer may come after the watcher is gone: it reaches the stream only while the
@@ -77,6 +119,77 @@ void GoAppWatcher::Resume() {
     GameContext::ServerTime().Sync([stream](bool ok, std::optional<Util::DateTime> time) {
         if (auto s = stream.lock(); s && ok && time) s->OnNext(*time);
     });
+}
+
+void GoAppWatcher::IdleStep() {
+    if (!idleRunning_) return;
+    const float dt = runtime_.time().unscaledDeltaTime();
+    if (idleWait_ > 0) {
+        // The first pass (the frame the wait ends in) only looks for a touch.
+        idleWait_ -= dt;
+        if (idleWait_ > 0) return;
+    } else {
+        idleTimer_ += dt;
+        if (!restMode_ && idleTimer_ > restLimit_) {
+            restMode_ = true;
+            Logger()->info("no touch for {:.0f} s: rest mode", idleTimer_);
+            restModeEvents_.OnNext(eng::rx::Unit{});
+        }
+    }
+    if (eng::input::Input::Current().touchCount() > 0) {
+        restMode_ = false;
+        touch_.OnNext(eng::rx::Unit{});
+        idleTimer_ = 0;
+    }
+}
+
+namespace {
+// The "rst" store as read; a damaged file is kept aside and the store goes on empty.
+void LoadRestStore(SaveDictionary& store) {
+    try {
+        store.Load();
+    } catch (const eng::storage::CorruptStoreError& e) {
+        Logger()->warn("rest store could not be read; kept aside at {}, going on empty",
+                       e.keptAside().string());
+    }
+}
+
+void SaveRestStore(SaveDictionary& store) {
+    try {
+        store.Save();
+    } catch (const std::exception& e) {
+        Logger()->warn("rest store not written: {}", e.what());
+    }
+}
+}  // namespace
+
+void GoAppWatcher::RecordPause() {
+    if (!restCheckStarted_) return;
+    auto& clock = GameContext::ServerTime();
+    if (!clock.IsSynced()) {
+        Logger()->info("pause not recorded: the trusted clock is not synced");
+        return;
+    }
+    SaveDictionary store(kRestStoreName);
+    LoadRestStore(store);
+    store.Set("REST_READY", 1);
+    store.Set("REST_TS", Util::ToTicks(clock.GetNow()));
+    SaveRestStore(store);
+}
+
+void GoAppWatcher::DropPauseRecord() {
+    SaveDictionary store(kRestStoreName);
+    LoadRestStore(store);
+    store.Set("REST_READY", 0);
+    SaveRestStore(store);
+}
+
+GoAppWatcher::RestResult GoAppWatcher::ForceCheckRestBonus() {
+    auto& clock = GameContext::ServerTime();
+    if (clock.IsSynced()) return CheckRestBonus(clock.GetNow());
+    Logger()->info("rest check skipped: the trusted clock is not synced; record dropped");
+    DropPauseRecord();
+    return {};
 }
 
 int GoAppWatcher::RestCoins(double elapsedSeconds, int goldMin, float bonusPercent,
@@ -98,15 +211,22 @@ int GoAppWatcher::RestCoins(double elapsedSeconds, int goldMin, float bonusPerce
     return static_cast<int>(rounded);
 }
 
+void GoAppWatcher::OpenRestDialog(std::int64_t elapsedTicks, RestResult& result) {
+    try {
+        Dialogs::dlg_rest_bonus::RegisterType();
+        auto* dialog = GameContext::DialogManager().GetOrAddDialog<Dialogs::dlg_rest_bonus>(
+            Core::Dialog::DialogOption::BLACK_MASK);
+        dialog->SetData(Util::TickDuration(elapsedTicks), result.coins);
+        result.dialogOpened = true;
+    } catch (const std::exception& e) {
+        Logger()->warn("rest bonus dialog not shown: {}", e.what());
+    }
+}
+
 GoAppWatcher::RestResult GoAppWatcher::CheckRestBonus(Util::DateTime now) {
     RestResult result;
     SaveDictionary store(kRestStoreName);
-    try {
-        store.Load();
-    } catch (const eng::storage::CorruptStoreError& e) {
-        Logger()->warn("rest store could not be read; kept aside at {}, going on empty",
-                       e.keptAside().string());
-    }
+    LoadRestStore(store);
     const auto ready = store.GetOrNull<int>("REST_READY");
     const auto stamp = store.GetOrNull<std::int64_t>("REST_TS");
     if (!ready || *ready == 0 || !stamp || !Util::IsValidTicks(*stamp)) return result;
@@ -135,15 +255,12 @@ GoAppWatcher::RestResult GoAppWatcher::CheckRestBonus(Util::DateTime now) {
             }
             Logger()->info("rest bonus: {} coins for {:.0f} minutes away", result.coins,
                            result.elapsedSeconds / 60.0);
+            if (!GameContext::Tutorial().IsTutorialMode()) OpenRestDialog(elapsedTicks, result);
         }
     }
     store.Set("REST_READY", 0);
     store.Set("REST_TS", Util::ToTicks(now));
-    try {
-        store.Save();
-    } catch (const std::exception& e) {
-        Logger()->warn("rest store not written: {}", e.what());
-    }
+    SaveRestStore(store);
     return result;
 }
 

@@ -3,7 +3,7 @@
 //  - Load<T>(path): the asset as T, or null (missing, broken, or cached as another type).
 //  - LoadAsync<T>(path, onLoaded): a routine for the caller to start or await; it loads and
 //    then calls onLoaded (what it does when nothing loads is the implementation's).
-//  - Clear(): forget every cached asset.
+//  - Clear() (ClearCache()): forget every cached asset.
 // Asset types are the platform's plain types held by std::shared_ptr (eng::GameObjectTemplate,
 // eng::ui::Sprite, ...). Frame-loop only unless an implementation says otherwise.
 #include <functional>
@@ -40,6 +40,7 @@ class IAssetLoader {
     }
 
     virtual void Clear() = 0;
+    void ClearCache() { Clear(); }
 
     // Type-erased forms: the asset of exactly `type`, or null.
     virtual std::shared_ptr<void> LoadRaw(std::type_index type, std::string_view path) = 0;
@@ -47,5 +48,8 @@ class IAssetLoader {
     virtual eng::Routine LoadAsyncRaw(std::type_index type, std::string path,
                                       RawCallback onLoaded) = 0;
 };
+
+// The interface under the name the scenes and managers use.
+using AssetLoader = IAssetLoader;
 
 }  // namespace Brevik::Core

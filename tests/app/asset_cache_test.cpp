@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,7 +70,10 @@ TEST_F(AssetCacheTest, AMissingPathIsCachedAsNoneUntilTheNextClear) {
     EXPECT_TRUE(cache.IsCached("Text/late"));
     root.Write("Text/late.txt", "here now");
     EXPECT_EQ(cache.Load<TextAsset>("Text/late"), nullptr) << "still none: nothing is read";
-    cache.Clear();
+    // Through the interface's names, as the scenes clear it at their start.
+    static_assert(std::is_same_v<Core::ResourceLoader, Core::AssetCache>);
+    Core::AssetLoader& loader = cache;
+    loader.ClearCache();
     ASSERT_NE(cache.Load<TextAsset>("Text/late"), nullptr);
 }
 

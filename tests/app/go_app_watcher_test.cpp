@@ -12,6 +12,7 @@
 
 #include "data/master_database_fixture.h"
 #include "platform/crypto/hash.h"
+#include "platform/input/input.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
@@ -92,6 +93,45 @@ TEST_F(GoAppWatcherTest, CheckDBComparesTheDataFileWithTheRecord) {
         if (c.content) testing::WriteBytes(file, *c.content);
         EXPECT_EQ(GoAppWatcher::Current().CheckDB(), c.matches) << c.name;
     }
+}
+
+TEST_F(GoAppWatcherTest, RestModeComesOnceAfterTheIdleLimitAndAgainAfterATouch) {
+    auto& watcher = GoAppWatcher::Current();
+    int rests = 0, touches = 0;
+    auto restSub = watcher.OnRestMode().Subscribe([&](eng::rx::Unit) { ++rests; });
+    auto touchSub = watcher.OnTouch().Subscribe([&](eng::rx::Unit) { ++touches; });
+    watcher.Init(std::nullopt);  // the start's resume starts the idle routine
+    const auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 2); ++i) runtime_->Tick(0.5f);
+    };
+    seconds(1);  // the routine's first second only waits
+    seconds(300);
+    EXPECT_EQ(rests, 0) << "300 s is not past the limit";
+    seconds(1);
+    EXPECT_EQ(rests, 1);
+    EXPECT_TRUE(watcher.IsRestMode());
+    seconds(600);
+    EXPECT_EQ(rests, 1) << "once per idle spell";
+
+    auto& queue = eng::input::Input::Current().queue();
+    queue.PushTouch(0, eng::input::TouchPhase::Began, {10, 10});
+    runtime_->Tick(0.5f);
+    EXPECT_EQ(touches, 1);
+    EXPECT_FALSE(watcher.IsRestMode());
+    queue.PushTouch(0, eng::input::TouchPhase::Ended, {10, 10});
+    seconds(301);
+    EXPECT_EQ(rests, 2) << "again after a touch";
+
+    // A pause stops the routine: no time counts in the background.
+    runtime_->application().SetPaused(true);
+    EXPECT_FALSE(watcher.IsRestMode());
+    seconds(600);
+    EXPECT_EQ(rests, 2);
+    runtime_->application().SetPaused(false);
+    seconds(1 + 301);
+    EXPECT_EQ(rests, 3);
+    restSub.Dispose();
+    touchSub.Dispose();
 }
 
 TEST(GoAppWatcherRest, CoinsFollowTheTimeAwayInSinglePrecisionHalvesToEven) {

@@ -23,6 +23,7 @@
 #include "battle/stage_group_progress.h"
 #include "battle/summon_scheduler.h"
 #include "battle/tile_spawner.h"
+#include "battle_view/battle_main_canvas.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
@@ -31,6 +32,7 @@
 #include "foundation/time/server_clock.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/scene_mover.h"
+#include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -339,6 +341,34 @@ TEST_F(BattleSceneTest, TheAppGoingToTheBackgroundPausesOnlyARunningBattle) {
     battle->SetGameEnd(true);
     GoAppWatcher::Current().NotifyPause(true);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(BattleSceneTest, TheApplicationGoingToTheBackgroundAsksTheScreenForItsPauseOnce) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        int shown;
+    };
+    const Case cases[] = {{"Battle", false, 1}, {"Tutorial", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(PlayerSave());
+        if (c.tutorial) GameContext::Tutorial().StartTutorial(1, [](bool) {});
+        BattleMain* battle = Open(BattleMode::NORMAL, 1, 1);
+        ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
+        eng::GameObject* canvasObject = eng::GameObject::Find("MainCanvas");
+        ASSERT_NE(canvasObject, nullptr);
+        auto* canvas = canvasObject->GetComponent<BattleMainCanvas>();
+        ASSERT_NE(canvas, nullptr);
+        int shown = 0;
+        auto sub = canvas->OnShowPause().Subscribe([&shown](eng::rx::Unit) { ++shown; });
+        auto& app = eng::Runtime::Current()->application();
+        app.SetPaused(true);
+        app.SetPaused(false);
+        Frames(1);
+        EXPECT_EQ(shown, c.shown);
+        sub.Dispose();
+    }
 }
 
 TEST_F(BattleSceneTest, PlayTimeCountsRealSecondsEndedOrNotAndGameTimeFollowsTheSpeed) {
