@@ -182,6 +182,8 @@ struct FailureCase {
     std::function<void(const Folder&, const std::string& before)> check;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class BootFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
@@ -231,6 +233,8 @@ struct DamagedDataFile {
     const char* file;
     std::function<std::string(std::string)> spoil;
 };
+
+void PrintTo(const DamagedDataFile& c, std::ostream* os) { *os << c.name; }
 
 class BootRecovery : public ::testing::TestWithParam<DamagedDataFile> {};
 

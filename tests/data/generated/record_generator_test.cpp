@@ -92,6 +92,8 @@ struct BadSchema {
     const char* expected;
 };
 
+void PrintTo(const BadSchema& c, std::ostream* os) { *os << c.name; }
+
 class RecordGeneratorRefuses : public RecordGenerator,
                                public ::testing::WithParamInterface<BadSchema> {};
 

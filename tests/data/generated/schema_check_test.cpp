@@ -57,6 +57,8 @@ struct Case {
     const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ContentSchemaRejects : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContentSchemaRejects, WithAMessageNamingFileRowAndField) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -130,6 +132,8 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << eng_testing::PlainWords(c.message); }
+
 class CodecJsonErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CodecJsonErrors, NameTheMemberAndTheProblem) {
@@ -180,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"([1])", "JSON: expected an object, got an array"},
         BadCase{R"({"result": )", "JSON: not valid JSON (error at byte 12)"},
         BadCase{R"({"rate": 1E9551})",
-                "JSON: not valid JSON (a number is too large for a double)"}));
+                "JSON: not valid JSON (a number is too large for a double)"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+        return eng_testing::CaseName(info.index, info.param.message);
+    });
 
 TEST(CodecJson, MembersCarriedAsTextReadEitherFormAndWriteTheirOwn) {
     auto ids = ParseJson<Ids>(
