@@ -182,7 +182,9 @@ struct FailureCase {
     std::function<void(const Folder&, const std::string& before)> check;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -234,7 +236,9 @@ struct DamagedDataFile {
     std::function<std::string(std::string)> spoil;
 };
 
-void PrintTo(const DamagedDataFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedDataFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootRecovery : public ::testing::TestWithParam<DamagedDataFile> {};
 

@@ -260,7 +260,9 @@ struct StopCase {
     bool effect100Plays, effect7Plays, voicePlays;
 };
 
-void PrintTo(const StopCase& c, std::ostream* os) { *os << "channel " << c.channel; }
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "channel " << c.channel;
+}
 
 class StopSeByChannel : public SoundManagerHelperTest,
                         public ::testing::WithParamInterface<StopCase> {};

@@ -130,7 +130,8 @@ struct BadValue {
 };
 
 void PrintTo(const BadValue& c, std::ostream* os) {
-    *os << c.field << " = " << c.value.type_name() << ' ' << eng_testing::PlainWords(c.value.dump());
+    *os << c.field << " = " << c.value.type_name() << ' '
+        << eng_testing::PlainWords(c.value.dump());
 }
 
 class GeneratedRecordBadValue : public ::testing::TestWithParam<BadValue> {};
@@ -166,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"MonType", json::object(), "expected a text"},
                       BadValue{"Color", 3.5, "expected a text, found 3.5"}),
     [](const ::testing::TestParamInfo<BadValue>& info) {
-        return eng_testing::CaseName(info.index, std::string(info.param.field) + ' ' +
-                                                     info.param.value.type_name());
+        return eng_testing::CaseName(
+            info.index, std::string(info.param.field) + ' ' + info.param.value.type_name());
     });
 
 TEST(GeneratedRecord, LongValuesAreShortenedInTheMessage) {

@@ -57,7 +57,9 @@ struct Case {
     const char* expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContentSchemaRejects : public ::testing::TestWithParam<Case> {};
 

@@ -138,7 +138,9 @@ struct DelayCase {
     float goneBy;
 };
 
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DelayedDespawn : public GameResourceManagerTest,
                        public ::testing::WithParamInterface<DelayCase> {};

@@ -2,10 +2,9 @@
 // events per loop, update modes, transitions with a duration, swaps and resets.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "anim_test_support.h"
 #include "platform/log/log.h"

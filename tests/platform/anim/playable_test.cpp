@@ -277,7 +277,9 @@ struct ThrowCase {
     bool plain;
 };
 
-void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DirectorThrowTest : public PlayableDirectorTest,
                           public ::testing::WithParamInterface<ThrowCase> {};

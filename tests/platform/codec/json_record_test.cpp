@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
-
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "support/case_name.h"
 
 namespace codec_json_test {
 
@@ -132,7 +132,9 @@ struct BadCase {
     const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << eng_testing::PlainWords(c.message); }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
 
 class CodecJsonErrors : public ::testing::TestWithParam<BadCase> {};
 

@@ -154,7 +154,9 @@ struct BadCase {
     const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << eng_testing::PlainWords(c.message); }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
 
 class CodecMsgpackErrors : public ::testing::TestWithParam<BadCase> {};
 

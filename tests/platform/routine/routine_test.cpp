@@ -156,7 +156,9 @@ struct HostEnd {
     void (*end)(Host*);
 };
 
-void PrintTo(const HostEnd& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostEnd& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineHostEnds : public RoutineTest, public ::testing::WithParamInterface<HostEnd> {};
 
@@ -333,7 +335,9 @@ struct TimeCase {
     int doneAtFrame;  // 0: still waiting after 12 frames
 };
 
-void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineTimeWaits : public RoutineTest, public ::testing::WithParamInterface<TimeCase> {};
 

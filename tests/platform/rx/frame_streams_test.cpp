@@ -59,7 +59,9 @@ struct TimerCase {
     std::vector<int> frames;  // over 8 frames of 0.25 s
 };
 
-void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RxTimerTable : public RxFrameStreams, public ::testing::WithParamInterface<TimerCase> {};
 

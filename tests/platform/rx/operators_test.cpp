@@ -42,7 +42,9 @@ struct OperatorCase {
     Events expected;
 };
 
-void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OperatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RxOperatorTable : public ::testing::TestWithParam<OperatorCase> {};
 

@@ -257,14 +257,19 @@ enum class Victim { Self, Parent, Root };
 
 const char* VictimName(Victim v) {
     switch (v) {
-        case Victim::Self: return "Self";
-        case Victim::Parent: return "Parent";
-        case Victim::Root: return "Root";
+        case Victim::Self:
+            return "Self";
+        case Victim::Parent:
+            return "Parent";
+        case Victim::Root:
+            return "Root";
     }
     return "?";
 }
 
-void PrintTo(Victim v, std::ostream* os) { *os << VictimName(v); }
+void PrintTo(Victim v, std::ostream* os) {
+    *os << VictimName(v);
+}
 
 class PointerDownDestroyTest : public UiTest, public ::testing::WithParamInterface<Victim> {};
 

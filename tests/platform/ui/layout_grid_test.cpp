@@ -47,7 +47,9 @@ struct GridCase {
     std::vector<Vector2> expected;  // top-left of each child, in child order
 };
 
-void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 using C = GridLayoutGroup::Corner;
 using A = GridLayoutGroup::Axis;

@@ -230,7 +230,9 @@ std::string InertiaCaseName(const InertiaCase& c) {
            std::to_string(static_cast<int>(c.timeScale));
 }
 
-void PrintTo(const InertiaCase& c, std::ostream* os) { *os << InertiaCaseName(c); }
+void PrintTo(const InertiaCase& c, std::ostream* os) {
+    *os << InertiaCaseName(c);
+}
 
 class ScrollRectInertiaTest : public ScrollRectTest,
                               public ::testing::WithParamInterface<InertiaCase> {};
