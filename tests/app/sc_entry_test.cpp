@@ -189,6 +189,10 @@ struct FailureCase {
     std::function<void(const Folder&, const std::string& before)> check;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BootFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
@@ -238,6 +242,10 @@ struct DamagedDataFile {
     const char* file;
     std::function<std::string(std::string)> spoil;
 };
+
+void PrintTo(const DamagedDataFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootRecovery : public ::testing::TestWithParam<DamagedDataFile> {};
 

@@ -260,6 +260,10 @@ struct StopCase {
     bool effect100Plays, effect7Plays, voicePlays;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "channel " << c.channel;
+}
+
 class StopSeByChannel : public SoundManagerHelperTest,
                         public ::testing::WithParamInterface<StopCase> {};
 
@@ -292,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Channels, StopSeByChannel,
                                            StopCase{500, true, true, false},
                                            StopCase{0, false, false, false},
                                            StopCase{7, true, false, true},
-                                           StopCase{42, true, true, true}));
+                                           StopCase{42, true, true, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             return "channel_" + std::to_string(info.param.channel);
+                         });
 
 TEST_F(SoundManagerHelperTest, SourcesFollowTheSettingsFromTheStart) {
     store.SetBool("IsMute", true);  // stored by an earlier run

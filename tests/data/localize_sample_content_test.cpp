@@ -49,6 +49,10 @@ struct LanguageCase {
     const char* text;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << GameDefine::EnumName(c.language) << ' ' << GameDefine::EnumName(c.key);
+}
+
 class SampleLanguageChange : public SampleContentTest,
                              public ::testing::WithParamInterface<LanguageCase> {};
 

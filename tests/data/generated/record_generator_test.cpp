@@ -92,6 +92,10 @@ struct BadSchema {
     const char* expected;
 };
 
+void PrintTo(const BadSchema& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RecordGeneratorRefuses : public RecordGenerator,
                                public ::testing::WithParamInterface<BadSchema> {};
 

@@ -8,6 +8,7 @@
 
 #include "data/generated/db_records.h"
 #include "data/generated/localize_records.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -128,6 +129,11 @@ struct BadValue {
     const char* expected;  // part of the message
 };
 
+void PrintTo(const BadValue& c, std::ostream* os) {
+    *os << c.field << " = " << c.value.type_name() << ' '
+        << eng_testing::PlainWords(c.value.dump());
+}
+
 class GeneratedRecordBadValue : public ::testing::TestWithParam<BadValue> {};
 
 TEST_P(GeneratedRecordBadValue, IsAnErrorNamingCollectionAndField) {
@@ -159,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"Scale", json::array({1}), "expected a single-precision number"},
                       BadValue{"MonsterId", 7, "expected a text, found 7"},
                       BadValue{"MonType", json::object(), "expected a text"},
-                      BadValue{"Color", 3.5, "expected a text, found 3.5"}));
+                      BadValue{"Color", 3.5, "expected a text, found 3.5"}),
+    [](const ::testing::TestParamInfo<BadValue>& info) {
+        return eng_testing::CaseName(
+            info.index, std::string(info.param.field) + ' ' + info.param.value.type_name());
+    });
 
 TEST(GeneratedRecord, LongValuesAreShortenedInTheMessage) {
     try {

@@ -57,6 +57,10 @@ struct Case {
     const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ContentSchemaRejects : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContentSchemaRejects, WithAMessageNamingFileRowAndField) {

@@ -138,6 +138,10 @@ struct DelayCase {
     float goneBy;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DelayedDespawn : public GameResourceManagerTest,
                        public ::testing::WithParamInterface<DelayCase> {};
 

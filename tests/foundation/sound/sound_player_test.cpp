@@ -52,6 +52,10 @@ struct RouteCase {
     std::optional<int> channel;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayByNameRouting : public SoundPlayerTest,
                           public ::testing::WithParamInterface<RouteCase> {};
 
@@ -79,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"bgm_se_mix", true, std::nullopt},     // "bgm_" is tested first
                       RouteCase{"voice_se_mix", false, 100},           // then "se_", then "voice_"
                       RouteCase{"battle_theme", false, std::nullopt},  // no marker: ignored
-                      RouteCase{"xbgm_ysound", true, std::nullopt}));  // anywhere in the name
+                      RouteCase{"xbgm_ysound", true, std::nullopt}),   // anywhere in the name
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundPlayerTest, AnEmptyNameIsWarnedAbout) {
     sound.Init(&cache, nullptr, &settings);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "anim_test_support.h"
 #include "platform/log/log.h"
+#include "support/case_name.h"
 
 namespace eng::anim {
 namespace {
@@ -188,6 +191,23 @@ struct ConditionCase {
     bool moves;
 };
 
+// "Float_Greater_0.5_at_0.75" with the points spelled 'p', as gtest names allow no '.'.
+std::string ConditionCaseName(const ConditionCase& c) {
+    std::ostringstream text;
+    text << c.type << '_' << c.mode << '_' << c.threshold << "_at_" << c.value;
+    std::string name = text.str();
+    for (char& ch : name) {
+        if (ch == '.') ch = 'p';
+        if (ch == '-') ch = 'm';
+    }
+    return name;
+}
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.type << ' ' << c.mode << ' ' << c.threshold << " at " << c.value
+        << (c.moves ? " moves" : " stays");
+}
+
 class AnimatorConditionTest : public AnimTest,
                               public ::testing::WithParamInterface<ConditionCase> {};
 
@@ -224,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"Float", "Greater", 0.5f, 0.75f, true},
         ConditionCase{"Float", "Greater", 0.5f, 0.5f, false},
         ConditionCase{"Float", "Less", 0.5f, 0.25f, true},
-        ConditionCase{"Float", "Less", 0.5f, 0.5f, false}));
+        ConditionCase{"Float", "Less", 0.5f, 0.5f, false}),
+    [](const ::testing::TestParamInfo<ConditionCase>& info) {
+        return ConditionCaseName(info.param);
+    });
 
 TEST_F(AnimTest, ATransitionWithADurationRunsBothStatesUntilItEnds) {
     nlohmann::json j = nlohmann::json::parse(R"({
@@ -347,6 +370,10 @@ struct BadController {
     const char* message;
 };
 
+void PrintTo(const BadController& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
+
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
 
 TEST_P(BadControllerTest, IsRefusedWithAClearMessage) {
@@ -383,7 +410,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 2, "function": "F"}]}],
                           "states": [{"name": "a"}]})",
             "lies outside the clip"},
-        BadController{R"({"defaultState": "z", "states": [{"name": "a"}]})", "default state 'z'"}));
+        BadController{R"({"defaultState": "z", "states": [{"name": "a"}]})", "default state 'z'"}),
+    [](const ::testing::TestParamInfo<BadController>& info) {
+        return eng_testing::CaseName(info.index, info.param.message);
+    });
 
 TEST(ControllerFileTest, BrokenFilesNameTheFile) {
     try {

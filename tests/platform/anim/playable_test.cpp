@@ -277,6 +277,10 @@ struct ThrowCase {
     bool plain;
 };
 
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DirectorThrowTest : public PlayableDirectorTest,
                           public ::testing::WithParamInterface<ThrowCase> {};
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace codec_json_test {
 
 enum class Rank : std::int16_t { Low = 1, High = 9 };
@@ -130,6 +132,10 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
+
 class CodecJsonErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CodecJsonErrors, NameTheMemberAndTheProblem) {
@@ -180,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"([1])", "JSON: expected an object, got an array"},
         BadCase{R"({"result": )", "JSON: not valid JSON (error at byte 12)"},
         BadCase{R"({"rate": 1E9551})",
-                "JSON: not valid JSON (a number is too large for a double)"}));
+                "JSON: not valid JSON (a number is too large for a double)"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+        return eng_testing::CaseName(info.index, info.param.message);
+    });
 
 TEST(CodecJson, MembersCarriedAsTextReadEitherFormAndWriteTheirOwn) {
     auto ids = ParseJson<Ids>(

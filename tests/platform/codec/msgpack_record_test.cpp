@@ -1,6 +1,8 @@
 #include "platform/codec/msgpack_record.h"
 
 #include <gtest/gtest.h>
+
+#include "support/case_name.h"
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (g++ ships no header declaring it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(
@@ -152,6 +154,10 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
+
 class CodecMsgpackErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CodecMsgpackErrors, NameTheMemberAndTheProblem) {
@@ -191,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 0xC1 is never used
         BadCase{{0xC1}, "MessagePack: not valid MessagePack"},
         // a whole value followed by one more byte
-        BadCase{{0x80, 0x00}, "MessagePack: 1 bytes after the value"}));
+        BadCase{{0x80, 0x00}, "MessagePack: 1 bytes after the value"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+        return eng_testing::CaseName(info.index, info.param.message);
+    });
 
 TEST(CodecMsgpack, DeepNestingIsRefused) {
     Bytes deep(100, 0x91);  // [[[[...

@@ -156,6 +156,10 @@ struct HostEnd {
     void (*end)(Host*);
 };
 
+void PrintTo(const HostEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RoutineHostEnds : public RoutineTest, public ::testing::WithParamInterface<HostEnd> {};
 
 TEST_P(RoutineHostEnds, RoutinesOfAnEndedHostNeverResumeAndTheirLocalsAreDestroyed) {
@@ -330,6 +334,10 @@ struct TimeCase {
     float timeScale;
     int doneAtFrame;  // 0: still waiting after 12 frames
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineTimeWaits : public RoutineTest, public ::testing::WithParamInterface<TimeCase> {};
 

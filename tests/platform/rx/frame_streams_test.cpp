@@ -59,6 +59,10 @@ struct TimerCase {
     std::vector<int> frames;  // over 8 frames of 0.25 s
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RxTimerTable : public RxFrameStreams, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(RxTimerTable, FiresAtTheExpectedFrames) {

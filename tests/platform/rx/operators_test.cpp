@@ -42,6 +42,10 @@ struct OperatorCase {
     Events expected;
 };
 
+void PrintTo(const OperatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RxOperatorTable : public ::testing::TestWithParam<OperatorCase> {};
 
 TEST_P(RxOperatorTable, SendsTheExpectedEvents) {

@@ -66,6 +66,10 @@ struct WaitCase {
     int doneAtFrame;  // -1: still pending after 12 frames
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TaskWaits : public TaskTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(TaskWaits, ResumeInTheTasksPhaseOfTheRightFrame) {

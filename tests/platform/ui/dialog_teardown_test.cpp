@@ -255,6 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
 // A pointer-down handler that destroys its own object, its parent or the dialog root at once.
 enum class Victim { Self, Parent, Root };
 
+const char* VictimName(Victim v) {
+    switch (v) {
+        case Victim::Self:
+            return "Self";
+        case Victim::Parent:
+            return "Parent";
+        case Victim::Root:
+            return "Root";
+    }
+    return "?";
+}
+
+void PrintTo(Victim v, std::ostream* os) {
+    *os << VictimName(v);
+}
+
 class PointerDownDestroyTest : public UiTest, public ::testing::WithParamInterface<Victim> {};
 
 TEST_P(PointerDownDestroyTest, PressHandlerDestroysAtOnce) {
@@ -277,7 +293,10 @@ TEST_P(PointerDownDestroyTest, PressHandlerDestroysAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Victims, PointerDownDestroyTest,
-                         ::testing::Values(Victim::Self, Victim::Parent, Victim::Root));
+                         ::testing::Values(Victim::Self, Victim::Parent, Victim::Root),
+                         [](const ::testing::TestParamInfo<Victim>& info) {
+                             return std::string(VictimName(info.param));
+                         });
 
 // A slider sets its value on press: a listener of the value may close it there.
 TEST_F(UiTest, SliderValueListenerDestroysTheSliderOnPress) {

@@ -45,6 +45,10 @@ struct VerticalCase {
     std::vector<Rect> expected;  // from the top-left
 };
 
+void PrintTo(const VerticalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Parent 200 wide; padding left 10, right 10, top 20, bottom 20; spacing 5. Children
 // prefer 80 wide unless stated.
 std::vector<VerticalCase> Cases() {

@@ -47,6 +47,10 @@ struct GridCase {
     std::vector<Vector2> expected;  // top-left of each child, in child order
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 using C = GridLayoutGroup::Corner;
 using A = GridLayoutGroup::Axis;
 using K = GridLayoutGroup::Constraint;

@@ -251,6 +251,10 @@ struct TweenCase {
     float halfway;  // progress at half the duration
 };
 
+void PrintTo(const TweenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ListViewTweenTest : public ListViewTest, public ::testing::WithParamInterface<TweenCase> {};
 
 TEST_P(ListViewTweenTest, JumpOverADurationFollowsTheEase) {

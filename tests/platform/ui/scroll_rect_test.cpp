@@ -225,6 +225,15 @@ struct InertiaCase {
     float timeScale;
 };
 
+std::string InertiaCaseName(const InertiaCase& c) {
+    return std::string(c.inertia ? "inertia" : "no_inertia") + "_time_scale_" +
+           std::to_string(static_cast<int>(c.timeScale));
+}
+
+void PrintTo(const InertiaCase& c, std::ostream* os) {
+    *os << InertiaCaseName(c);
+}
+
 class ScrollRectInertiaTest : public ScrollRectTest,
                               public ::testing::WithParamInterface<InertiaCase> {};
 
@@ -256,7 +265,10 @@ TEST_P(ScrollRectInertiaTest, VelocityDecaysByTheDecelerationRate) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollRectInertiaTest,
                          ::testing::Values(InertiaCase{true, 1}, InertiaCase{true, 0},
-                                           InertiaCase{false, 1}));
+                                           InertiaCase{false, 1}),
+                         [](const ::testing::TestParamInfo<InertiaCase>& info) {
+                             return InertiaCaseName(info.param);
+                         });
 
 TEST_F(ScrollRectTest, ScrollbarFollowsAndDrives) {
     ScrollRect* sr = MakeScroll(1200, ScrollRect::MovementType::Clamped);
