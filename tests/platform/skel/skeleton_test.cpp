@@ -7,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "skel_test_support.h"
+#include "support/case_name.h"
 
 namespace eng::skel {
 namespace {
@@ -225,6 +226,10 @@ struct BadSkeleton {
     const char* json;
     const char* message;
 };
+
+void PrintTo(const BadSkeleton& c, std::ostream* os) {
+    *os << eng_testing::PlainWords(c.message);
+}
 
 class BadSkeletonTest : public ::testing::TestWithParam<BadSkeleton> {};
 
