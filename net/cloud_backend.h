@@ -236,6 +236,10 @@ class CloudBackend {
     template <class Dto>
     void LoadRecord(eng::cloud::DatabaseReference node, bool useLimit,
                     std::function<void(NodeLoad, std::optional<Dto>)> done);
+    // The week's top scores of a score node (PVP or dungeon), uids checked.
+    template <class Dto>
+    void LoadWeekScores(BackendNode scores, int year, int week,
+                        std::function<void(DtoMap<Dto>)> done);
     template <class Dto>
     static DtoMap<Dto> ParseChildren(const ChildTexts& texts, const std::string& node,
                                      const std::string& skipKey,

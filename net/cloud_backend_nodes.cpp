@@ -361,10 +361,11 @@ void DropBadUids(Map& map, const std::string& node) {
 
 }  // namespace
 
-void CloudBackend::LoadPvpRankingOfWeek(int year, int week,
-                                        std::function<void(DtoMap<PvpUserRecord::DTO>)> done) {
+template <class Dto>
+void CloudBackend::LoadWeekScores(BackendNode scores, int year, int week,
+                                  std::function<void(DtoMap<Dto>)> done) {
     auto node = GetWeekRoot(year, week)
-                    .Child(BackendNodeName(BackendNode::pvp_score))
+                    .Child(BackendNodeName(scores))
                     .Child(YearKey(year))
                     .Child(WeekKey(week));
     const std::string where = node.ToString();
@@ -372,14 +373,19 @@ void CloudBackend::LoadPvpRankingOfWeek(int year, int week,
         std::move(node),
         [done = std::move(done), where](std::shared_ptr<ChildTexts> texts) {
             if (!texts) {
-                Answer(done, DtoMap<PvpUserRecord::DTO>());
+                Answer(done, DtoMap<Dto>());
                 return;
             }
-            auto map = ParseChildren<PvpUserRecord::DTO>(*texts, where, {}, nullptr);
+            auto map = ParseChildren<Dto>(*texts, where, {}, nullptr);
             DropBadUids(*map, where);
             Answer(done, std::move(map));
         },
         CommonInt(GameDefine::CommonValueKey::PVP_RANKING_COUNT, 100), "score", true, 0, 0);
+}
+
+void CloudBackend::LoadPvpRankingOfWeek(int year, int week,
+                                        std::function<void(DtoMap<PvpUserRecord::DTO>)> done) {
+    LoadWeekScores<PvpUserRecord::DTO>(BackendNode::pvp_score, year, week, std::move(done));
 }
 
 void CloudBackend::LoadPvpRanking(std::function<void(DtoMap<PvpUserRecord::DTO>)> done) {
@@ -555,23 +561,7 @@ void CloudBackend::LoadDefaultDungeonOpponents(ProfileMapCallback done) {
 
 void CloudBackend::LoadDungeonRanking(int year, int week,
                                       std::function<void(DtoMap<RankingEntry::DTO>)> done) {
-    auto node = GetWeekRoot(year, week)
-                    .Child(BackendNodeName(BackendNode::dungeon_score))
-                    .Child(YearKey(year))
-                    .Child(WeekKey(week));
-    const std::string where = node.ToString();
-    QueryChildren(
-        std::move(node),
-        [done = std::move(done), where](std::shared_ptr<ChildTexts> texts) {
-            if (!texts) {
-                Answer(done, DtoMap<RankingEntry::DTO>());
-                return;
-            }
-            auto map = ParseChildren<RankingEntry::DTO>(*texts, where, {}, nullptr);
-            DropBadUids(*map, where);
-            Answer(done, std::move(map));
-        },
-        CommonInt(GameDefine::CommonValueKey::PVP_RANKING_COUNT, 100), "score", true, 0, 0);
+    LoadWeekScores<RankingEntry::DTO>(BackendNode::dungeon_score, year, week, std::move(done));
 }
 
 void CloudBackend::LoadDungeonRanking(std::function<void(DtoMap<RankingEntry::DTO>)> done) {
