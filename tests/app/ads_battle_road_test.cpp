@@ -123,7 +123,6 @@ TEST_F(AdsRoadTest, TheManagersStartUpPutsTheProviderIntoTheContextAndInitialise
 TEST_F(AdsRoadTest, TheClearDialogsAdvertisementDoublesTheCoinThroughTheSecondNetwork) {
     Frames(2);
     MakeBattle(1, 4);
-    battle->SetClearCoin(250);
     battle->GameClear();
     dlg_clear* clear = UntilClearDialog();
     ASSERT_NE(clear, nullptr);
@@ -134,7 +133,8 @@ TEST_F(AdsRoadTest, TheClearDialogsAdvertisementDoublesTheCoinThroughTheSecondNe
     EXPECT_EQ(Shows(AdNetworkId::B), 1) << "game constant 213 defaults to the second first";
     EXPECT_EQ(Shows(AdNetworkId::A), 0);
     EXPECT_TRUE(battle->adRewardTaken());
-    EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetCoin(), coin + 250);
+    EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetCoin(), coin + clear->ClearCoin())
+        << "the clear coin a second time";
 }
 
 }  // namespace

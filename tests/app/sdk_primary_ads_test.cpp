@@ -248,8 +248,9 @@ TEST_F(AdsTest, InterstitialsShowOnTheFirstNetworkWhenLoadedElseOnTheSecond) {
         Tick(10);
         EXPECT_EQ(Count(A(), "Interstitial.Show"), c.aShows);
         EXPECT_EQ(Count(B(), "Interstitial.Show"), c.bShows);
-        if (c.aShows) EXPECT_EQ(Count(A(), "Interstitial.Load()"), 2) << "requested again";
-        if (c.bShows) EXPECT_EQ(Count(B(), "Interstitial.Load(video)"), 2) << "requested again";
+        // Requested again after the show.
+        EXPECT_EQ(Count(A(), "Interstitial.Load()"), 1 + c.aShows);
+        EXPECT_EQ(Count(B(), "Interstitial.Load(video)"), 1 + c.bShows);
     }
 }
 
