@@ -1,7 +1,9 @@
 #pragma once
-// What the advertisement component offers the game: rewarded videos of two networks,
-// interstitials and their readiness. The game-wide context holds the component once it
-// exists (GameContext::Ads) and initialises it.
+// What the advertisement provider offers the game: rewarded videos of two networks,
+// interstitials and their readiness. The game-wide context holds the provider once its
+// managers have started (GameContext::Ads) and initialises it there.
+// Every show answers `done` exactly once, on the frame loop: true only when the player
+// earned the reward. Frame-loop only.
 #include <functional>
 
 namespace Brevik {
@@ -10,15 +12,14 @@ class AdsProvider {
   public:
     virtual ~AdsProvider() = default;
 
-    // Initialises the networks, subscribes to the rewarded-video events and requests the
-    // first advertisements.
-    virtual void Init() = 0;
-    // Shows a rewarded video; the call-back gets whether it was watched to the end.
-    virtual void ShowAds(std::function<void(bool)> onFinished) = 0;
-    // The same on the other advertisement network.
-    virtual void ShowAdsOtherNetwork(std::function<void(bool)> onFinished) = 0;
-    // A rewarded video is loaded and can be shown.
+    // A rewarded advertisement, the first network first.
+    virtual void ShowAds(std::function<void(bool)> done) = 0;
+    // A rewarded advertisement, the second network first.
+    virtual void ShowAdsVideoFirst(std::function<void(bool)> done) = 0;
+    // Some rewarded advertisement can be shown now.
     virtual bool IsReady() const = 0;
+    // Initialises the networks and requests the first advertisements; once.
+    virtual void Init() = 0;
     // Shows a loaded full-screen advertisement; the game does not wait for it.
     virtual void ShowInterstitialAd() = 0;
 };

@@ -123,7 +123,7 @@ struct BattleMain::ClearDialogHandlers {
             if (ref) ref->OnRewardAdFinished(finished);
         };
         if (CommonInt(CommonValueKey::ADS_STAGE_CLEAR_UNITY, 1) == 1)
-            ads->ShowAdsOtherNetwork(done);
+            ads->ShowAdsVideoFirst(done);
         else
             ads->ShowAds(done);
     }

@@ -6,6 +6,7 @@
 #include "app/ads_provider.h"
 #include "app/asset_cache.h"
 #include "app/network_loading_indicator.h"
+#include "app/sdk_primary_ads.h"
 #include "battle/game_formula.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
@@ -66,7 +67,7 @@ struct GameContextState {
     ::Brevik::LocalNotifier localNotifier;
     LeaderboardService gameServices;
     GameEventList gameEvents;
-    AdsProvider* ads = nullptr;
+    eng::Ref<Core::SDKPrimaryAds> ads;
     bool isInitialized = false;
 
     // The screens' sounds must not reach a player that is gone.
@@ -160,7 +161,7 @@ GameEventList& GameContext::GameEvents() {
     return State().gameEvents;
 }
 AdsProvider* GameContext::Ads() {
-    return State().ads;
+    return State().ads.get();
 }
 bool GameContext::IsInitialized() {
     return State().isInitialized;
@@ -214,6 +215,9 @@ void GameContext::InitManagers() {
     state.dungeonRanking.Load();
     state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);
+    // Last: the advertisement provider, kept across scene loads.
+    state.ads = Core::SDKPrimaryAds::inst();
+    state.ads->Init();
 }
 
 }  // namespace Brevik

@@ -10,7 +10,8 @@
 //   2. prepare the data folder, then OpenDatabases(): master data, then texts; a failure
 //      of the first leaves the second unopened. The two files' key derivations run side
 //      by side first (one on a worker thread); the opens stay on the calling thread.
-//   3. InitManagers(): the managers that read master data or the device save.
+//   3. InitManagers(): the managers that read master data or the device save, then the
+//      advertisement provider (Ads).
 // Failures of any step reach the caller unchanged. std::logic_error without a Runtime.
 // Frame-loop only.
 #include <memory>
@@ -98,7 +99,7 @@ class GameContext {
     // A LeaderboardService.
     static Util::GameServices& GameServices();
     static GameEventList& GameEvents();
-    // Null until InitManagers has found the advertisement component.
+    // The SDKPrimaryAds singleton from InitManagers' last step on; null before.
     static AdsProvider* Ads();
     // False until Initialize runs its body.
     static bool IsInitialized();

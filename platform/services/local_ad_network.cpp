@@ -1,8 +1,13 @@
 #include "platform/services/local_ad_network.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
 #include "platform/settings/settings.h"
 
 namespace eng::services {
@@ -36,6 +41,7 @@ AdScript FormatFromSettings(const Settings& s, const std::string& p, AdScript sc
 
 
 using LaterFn = std::function<void(Latency, std::function<void()>)>;
+using EmitFn = std::function<void(const std::function<void()>&)>;
 
 // The load and show gate of one full-screen advertisement (rewarded video or
 // interstitial): what both formats do before their own event sequence.
@@ -45,16 +51,18 @@ struct FullScreenSlot {
 
     // Starts a load unless one is loading or held (then false); the outcome comes later.
     bool Load(const AdScript& script, std::string unavailable, const LaterFn& later,
-              std::function<void()> loaded, std::function<void(const std::string&)> failed) {
+              const EmitFn& emit, std::function<void()> loaded,
+              std::function<void(const std::string&)> failed) {
         if (state != State::Empty) return false;
         state = State::Loading;
-        later(script.load, [this, script, unavailable, loaded, failed] {
+        later(script.load, [this, script, unavailable, emit, loaded, failed] {
             if (unavailable.empty() && script.fills) {
                 state = State::Ready;
-                loaded();
+                emit(loaded);
             } else {
                 state = State::Empty;
-                failed(unavailable.empty() ? script.noFillMessage : unavailable);
+                const std::string message = unavailable.empty() ? script.noFillMessage : unavailable;
+                emit([&] { failed(message); });
             }
         });
         return true;
@@ -62,16 +70,17 @@ struct FullScreenSlot {
 
     // Answers Failed (later) when nothing is ready or the script fails the show, and
     // returns false; otherwise marks the slot showing and returns true.
-    bool BeginShow(const AdScript& script, const ShowCompletion& done, const LaterFn& later) {
+    bool BeginShow(const AdScript& script, const ShowCompletion& done, const LaterFn& later,
+                   const EmitFn& emit) {
         if (state != State::Ready) {
-            later({}, [done] { Answer(done, ShowResult::Failed); });
+            later({}, [done, emit] { emit([&] { Answer(done, ShowResult::Failed); }); });
             return false;
         }
         state = State::Showing;
         if (script.result == ShowResult::Failed) {
-            later({}, [this, done] {
+            later({}, [this, done, emit] {
                 state = State::Empty;
-                Answer(done, ShowResult::Failed);
+                emit([&] { Answer(done, ShowResult::Failed); });
             });
             return false;
         }
@@ -88,7 +97,8 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
     void Load(std::string unitId) override {
         net_.Record("RewardedVideo.Load(" + unitId + ")");
         const bool started = slot_.Load(
-            net_.script_.rewardedVideo, net_.Unavailable(), later_, [this] { loaded_.Invoke(); },
+            net_.script_.rewardedVideo, net_.Unavailable(), later_, emit_,
+            [this] { loaded_.Invoke(); },
             [this](const std::string& message) { failedToLoad_.Invoke(message); });
         if (!started)
             Log()->debug("{}: rewarded video load ignored, one is already {}", net_.name_,
@@ -100,17 +110,22 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
     void Show(ShowCompletion done) override {
         net_.Record("RewardedVideo.Show");
         const AdScript script = net_.script_.rewardedVideo;
-        if (!slot_.BeginShow(script, done, later_)) return;
+        if (!slot_.BeginShow(script, done, later_, emit_)) return;
         Later({}, [this, script, done] {
-            opening_.Invoke();
+            net_.PauseForShow();
+            net_.Emit([this] { opening_.Invoke(); });
             Later({}, [this, script, done] {
-                started_.Invoke();
+                net_.Emit([this] { started_.Invoke(); });
                 Later(script.watch, [this, script, done] {
-                    if (script.result == ShowResult::Finished) rewarded_.Invoke(script.reward);
+                    if (script.result == ShowResult::Finished)
+                        net_.Emit([this, &script] { rewarded_.Invoke(script.reward); });
                     Later({}, [this, script, done] {
                         slot_.state = FullScreenSlot::State::Empty;
-                        closed_.Invoke();
-                        Answer(done, script.result);
+                        net_.ResumeAfterShow();
+                        net_.Emit([this, &script, &done] {
+                            closed_.Invoke();
+                            Answer(done, script.result);
+                        });
                     });
                 });
             });
@@ -124,6 +139,7 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
     LaterFn later_ = [this](Latency latency, std::function<void()> work) {
         net_.delivery_->After(latency, net_.lifetime_, std::move(work));
     };
+    EmitFn emit_ = [this](const std::function<void()>& fn) { net_.Emit(fn); };
     FullScreenSlot slot_;
 };
 
@@ -133,7 +149,8 @@ class LocalAdNetwork::Interstitial final : public InterstitialAd {
 
     void Load(std::string unitId) override {
         net_.Record("Interstitial.Load(" + unitId + ")");
-        slot_.Load(net_.script_.interstitial, net_.Unavailable(), later_, [this] { loaded_.Invoke(); },
+        slot_.Load(net_.script_.interstitial, net_.Unavailable(), later_, emit_,
+                   [this] { loaded_.Invoke(); },
                    [this](const std::string& message) { failedToLoad_.Invoke(message); });
     }
 
@@ -142,13 +159,17 @@ class LocalAdNetwork::Interstitial final : public InterstitialAd {
     void Show(ShowCompletion done) override {
         net_.Record("Interstitial.Show");
         const AdScript script = net_.script_.interstitial;
-        if (!slot_.BeginShow(script, done, later_)) return;
+        if (!slot_.BeginShow(script, done, later_, emit_)) return;
         Later({}, [this, script, done] {
-            opening_.Invoke();
+            net_.PauseForShow();
+            net_.Emit([this] { opening_.Invoke(); });
             Later(script.watch, [this, script, done] {
                 slot_.state = FullScreenSlot::State::Empty;
-                closed_.Invoke();
-                Answer(done, script.result);
+                net_.ResumeAfterShow();
+                net_.Emit([this, &script, &done] {
+                    closed_.Invoke();
+                    Answer(done, script.result);
+                });
             });
         });
     }
@@ -160,6 +181,7 @@ class LocalAdNetwork::Interstitial final : public InterstitialAd {
     LaterFn later_ = [this](Latency latency, std::function<void()> work) {
         net_.delivery_->After(latency, net_.lifetime_, std::move(work));
     };
+    EmitFn emit_ = [this](const std::function<void()>& fn) { net_.Emit(fn); };
     FullScreenSlot slot_;
 };
 
@@ -178,9 +200,11 @@ class LocalAdNetwork::Banner final : public BannerAd {
             if (generation != generation_) return;  // destroyed since
             if (unavailable.empty() && script.fills) {
                 placed_ = true;
-                loaded_.Invoke();
+                net_.Emit([this] { loaded_.Invoke(); });
             } else {
-                failedToLoad_.Invoke(unavailable.empty() ? script.noFillMessage : unavailable);
+                net_.Emit([&] {
+                    failedToLoad_.Invoke(unavailable.empty() ? script.noFillMessage : unavailable);
+                });
             }
         });
     }
@@ -206,6 +230,79 @@ class LocalAdNetwork::Banner final : public BannerAd {
     bool shown_ = false;
     int generation_ = 0;
 };
+
+// One thread that runs one call at a time while the caller waits for it.
+class LocalAdNetwork::Worker {
+  public:
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Run(const std::function<void()>& fn) {
+        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        std::unique_lock lock(mutex_);
+        job_ = &fn;
+        error_ = nullptr;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return job_ == nullptr; });
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+  private:
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || job_ != nullptr; });
+            if (job_ == nullptr) return;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                (*job)();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            error_ = error;
+            job_ = nullptr;
+            wake_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    const std::function<void()>* job_ = nullptr;
+    std::exception_ptr error_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+void LocalAdNetwork::Emit(const std::function<void()>& fn) {
+    if (!script_.eventsOnWorkerThread) {
+        fn();
+        return;
+    }
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    worker_->Run(fn);
+}
+
+void LocalAdNetwork::PauseForShow() {
+    if (!script_.pausesApplication) return;
+    Application& app = delivery_->runtime().application();
+    if (app.isPaused()) return;
+    pausedByShow_ = true;
+    app.SetPaused(true);
+}
+
+void LocalAdNetwork::ResumeAfterShow() {
+    if (!std::exchange(pausedByShow_, false)) return;
+    delivery_->runtime().application().SetPaused(false);
+}
 
 LocalAdNetwork::LocalAdNetwork(Delivery& delivery, std::string name)
     : delivery_(&delivery),
@@ -249,6 +346,9 @@ LocalAdNetwork::Script LocalAdNetwork::ScriptFromSettings(const Settings& settin
                                                           std::string_view prefix, Script base) {
     const std::string p(prefix);
     base.supported = settings.GetBool(p + ".supported", base.supported);
+    base.pausesApplication = settings.GetBool(p + ".pausesApplication", base.pausesApplication);
+    base.eventsOnWorkerThread =
+        settings.GetBool(p + ".eventsOnWorkerThread", base.eventsOnWorkerThread);
     base.rewardedVideo = FormatFromSettings(settings, p + ".rewardedVideo", base.rewardedVideo);
     base.interstitial = FormatFromSettings(settings, p + ".interstitial", base.interstitial);
     base.banner = FormatFromSettings(settings, p + ".banner", base.banner);

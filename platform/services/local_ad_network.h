@@ -6,6 +6,15 @@
 // Skipped leaves out rewarded; Failed gives only done(Failed), a frame later. Every call
 // is recorded ("Initialize(app-id)", "RewardedVideo.Load(unit)", "Interstitial.Show",
 // "Banner.Hide", ...) for tests. Nothing requests a new advertisement on its own.
+// Two device behaviours can be scripted per network:
+//  - pausesApplication: a full-screen advertisement pauses the application from its
+//    opening (Application::SetPaused(true), before the event) to its end (SetPaused(false),
+//    before closed and the answer), as a device does when the advertisement covers the app;
+//    a pause that was already in force is left alone.
+//  - eventsOnWorkerThread: events and answers run on the network's own thread, not the
+//    frame thread (Runtime::Current() is null there: handlers post to the frame loop). The
+//    frame loop waits for each delivery to end, so subscribing stays frame-loop only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +45,8 @@ class LocalAdNetwork final : public AdNetwork {
   public:
     struct Script {
         bool supported = true;
+        bool pausesApplication = false;
+        bool eventsOnWorkerThread = false;
         AdScript rewardedVideo, interstitial, banner;
     };
 
@@ -58,7 +69,8 @@ class LocalAdNetwork final : public AdNetwork {
     const std::string& appId() const { return appId_; }
     bool testMode() const { return testMode_; }
 
-    // Reads "<prefix>.supported" and "<prefix>.<rewardedVideo|interstitial|banner>.
+    // Reads "<prefix>.supported", ".pausesApplication", ".eventsOnWorkerThread" and
+    // "<prefix>.<rewardedVideo|interstitial|banner>.
     // <fills|noFillMessage|loadFrames|loadSeconds|result|watchFrames|watchSeconds|
     // rewardType|rewardAmount>" over `base`; SettingsError for a value of the wrong type
     // or an unknown result.
@@ -70,7 +82,12 @@ class LocalAdNetwork final : public AdNetwork {
     class Rewarded;
     class Interstitial;
     class Banner;
+    class Worker;
 
+    // Runs an event or answer where the script delivers them (see eventsOnWorkerThread).
+    void Emit(const std::function<void()>& fn);
+    void PauseForShow();
+    void ResumeAfterShow();
     void Record(std::string call) { calls_.push_back(std::move(call)); }
     // Why loads fail now, or empty.
     std::string Unavailable() const;
@@ -85,6 +102,9 @@ class LocalAdNetwork final : public AdNetwork {
     std::unique_ptr<Rewarded> rewarded_;
     std::unique_ptr<Interstitial> interstitial_;
     std::unique_ptr<Banner> banner_;
+    bool pausedByShow_ = false;
+    // Last: joined before anything it may touch goes.
+    std::unique_ptr<Worker> worker_;
     Lifetime lifetime_;
 };
 

@@ -136,7 +136,7 @@ TEST(GameContext, BootsHeadlessAndAnswersFromTheSampleContent) {
     }
     EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetLastMap(), 1);
     EXPECT_EQ(GameContext::UserDataManager().GetLanguage(), GameDefine::Language::Eng);
-    EXPECT_EQ(GameContext::Ads(), nullptr);
+    EXPECT_NE(GameContext::Ads(), nullptr) << "the managers' last step puts in the ad provider";
 }
 
 TEST(GameContext, ASecondInitializeOnlyWarnsAndClosesNothing) {

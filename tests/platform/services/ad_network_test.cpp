@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/services/services_fixture.h"
@@ -272,6 +273,114 @@ TEST_F(AdNetworkTest, ABadResultSettingIsRefusedAndChangesNothing) {
     EXPECT_THROW(services().Configure(bad), SettingsError);
     EXPECT_EQ(network().name(), "A");
     EXPECT_EQ(local().script().interstitial.result, ShowResult::Finished);
+}
+
+// What one full-screen format does while it shows, seen from the application's pause
+// reports and the thread each event runs on.
+struct ShowTrace {
+    std::vector<std::string> steps;
+    bool onFrameThread = true;
+    bool runtimeSeen = false;
+    std::vector<Connection> connections;
+
+    void Step(const std::string& what) {
+        steps.push_back(what);
+        onFrameThread = onFrameThread && std::this_thread::get_id() == frameThread;
+        runtimeSeen = runtimeSeen || Runtime::Current() != nullptr;
+    }
+    std::thread::id frameThread = std::this_thread::get_id();
+};
+
+class AdNetworkDeviceTest : public AdNetworkTest,
+                            public ::testing::WithParamInterface<AdFormat> {
+  protected:
+    // Loads the format, shows it and returns every step up to its answer.
+    ShowTrace Trace(bool workerThread) {
+        local().script().pausesApplication = true;
+        local().script().eventsOnWorkerThread = workerThread;
+        ShowTrace trace;
+        trace.connections.push_back(runtime_.application().pauseChanged().Subscribe(
+            [&trace](bool paused) { trace.steps.push_back(paused ? "pause" : "resume"); }));
+        network().Initialize("app-a");
+        const bool rewarded = GetParam() == AdFormat::RewardedVideo;
+        auto on = [&trace](Event<>& e, const char* what) {
+            trace.connections.push_back(e.Subscribe([&trace, what] { trace.Step(what); }));
+        };
+        ShowCompletion done = [&trace](ShowResult r) {
+            trace.Step("done:" + std::string(ToString(r)));
+        };
+        if (rewarded) {
+            auto& video = network().rewardedVideo();
+            on(video.loaded(), "loaded");
+            on(video.opening(), "opening");
+            on(video.closed(), "closed");
+            video.Load("unit");
+            Tick();
+            video.Show(done);
+        } else {
+            auto& ad = network().interstitial();
+            on(ad.loaded(), "loaded");
+            on(ad.opening(), "opening");
+            on(ad.closed(), "closed");
+            ad.Load("unit");
+            Tick();
+            ad.Show(done);
+        }
+        Tick(10);
+        return trace;
+    }
+};
+
+TEST_P(AdNetworkDeviceTest, AShowPausesTheApplicationFromItsOpeningToItsEnd) {
+    const ShowTrace trace = Trace(false);
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"loaded", "pause", "opening", "resume",
+                                                     "closed", "done:Finished"}));
+    EXPECT_FALSE(runtime_.application().isPaused());
+    EXPECT_TRUE(trace.onFrameThread);
+}
+
+TEST_P(AdNetworkDeviceTest, EventsOnTheWorkerThreadComeOffTheFrameThreadInOrder) {
+    const ShowTrace trace = Trace(true);
+    // The pause reports stay on the frame thread; the events and the answer do not.
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"loaded", "pause", "opening", "resume",
+                                                     "closed", "done:Finished"}));
+    EXPECT_FALSE(trace.onFrameThread);
+    EXPECT_FALSE(trace.runtimeSeen) << "no Runtime on the network's thread";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AdNetworkDeviceTest,
+                         ::testing::Values(AdFormat::RewardedVideo, AdFormat::Interstitial),
+                         [](const auto& info) { return std::string(ToString(info.param)); });
+
+TEST_F(AdNetworkTest, APauseAlreadyInForceOutlivesTheShow) {
+    local().script().pausesApplication = true;
+    runtime_.application().SetPaused(true);
+    LoadRewarded();
+    network().rewardedVideo().Show();
+    Tick(10);
+    EXPECT_TRUE(runtime_.application().isPaused()) << "the advertisement did not make it";
+}
+
+TEST_F(AdNetworkTest, AWorkerThreadFailureIsLoggedAndLaterEventsStillCome) {
+    local().script().eventsOnWorkerThread = true;
+    network().Initialize("app-a");
+    int loads = 0;
+    auto bad = network().rewardedVideo().loaded().Subscribe([] { throw std::runtime_error("x"); });
+    auto good = network().interstitial().loaded().Subscribe([&loads] { ++loads; });
+    network().rewardedVideo().Load("unit");
+    network().interstitial().Load("unit");
+    Tick(2);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(AdNetworkTest, SettingsScriptTheDeviceBehaviours) {
+    Settings settings(nlohmann::json::parse(
+        R"({"ads": {"networkB": {"pausesApplication": true, "eventsOnWorkerThread": true}}})"));
+    services().Configure(settings);
+    EXPECT_TRUE(services().localAds(AdNetworkId::B).script().pausesApplication);
+    EXPECT_TRUE(services().localAds(AdNetworkId::B).script().eventsOnWorkerThread);
+    EXPECT_FALSE(local().script().pausesApplication);
+    EXPECT_FALSE(local().script().eventsOnWorkerThread);
 }
 
 }  // namespace
