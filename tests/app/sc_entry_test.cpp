@@ -3,16 +3,16 @@
 // the start-up with one line naming the file, leaving the files as they were.
 #include "app/entry/sc_entry.h"
 
-#include <chrono>
-#include <thread>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/save_dictionary.h"
@@ -30,6 +30,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/settings/settings.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/web/web_client.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
@@ -303,6 +304,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootRecovery, ::testing::ValuesIn(kDamaged),
 
 // A damaged "core" store is kept aside by the store; the same start goes on with it empty
 // and writes it anew.
+// A copy of a data file that stopped part-way (the process killed while writing) leaves a
+// partial temporary beside no file: the next start copies the file whole and clears it.
+TEST(ScEntry, ACopyStoppedPartWayIsMadeWholeByTheNextStart) {
+    const std::string shipped = ReadBytes(kPackage / "masterdb.db");
+    ASSERT_GT(shipped.size(), 4096u);
+    for (const std::size_t stopAt : {std::size_t{0}, std::size_t{1}, std::size_t{4096},
+                                     shipped.size() / 2, shipped.size() - 1}) {
+        SCOPED_TRACE(stopAt);
+        Folder folder;
+        fs::create_directories(folder.data());
+        eng::storage::StorageFaults faults;
+        faults.crashAfterBytes = stopAt;
+        EXPECT_THROW(eng::storage::WriteFileAtomic(folder.data("masterdb.db"), shipped, faults),
+                     eng::storage::SimulatedCrash);
+        ASSERT_FALSE(fs::exists(folder.data("masterdb.db")));
+
+        ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded);
+        EXPECT_EQ(ReadBytes(folder.data("masterdb.db")), shipped);
+        for (const auto& entry : fs::directory_iterator(folder.data()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+                << entry.path();
+    }
+}
+
 TEST(ScEntry, ADamagedCoreStoreIsKeptAsideAndTheSameStartGoesOn) {
     Folder folder;
     { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
