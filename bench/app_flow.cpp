@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/entry/sc_entry.h"
+#include "bench/boot_support.h"
 #include "app/scene_table.h"
 #include "data/game_context.h"
 #include "data/localize_manager.h"
@@ -28,20 +29,11 @@ namespace fs = std::filesystem;
 using Brevik::Scene::ScEntry;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
-const fs::path kResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+using bench_boot::kPackage;
+using bench_boot::MakeRuntime;
 
 fs::path Scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("bench-flow-" + name + "-" + std::to_string(::getpid()));
-}
-
-std::unique_ptr<eng::Runtime> MakeRuntime(const fs::path& persistent) {
-    eng::RuntimeOptions options;
-    options.persistentDataPath = persistent;
-    options.streamingAssetsPath = kPackage;
-    options.resourcesPath = kResources;
-    options.clock = std::make_shared<eng::ManualClock>();
-    return std::make_unique<eng::Runtime>(options);
+    return bench_boot::Scratch("flow", name);
 }
 
 struct Road {

@@ -67,6 +67,16 @@ struct CloudBackend::Outcome {
         std::lock_guard lock(mutex);
         abandoned = true;
     }
+    // One frame of waiting: adds the frame to `elapsed`; past `limit` with no answer, gives
+    // up (later answers are dropped) and says so.
+    bool GiveUpAfter(double& elapsed, double frame, double limit) {
+        elapsed += frame;
+        if (elapsed > limit && !IsDone()) {
+            Abandon();
+            return true;
+        }
+        return false;
+    }
     template <class F>
     void Settle(F&& fill) {
         std::lock_guard lock(mutex);
@@ -354,9 +364,7 @@ eng::Routine CloudBackend::ReadRoutine(eng::cloud::DatabaseReference node,
     bool timedOut = false;
     while (!outcome->IsDone()) {
         co_await eng::NextFrame();
-        elapsed += UnscaledFrame();
-        if (elapsed > limit && !outcome->IsDone()) {
-            outcome->Abandon();
+        if (outcome->GiveUpAfter(elapsed, UnscaledFrame(), limit)) {
             timedOut = true;
             break;
         }
@@ -421,9 +429,7 @@ eng::Routine CloudBackend::WriteRoutine(eng::cloud::DatabaseReference node, std:
     bool timedOut = false;
     while (!outcome->IsDone()) {
         co_await eng::NextFrame();
-        elapsed += UnscaledFrame();
-        if (elapsed > requestSeconds_ && !outcome->IsDone()) {
-            outcome->Abandon();
+        if (outcome->GiveUpAfter(elapsed, UnscaledFrame(), requestSeconds_)) {
             timedOut = true;
             break;
         }
@@ -487,9 +493,7 @@ eng::Routine CloudBackend::QueryRoutine(
     bool timedOut = false;
     while (!outcome->IsDone()) {
         co_await eng::NextFrame();
-        elapsed += UnscaledFrame();
-        if (elapsed > requestSeconds_ && !outcome->IsDone()) {
-            outcome->Abandon();
+        if (outcome->GiveUpAfter(elapsed, UnscaledFrame(), requestSeconds_)) {
             timedOut = true;
             break;
         }

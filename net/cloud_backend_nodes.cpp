@@ -496,17 +496,26 @@ void CloudBackend::LoadPvpDefeatTargets(int wanted, int battleRate, ProfileMapCa
                  0, battleRate < 2 ? 1 : battleRate, wanted, std::move(done), std::move(excluded));
 }
 
+namespace {
+
+// One opponent per dungeon map; 0 when the maps cannot be read (logged).
+std::size_t DungeonMapCount() {
+    try {
+        return GameContext::MasterDatabase().GetDungeonMapList().size();
+    } catch (const std::exception& e) {
+        Log()->error("the dungeon maps cannot be read: {}", e.what());
+        return 0;
+    }
+}
+
+}  // namespace
+
 void CloudBackend::LoadDungeonOpponents(int week, ProfileMapCallback done) {
     if (!ready_) {
         Answer(done, DtoMap<PvpProfile::DTO>());
         return;
     }
-    std::size_t maps = 0;
-    try {
-        maps = GameContext::MasterDatabase().GetDungeonMapList().size();
-    } catch (const std::exception& e) {
-        Log()->error("the dungeon maps cannot be read: {}", e.what());
-    }
+    const std::size_t maps = DungeonMapCount();
     if (maps == 0) {
         Answer(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
         return;
@@ -535,12 +544,7 @@ void CloudBackend::LoadDefaultDungeonOpponents(ProfileMapCallback done) {
         Answer(done, DtoMap<PvpProfile::DTO>());
         return;
     }
-    std::size_t maps = 0;
-    try {
-        maps = GameContext::MasterDatabase().GetDungeonMapList().size();
-    } catch (const std::exception& e) {
-        Log()->error("the dungeon maps cannot be read: {}", e.what());
-    }
+    const std::size_t maps = DungeonMapCount();
     if (maps == 0) {
         Answer(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
         return;

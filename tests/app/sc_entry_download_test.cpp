@@ -85,23 +85,9 @@ struct Server {
     HttpTestServer http;
 };
 
-class Folder {
+class Folder : public testing::PersistentFolder {
   public:
-    Folder() {
-        std::random_device rd;
-        root_ = testing::ScratchRoot() /
-                ("brevik-fetch-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
-    fs::path data(const std::string& name) const { return root_ / "FennData" / name; }
-
-  private:
-    fs::path root_;
+    Folder() : PersistentFolder("brevik-fetch") {}
 };
 
 nlohmann::json Settings(const std::string& base) {

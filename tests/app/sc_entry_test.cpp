@@ -46,25 +46,9 @@ const fs::path kPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
 const fs::path kResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
 
 // A persistent folder that outlives the runs started on it.
-class Folder {
+class Folder : public testing::PersistentFolder {
   public:
-    Folder() {
-        std::random_device rd;
-        root_ = testing::ScratchRoot() /
-                ("brevik-boot-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
-    fs::path data(const std::string& name = {}) const {
-        return name.empty() ? root_ / "FennData" : root_ / "FennData" / name;
-    }
-
-  private:
-    fs::path root_;
+    Folder() : PersistentFolder("brevik-boot") {}
 };
 
 // One start of the game on the folder: a Runtime, the entry scene's root, frames until

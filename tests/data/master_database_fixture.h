@@ -54,6 +54,31 @@ inline std::filesystem::path ScratchRoot() {
     return std::filesystem::temp_directory_path();
 }
 
+// A persistent data folder (a scratch folder named "<prefix>-<random>") that outlives the
+// runs started on it; removed with the object.
+class PersistentFolder {
+  public:
+    explicit PersistentFolder(const std::string& prefix) {
+        std::random_device rd;
+        root_ = ScratchRoot() / (prefix + "-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(root_);
+    }
+    ~PersistentFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    PersistentFolder(const PersistentFolder&) = delete;
+    PersistentFolder& operator=(const PersistentFolder&) = delete;
+    const std::filesystem::path& root() const { return root_; }
+    // The data folder ("FennData"), or a file in it.
+    std::filesystem::path data(const std::string& name = {}) const {
+        return name.empty() ? root_ / "FennData" : root_ / "FennData" / name;
+    }
+
+  private:
+    std::filesystem::path root_;
+};
+
 class DataRun {
   public:
     explicit DataRun(std::filesystem::path streamingAssets = {},
