@@ -213,7 +213,7 @@ class ResultFlowTest : public ::testing::Test {
     BattleMain& MakeBattle(BattleMode mode, int map, int stage,
                            GameDefine::MapType kind = GameDefine::MapType::Story, int seed = 5) {
         auto* canvasObject = eng::GameObject::Create("MainCanvas");
-        auto* pause = eng::GameObject::CreateUI("pause_button", canvasObject->transform());
+        auto* pause = eng::GameObject::CreateUI("btn_pause", canvasObject->transform());
         pause->AddComponent<eng::ui::Button>();
         BattleMainCanvas::RegisterType();
         canvas = canvasObject->AddComponent<BattleMainCanvas>();

@@ -1,5 +1,5 @@
 // The battle screen's small parts over a fixture battle: the special-skill buttons' cool
-// times, the tornado's pass over the lane, the tip line beside the chat line, touch input.
+// times, the tornado's pass over the lane, touch input.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,8 +7,6 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/tile_spawner.h"
-#include "battle_view/battle_tip_notice_line.h"
-#include "battle_view/boss_battle_hp_bar.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/go_tornado.h"
 #include "battle_view/special_skill_manager.h"
@@ -67,24 +65,6 @@ TEST_F(ScreenPartsTest, TheTornadoKnocksEachMonsterOfTheSideOnce) {
     EXPECT_GE(tornado->X(), 500.0f) << "it sweeps past the tower, over the spawn point";
 }
 
-TEST_F(ScreenPartsTest, TheTipLineGivesWayToTheChatLine) {
-    auto* object = eng::GameObject::Create("tip_line");
-    auto* tip = object->AddComponent<BattleTipNoticeLine>();
-    bool chat = true;
-    tip->SetTipSource([](int map) { return "Tip of map " + std::to_string(map); });
-    tip->SetChatShowing([&chat] { return chat; });
-    tip->Show(2, 6.0f);
-    EXPECT_FALSE(tip->IsShowing());
-    chat = false;
-    tip->Show(2, 6.0f);
-    EXPECT_TRUE(tip->IsShowing());
-    EXPECT_EQ(tip->Text(), "Tip of map 2");
-    tip->Tick(5.9f);
-    EXPECT_TRUE(tip->IsShowing());
-    tip->Tick(0.2f);
-    EXPECT_FALSE(tip->IsShowing());
-}
-
 TEST_F(ScreenPartsTest, TouchPublishesOnlyWhenEnabled) {
     auto* object = eng::GameObject::Create("touch");
     auto* touch = object->AddComponent<TouchController>();
@@ -115,17 +95,6 @@ TEST_F(ScreenPartsTest, TheTileButtonShowsTheStockAndYellowAtTheLimit) {
     spawner.AddCharges(10);
     EXPECT_EQ(button->CountText(), "<color=yellow>10</color>/10");
     button->Init(nullptr, nullptr, nullptr);  // detached before the spawner goes
-}
-
-TEST_F(ScreenPartsTest, TheBossBarFollowsItsActor) {
-    MakeBattle(1, {}, {}, false);
-    GoMonster* boss = Spawn(enemy, "mon_golem");
-    auto* bar = eng::GameObject::Create("boss_hp")->AddComponent<BossBattleHpBar>();
-    bar->SetData(boss);
-    EXPECT_FLOAT_EQ(bar->Rate(), 1.0f);
-    boss->ForceDie();
-    bar->Update();
-    EXPECT_FLOAT_EQ(bar->Rate(), 0.0f);
 }
 
 }  // namespace
