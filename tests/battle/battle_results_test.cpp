@@ -28,11 +28,13 @@
 #include "data/prefs_store.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/time/server_time.h"
+#include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/weighted_picker.h"
 #include "platform/core/game_object.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "player/saved_item_records.h"
@@ -363,7 +365,17 @@ TEST_F(ResultFlowTest, RestartReplaysTheClearedStageAndHomeLeaves) {
     EXPECT_EQ(moves[0].mode, BattleMode::NORMAL);
     EXPECT_EQ(user().GetStamina(), before - clear->RestartCost());
     clear->HomeButton()->onClick().Invoke();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"ScLoading", "ScMain"}));
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScLoading"}) << "the replay took the dialog";
+    // Home first leaves.
+    Restart();
+    scenes.clear();
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
 }
 
 TEST_F(ResultFlowTest, DoubledClearCoinShowsTwiceTheCoin) {
@@ -541,6 +553,114 @@ TEST_F(ResultFlowTest, PvpWinReportsItsValuesAndKeepsThePlayCount) {
     // Both towers were cleared or posed: no monsters are left but the towers.
     EXPECT_GE(v.ownRemaining, 0);
     EXPECT_TRUE(StoredSaveIsCurrent());
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+// ---- mends of the result flows ---------------------------------------------------------------
+
+TEST_F(ResultFlowTest, TheClearDialogSpendsTicketsOnlyForAMoveTheMoverTook) {
+    struct Case {
+        const char* what;
+        bool registerLoading;
+        bool changeRunning;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no loading scene registered", false, false, false},
+        {"a scene change running", true, true, false},
+        {"the loading scene registered", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        data().SetLastStage(1, 6);
+        MakeBattle(BattleMode::NORMAL, 1, 4);
+        battle->SetSceneMoveHook(nullptr);  // the game's own mover
+        if (c.registerLoading)
+            eng::SceneManager::Current().Register("ScLoading", [](eng::Scene) {
+                eng::GameObject::Create("loading_root");
+            });
+        battle->GameClear();
+        auto* clear = AnswerUntil<dlg_clear>();
+        ASSERT_NE(clear, nullptr);
+        auto& mover = GameContext::SceneMover();
+        if (c.changeRunning) mover.SetLoading(true);
+        const int before = user().GetStamina();
+        for (eng::ui::Button* press : {clear->NextButton(), clear->RestartButton()}) {
+            press->onClick().Invoke();
+            if (!c.moves) {
+                EXPECT_EQ(user().GetStamina(), before) << "a refused move spends nothing";
+                EXPECT_TRUE(GameContext::DialogManager().IsOpen("dlg_clear"));
+            }
+        }
+        if (c.moves) {
+            EXPECT_EQ(user().GetStamina(), before - clear->NextCost())
+                << "the first press takes the dialog: the second spends nothing";
+            EXPECT_EQ(mover.RequestedName(), "ScLoading");
+        }
+        mover.SetLoading(false);
+    }
+}
+
+TEST_F(ResultFlowTest, TheFirstPressThatLeadsOutTakesTheClearDialog) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    auto* clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    const int before = user().GetStamina();
+    clear->NextButton()->onClick().Invoke();
+    clear->NextButton()->onClick().Invoke();
+    clear->RestartButton()->onClick().Invoke();
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScLoading"});
+    EXPECT_EQ(user().GetStamina(), before - clear->NextCost());
+}
+
+TEST_F(ResultFlowTest, AFailingDefeatStepStillLeadsHome) {
+    struct Case {
+        const char* what;
+        BattleMode mode;
+        const char* step;
+    };
+    const Case cases[] = {
+        {"stage, at its record", BattleMode::NORMAL, "record"},
+        {"stage, at its dialog", BattleMode::NORMAL, "dialog"},
+        {"defence, at its record", BattleMode::DEFENCE, "record"},
+        {"boss, at the start", BattleMode::BOSS, "stop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        scenes.clear();
+        MakeBattle(c.mode, 1, 4);
+        const std::string step = c.step;
+        battle->SetDefeatStepProbe([step](std::string_view at) {
+            if (at == step) throw std::runtime_error("broken on purpose");
+        });
+        battle->GameOver();
+        Seconds(2.0f);
+        EXPECT_TRUE(battle->isGameEnd());
+        EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
+        EXPECT_EQ(TopAs<dlg_lose>(), nullptr);
+    }
+}
+
+TEST_F(ResultFlowTest, ALevelThatUnlocksNothingShowsNoNotice) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    ASSERT_EQ(user().GetUserLevel(), 1);
+    auto flow = battle->ShowUnlockNoticesFlow();
+    Frames(2);
+    EXPECT_TRUE(battle->unlockNotices().empty());
+    EXPECT_FALSE(GameContext::Prefs().GetBool("BOSS_NEW"));
+    EXPECT_FALSE(GameContext::Prefs().GetBool("PVP_NEW"));
+    EXPECT_EQ(Top(), nullptr);
 }
 
 }  // namespace
