@@ -491,15 +491,15 @@ eng::Task<> BattleMain::StageClearRewardFlow(bool firstMapClear) {
     }
     stageInfo_ = next;
     user.UpdateLastStage(next->GetMapIndex().GetMap()->MapId, next->GetStage());
-    // The treasure result and the advance are kept: one save after the last change.
-    user.Save();
-
     auto* dialog = Open<dlg_clear>(kBlack | DialogOption::OUT_SIDE_TOUCH_NOT_CLOSE);
     dialog->SetData(clearCoin_.Get(), exp, handlers->cleared->GetTicketCost(),
                     next->GetTicketCost(), earlyTutorial);
     const int stageCount =
         static_cast<int>(handlers->cleared->GetMapIndex().GetStageGroups().size());
     if (IsLastStoryClear(map, stage, stageCount, maxStage)) dialog->HideNextButton();
+    // The treasure result, the advance and the stamina record the dialog's hearts read are
+    // kept: one save after the last change.
+    user.Save();
     handlers->dialog = eng::Ref<dlg_clear>(dialog);
     std::weak_ptr<ClearDialogHandlers> weak = handlers;
     resultSubscriptions_.push_back(dialog->OnClickRewardDouble().Subscribe([weak](eng::rx::Unit) {

@@ -27,6 +27,7 @@
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "dialogs/dlg_reward.h"
+#include "foundation/time/cooldown_manager.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -560,6 +561,26 @@ TEST_F(ResultFlowTest, PvpWinReportsItsValuesAndKeepsThePlayCount) {
 
 namespace Brevik::testing {
 namespace {
+
+TEST_F(ResultFlowTest, TheClearDialogsCloseIsHome) {
+    // The same press, the same road: the scene and the interstitial's turn.
+    std::vector<std::pair<std::vector<std::string>, bool>> outcomes;
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "home");
+        Restart();
+        scenes.clear();
+        data().SetLastStage(1, 6);
+        MakeBattle(BattleMode::NORMAL, 1, 4);
+        battle->GameClear();
+        auto* clear = AnswerUntil<dlg_clear>();
+        ASSERT_NE(clear, nullptr);
+        (close ? clear->CloseButton() : clear->HomeButton())->onClick().Invoke();
+        outcomes.emplace_back(
+            scenes, GameContext::Cooldowns().IsReady(GameDefine::CooldownKind::ADS_GAMECLEAR));
+    }
+    EXPECT_EQ(outcomes[0].first, std::vector<std::string>{"ScMain"});
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+}
 
 // ---- mends of the result flows ---------------------------------------------------------------
 
