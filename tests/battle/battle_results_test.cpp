@@ -686,3 +686,46 @@ TEST_F(ResultFlowTest, ALevelThatUnlocksNothingShowsNoNotice) {
 
 }  // namespace
 }  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+// Without the unlock constants' rows, each notice falls back on its unlock rule's level.
+TEST(UnlockNoticeDefaults, WithoutTheRowsTheRulesLevelsAnnounce) {
+    DataRun run({}, std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources");
+    GameSettings::Current().Use(
+        eng::Settings(nlohmann::json{{"docdb", {{"password", kMasterTestPassword}}}}));
+    nlohmann::json levels = nlohmann::json::array();
+    for (int level = 1; level <= 60; ++level)
+        levels.push_back({{"Level", level}, {"Exp", (level - 1) * 100}, {"MaxStamina", 10},
+                          {"LimitLevel", 30}, {"RewardId", 0}});
+    run.WriteDataFile("masterdb.db", {{"UserLevelMaster", levels}});
+    GameContext::MasterDatabase().Open();
+    GameContext::DialogManager().Init();
+    GameContext::UserDataManager().Init();
+    struct Case {
+        int level;
+        std::size_t notices;
+        bool bossBadge;
+    };
+    // Boss challenge and frozen at 5, recovery at 30, tornado at 50; nothing at 4.
+    const Case cases[] = {{4, 0, false}, {5, 2, true}, {30, 1, false}, {50, 1, false}};
+    int exp = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto& user = GameContext::UserDataManager();
+        user.AddExp((c.level - 1) * 100 - exp);
+        exp = (c.level - 1) * 100;
+        ASSERT_EQ(user.GetUserLevel(), c.level);
+        GameContext::Prefs().SetBool("BOSS_NEW", false);
+        auto* battle = eng::GameObject::Create("main_behaviour")->AddComponent<BattleMain>();
+        battle->ShowUnlockNoticesFlow().Forget();
+        EXPECT_EQ(battle->unlockNotices().size(), c.notices);
+        EXPECT_EQ(GameContext::Prefs().GetBool("BOSS_NEW"), c.bossBadge);
+        GameContext::DialogManager().CloseAll(false);
+        eng::Object::DestroyImmediate(battle->gameObject());
+    }
+}
+
+}  // namespace
+}  // namespace Brevik::testing
