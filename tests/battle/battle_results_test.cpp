@@ -582,6 +582,49 @@ TEST_F(ResultFlowTest, TheClearDialogsCloseIsHome) {
     EXPECT_EQ(outcomes[1], outcomes[0]);
 }
 
+TEST_F(ResultFlowTest, EachModesDefeatOpensItsDialogOnItsClock) {
+    struct Case {
+        const char* what;
+        BattleMode mode;
+        const char* dialog;
+        float realWait;  // seconds of real time before the dialog
+        bool gameOverMark;
+    };
+    const Case cases[] = {
+        {"stage", BattleMode::NORMAL, "dlg_lose", 1.5f, true},
+        {"boss", BattleMode::BOSS, "dlg_lose", 1.5f, false},
+        {"defence", BattleMode::DEFENCE, "dlg_lose", 1.5f, false},
+        {"pvp", BattleMode::PVP, "dlg_pvp_result", 0.0f, false},
+        {"dungeon", BattleMode::DUNGEON, "dlg_dungeon", 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        scenes.clear();
+        MakeBattle(c.mode, 1, 1);
+        GameContext::Prefs().SetBool("GAMEOVER", false);
+        // Under the speed-up the waits still count real time.
+        eng::Runtime::Current()->time().SetTimeScale(3.0f);
+        Frames(10);
+        battle->GameOver();
+        const float clock = battle->gameTime();
+        if (c.realWait > 0.0f) {
+            Seconds(c.realWait - 0.2f);
+            EXPECT_FALSE(GameContext::DialogManager().IsOpen(c.dialog)) << "too early";
+            Seconds(0.4f);
+        } else {
+            Frames(1);
+        }
+        EXPECT_TRUE(GameContext::DialogManager().IsOpen(c.dialog));
+        EXPECT_EQ(GameContext::DialogManager().IsOpen("dlg_lose"),
+                  std::string(c.dialog) == "dlg_lose");
+        EXPECT_EQ(GameContext::Prefs().GetBool("GAMEOVER"), c.gameOverMark);
+        EXPECT_FLOAT_EQ(battle->gameTime(), clock) << "the battle clock stopped at the defeat";
+        EXPECT_TRUE(StoredSaveIsCurrent()) << "the defeat's record is saved";
+        eng::Runtime::Current()->time().SetTimeScale(1.0f);
+    }
+}
+
 // ---- mends of the result flows ---------------------------------------------------------------
 
 TEST_F(ResultFlowTest, TheClearDialogSpendsTicketsOnlyForAMoveTheMoverTook) {
