@@ -15,10 +15,12 @@
 #include "dialogs/dlg_item_monster.h"
 #include "dialogs/dlg_levelup.h"
 #include "dialogs/dlg_monster_max_up.h"
+#include "dialogs/dlg_monster_skill_info.h"
 #include "dialogs/dlg_ok_big.h"
 #include "dialogs/dlg_pay_yesno.h"
 #include "dialogs/dlg_reward.h"
 #include "platform/log/log.h"
+#include "platform/skel/skel_types.h"
 #include "player/monster_save_entry.h"
 #include "player/saved_item_records.h"
 #include "player/user_data.h"
@@ -67,12 +69,22 @@ TEST_F(TemplatesBind, NoFieldMissesItsChild) {
         {"dlg_help",
          [](DialogRoad&) { Open<dlg_help>()->SetData(GameDefine::HelpKind::Monster, 0); }},
         {"dlg_credits", [](DialogRoad&) { Open<dlg_credits>()->SetData(); }},
+        {"dlg_monster_skill_info",
+         [](DialogRoad&) {
+             Open<dlg_monster_skill_info>()->SetData(OwnedMonster("mon_slime", 1, 0, 0),
+                                                     "sk_slime_bounce");
+         }},
+        {"dlg_monster_spine",
+         [](DialogRoad&) {
+             Open<dlg_monster_spine>()->SetData(OwnedMonster("mon_wolf", 1, 0, 0));
+         }},
     };
     Fresh({{"nick", "T"},
            {"gem", 3},
            {"inven", {{{"type", "CONSUME"}, {"id", 151}, {"count", 2}}}},
            {"monsters",
             {{{"uid", 1}, {"id", "mon_slime"}, {"level", 1}, {"ev_count", 0}, {"add_lv", 1}}}}});
+    eng::skel::RegisterTypes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         eng::log::TestSink sink;
