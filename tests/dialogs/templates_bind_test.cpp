@@ -18,6 +18,7 @@
 #include "dialogs/dlg_monster_skill_info.h"
 #include "dialogs/dlg_ok_big.h"
 #include "dialogs/dlg_pay_yesno.h"
+#include "dialogs/dlg_release_new.h"
 #include "dialogs/dlg_reward.h"
 #include "platform/log/log.h"
 #include "platform/skel/skel_types.h"
@@ -73,6 +74,10 @@ TEST_F(TemplatesBind, NoFieldMissesItsChild) {
          [](DialogRoad&) {
              Open<dlg_monster_skill_info>()->SetData(OwnedMonster("mon_slime", 1, 0, 0),
                                                      "sk_slime_bounce");
+         }},
+        {"dlg_release_new",
+         [](DialogRoad&) {
+             Open<dlg_release_new>()->SetData(GameContext::MasterDatabase().GetRandomBoxSoulList());
          }},
         {"dlg_monster_spine",
          [](DialogRoad&) {
