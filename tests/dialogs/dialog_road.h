@@ -15,6 +15,8 @@
 #include "app/save_dictionary.h"
 #include "battle/harness/battle_harness.h"
 #include "data/game_context.h"
+#include "data/game_settings.h"
+#include "data/local_database_file.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "foundation/sound/sound_player.h"
@@ -25,8 +27,10 @@
 #include "platform/audio/audio_types.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/docdb/database.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_driver.h"
@@ -55,11 +59,14 @@ class DialogRoad : public ::testing::Test {
     }
 
     // A run on the given save (an object of save keys).
-    void Fresh(const nlohmann::json& save = nlohmann::json{{"nick", "Tester"}}) {
+    // `dropConstant`: a CommonValueMaster key whose row this run's master data lacks.
+    void Fresh(const nlohmann::json& save = nlohmann::json{{"nick", "Tester"}},
+               const std::string& dropConstant = {}) {
         session.reset();
         BattleScenario scenario;
         scenario.frameLimit = 10;
         session = std::make_unique<BattleHarnessSession>(scenario, paths);
+        if (!dropConstant.empty()) WriteMasterDataWithout(dropConstant);
         Core::Dialog::UGUI::RegisterTypes();
         Util::RoutineHost::RegisterType();
         eng::input::Screen::Current().SetResolution(1920, 1080);
@@ -74,6 +81,27 @@ class DialogRoad : public ::testing::Test {
         Core::UiSound::SetPlayer(&GameContext::SoundPlayer());
         GameContext::DialogManager().Init();
         Frames(2);
+    }
+
+    // The sample master data in this run's data folder, less one constant's row.
+    void WriteMasterDataWithout(const std::string& key) {
+        const std::string password =
+            GameSettings::Current().settings().GetString("docdb.password", "");
+        const auto folder = session->runtime().application().persistentDataPath() /
+                            LocalDatabaseFile::kDataFolderName;
+        std::filesystem::create_directories(folder);
+        eng::docdb::Database from(paths.streamingAssets / "masterdb.db", password,
+                                  eng::docdb::OpenMode::ReadOnly);
+        eng::docdb::Database to(folder / "masterdb.db", password, eng::docdb::OpenMode::Create);
+        for (const auto& name : from.CollectionNames()) {
+            auto rows = from.Collection(name).FindAll();
+            if (name == "CommonValueMaster")
+                std::erase_if(rows,
+                              [&](const nlohmann::json& r) { return r.value("Key", "") == key; });
+            if (!rows.empty()) to.Collection(name).InsertMany(rows);
+        }
+        to.Dispose();
+        from.Dispose();
     }
 
     static Core::Dialog::UguiDialogManager& Dialogs() { return GameContext::DialogManager(); }

@@ -245,6 +245,24 @@ TEST_F(ItemDetail, AnItemWithoutItsRowIsNeitherUsedNorSold) {
     EXPECT_EQ(StoredSave(), before);
 }
 
+TEST_F(ItemDetail, WithoutTheCapsRowASoulAtFiftyIsKept) {
+    // Without the row the cap is the player data's own default: a monster at 50 gains
+    // nothing more, so the soul is not taken.
+    Fresh(Save(0, 1, 50), "MAX_ADD_LEVEL");
+    ASSERT_FALSE(GameContext::MasterDatabase()
+                     .GetCommonValueRow(GameDefine::CommonValueKey::MAX_ADD_LEVEL)
+                     .has_value());
+    auto* d = Open<dlg_item_monster>();
+    d->SetData(Item(kSlimeSoul, 1));
+    Frames(2);
+    Tap(d, "btn_use");
+    Answer(true);
+    EXPECT_EQ(TopOkText(), Text(TextKey::MAX_ADD_LEVEL));
+    Seconds(0.5f);
+    EXPECT_EQ(StoredCount(kSlimeSoul), 1) << "the soul is kept";
+    EXPECT_EQ(StoredAddLevel(), 50);
+}
+
 TEST(AddedLevelCap, OneDefaultForTheCheckAndTheClamp) {
     // Without a row the dialog's test and the player data's clamp read the same number.
     EXPECT_EQ(GameConstants::DefaultInt(GameDefine::CommonValueKey::MAX_ADD_LEVEL), 50);

@@ -2,6 +2,7 @@
 // openers do, binds each field to a child: the binder logs no missing one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "dialogs/dlg_ok_big.h"
 #include "dialogs/dlg_pay_yesno.h"
 #include "dialogs/dlg_release_new.h"
+#include "dialogs/dlg_rest_bonus.h"
 #include "dialogs/dlg_reward.h"
 #include "platform/log/log.h"
 #include "platform/skel/skel_types.h"
@@ -74,6 +76,11 @@ TEST_F(TemplatesBind, NoFieldMissesItsChild) {
          [](DialogRoad&) {
              Open<dlg_monster_skill_info>()->SetData(OwnedMonster("mon_slime", 1, 0, 0),
                                                      "sk_slime_bounce");
+         }},
+        {"dlg_rest_bonus",
+         [](DialogRoad&) {
+             Open<dlg_rest_bonus>()->SetData(
+                 std::chrono::duration_cast<Util::TickDuration>(std::chrono::minutes(90)), 1200);
          }},
         {"dlg_release_new",
          [](DialogRoad&) {
