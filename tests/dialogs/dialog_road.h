@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/routine_host.h"
 #include "app/save_dictionary.h"
@@ -59,14 +61,28 @@ class DialogRoad : public ::testing::Test {
     }
 
     // A run on the given save (an object of save keys).
+    // Changes the sample master data of a run: called with each collection's rows.
+    using MasterEdit =
+        std::function<void(const std::string& collection, std::vector<nlohmann::json>& rows)>;
+
     // `dropConstant`: a CommonValueMaster key whose row this run's master data lacks.
+    void Fresh(const nlohmann::json& save, const std::string& dropConstant) {
+        if (dropConstant.empty()) return Fresh(save);
+        Fresh(save, [dropConstant](const std::string& name, std::vector<nlohmann::json>& rows) {
+            if (name == "CommonValueMaster")
+                std::erase_if(rows, [&](const nlohmann::json& r) {
+                    return r.value("Key", "") == dropConstant;
+                });
+        });
+    }
     void Fresh(const nlohmann::json& save = nlohmann::json{{"nick", "Tester"}},
-               const std::string& dropConstant = {}) {
+               const MasterEdit& edit = {}, const MasterEdit& textEdit = {}) {
         session.reset();
         BattleScenario scenario;
         scenario.frameLimit = 10;
         session = std::make_unique<BattleHarnessSession>(scenario, paths);
-        if (!dropConstant.empty()) WriteMasterDataWithout(dropConstant);
+        if (edit) WriteDataFile("masterdb.db", edit);
+        if (textEdit) WriteDataFile("localize.db", textEdit);
         Core::Dialog::UGUI::RegisterTypes();
         Util::RoutineHost::RegisterType();
         eng::input::Screen::Current().SetResolution(1920, 1080);
@@ -83,21 +99,19 @@ class DialogRoad : public ::testing::Test {
         Frames(2);
     }
 
-    // The sample master data in this run's data folder, less one constant's row.
-    void WriteMasterDataWithout(const std::string& key) {
+    // A sample data file ("masterdb.db", "localize.db"), edited, in this run's data folder.
+    void WriteDataFile(const std::string& file, const MasterEdit& edit) {
         const std::string password =
             GameSettings::Current().settings().GetString("docdb.password", "");
         const auto folder = session->runtime().application().persistentDataPath() /
                             LocalDatabaseFile::kDataFolderName;
         std::filesystem::create_directories(folder);
-        eng::docdb::Database from(paths.streamingAssets / "masterdb.db", password,
+        eng::docdb::Database from(paths.streamingAssets / file, password,
                                   eng::docdb::OpenMode::ReadOnly);
-        eng::docdb::Database to(folder / "masterdb.db", password, eng::docdb::OpenMode::Create);
+        eng::docdb::Database to(folder / file, password, eng::docdb::OpenMode::Create);
         for (const auto& name : from.CollectionNames()) {
             auto rows = from.Collection(name).FindAll();
-            if (name == "CommonValueMaster")
-                std::erase_if(rows,
-                              [&](const nlohmann::json& r) { return r.value("Key", "") == key; });
+            edit(name, rows);
             if (!rows.empty()) to.Collection(name).InsertMany(rows);
         }
         to.Dispose();

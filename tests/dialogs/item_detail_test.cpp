@@ -13,6 +13,7 @@
 #include "dialogs/dlg_item_monster.h"
 #include "dialogs/dlg_monster_max_up.h"
 #include "platform/codec/format.h"
+#include "platform/log/log.h"
 #include "platform/rx/subscription.h"
 #include "player/player_equip_item.h"
 #include "player/saved_item_records.h"
@@ -261,6 +262,41 @@ TEST_F(ItemDetail, WithoutTheCapsRowASoulAtFiftyIsKept) {
     Seconds(0.5f);
     EXPECT_EQ(StoredCount(kSlimeSoul), 1) << "the soul is kept";
     EXPECT_EQ(StoredAddLevel(), 50);
+}
+
+TEST_F(ItemDetail, AConsumeTypeOfNoKnownKindIsNotUsed) {
+    // Read as the first kind it would ask to leave for a monster upgrade.
+    Fresh(Save(1, 0, 0), [](const std::string& name, std::vector<json>& rows) {
+        if (name != "ConsumeItem") return;
+        for (auto& r : rows)
+            if (r.value("itemId", 0) == kBoost) r["ConsumeType"] = "SPEED_UP_9X";
+    });
+    const std::string before = StoredSave();
+    eng::log::TestSink sink;
+    auto* d = Open<dlg_item_detail>();
+    d->SetData(Item(kBoost, 1), 0);
+    Frames(2);
+    Tap(d, "btn_root2/btn_use");
+    EXPECT_EQ(Top<DefaultYesNo>(), nullptr) << "no question to leave for an upgrade";
+    EXPECT_TRUE(sink.Contains("unknown type"));
+    EXPECT_TRUE(Dialogs().IsOpen("dlg_item_detail"));
+    EXPECT_EQ(StoredSave(), before);
+}
+
+TEST_F(ItemDetail, ASoulWithoutItsTextIsOfferedUnderTheDialogsTitle) {
+    Fresh(Save(0, 1, 0), {}, [](const std::string& name, std::vector<json>& rows) {
+        if (name == "L_Item")
+            std::erase_if(rows, [](const json& r) { return r.value("itemId", 0) == kSlimeSoul; });
+    });
+    auto* d = Open<dlg_item_monster>();
+    d->SetData(Item(kSlimeSoul, 1));
+    Frames(2);
+    Tap(d, "btn_sell");
+    auto* ask = Top<DefaultYesNo>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(TextAt(ask, "txt_desc"),
+              GameContext::LocalizeManager().FormatSystemText(
+                  TextKey::ASK_SELL, Text(TextKey::DLG_ITEM_MONSTER_TITLE)));
 }
 
 TEST(AddedLevelCap, OneDefaultForTheCheckAndTheClamp) {
