@@ -139,9 +139,8 @@ void dlg_item_monster::GiveLevel(int monsterIndex) {
         raised = user.AddMonsterExtraLevel(monsterIndex);
         if (!raised || raised->GetAddLevel() <= before) {
             // Nothing gained: the soul goes back before the one save.
-            if (auto* owned =
-                    user.GetUserData().FindInventoryItem(ItemKind::CONSUME, item->GetId()))
-                owned->Add(1);
+            if (auto* soul = user.GetUserData().FindInventoryItem(ItemKind::CONSUME, item->GetId()))
+                soul->Add(1);
             Log()->warn("dlg_item_monster: monster {} gained no level; the soul is kept",
                         monsterIndex);
             raised.reset();
