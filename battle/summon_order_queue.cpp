@@ -18,7 +18,16 @@ namespace Brevik {
 void GoSummonOrder::Init(SummonOrderQueue* queue, std::shared_ptr<SummonOrderSlot> slot) {
     queue_ = queue;
     slot_ = std::move(slot);
-    shownCount_ = slot_->GetCount();
+    // A token from the pool keeps nothing of its last order: a left-over timer start would
+    // ignore taps, a left-over arrival would hold it from ever being ready.
+    processing_ = false;
+    arrival_ = 0.0f;
+    pendingCountAnimations_ = 0;
+    countAnimation_ = 0.0f;
+    priority_ = 0;
+    boost_ = false;
+    fill_ = slot_ ? std::min(slot_->GetProgress(), 1.0f) : 0.0f;
+    shownCount_ = slot_ ? slot_->GetCount() : 0;
 }
 
 void GoSummonOrder::AddSummonCount() {
