@@ -318,7 +318,7 @@ TEST_F(RealBattleTest, EveryScenarioPlaysTheSameBattleTwiceAndMatchesItsCommitte
             << "a deliberate change rewrites tests/battle/expected_hashes.json with "
                "brevik-battle --write-expected";
         json other = scenario;
-        other["seed"] = scenario.at("seed").get<int>() + 1000;
+        other["seed"] = scenario.at("seed").get<int>() + 1001;
         EXPECT_NE(RunReal(other, c.file).hash, first.hash);
     }
     EXPECT_TRUE(ScratchEmpty());
