@@ -42,6 +42,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/pointer_event_data.h"
@@ -223,11 +224,15 @@ class SkillScene : public FieldScene {
 
 TEST_F(SkillScene, AButtonIsReadyHalfItsCooldownInAndHoldsBelowFullSpeed) {
     EXPECT_FLOAT_EQ(frozen->GetTime(), cooldown * 0.5f) << "half charged at the start";
+    auto* mainframe = Part<eng::ui::CanvasGroup>("MainCanvas/special_skill_root/btn_mainframe");
+    ASSERT_NE(mainframe, nullptr);
     Seconds(cooldown * 0.5f - 0.5f);
     EXPECT_FALSE(frozen->IsOn());
     EXPECT_FALSE(frozen->button()->interactable());
+    EXPECT_FLOAT_EQ(mainframe->alpha(), 0.5f);
     Seconds(1.0f);
     ASSERT_TRUE(frozen->IsOn());
+    EXPECT_FLOAT_EQ(mainframe->alpha(), 1.0f) << "bright while the frozen skill is ready";
     ASSERT_NE(frozen->glow(), nullptr);
     EXPECT_TRUE(frozen->glow()->activeSelf());
 

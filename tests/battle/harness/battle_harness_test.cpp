@@ -344,3 +344,20 @@ TEST_F(RealBattleTest, AScenarioSaveThatDoesNotReadIsAnErrorNamingTheField) {
 
 }  // namespace
 }  // namespace Brevik
+
+namespace Brevik {
+namespace {
+
+// The battle speed of a scenario is the base time scale once the battle is set up (the
+// speed widget's start-up, finding no item, sets it back to 1 first).
+TEST_F(RealBattleTest, TheScenariosBattleSpeedSurvivesTheSpeedWidget) {
+    json scenario = json::parse(ReadText(kScenarios / "story_1_1.json"));
+    const BattleRunResult normal = RunReal(scenario, "story_1_1");
+    scenario["battle_speed"] = 3;
+    const BattleRunResult fast = RunReal(scenario, "story_1_1");
+    ASSERT_EQ(fast.status, normal.status) << BattleHarness::FormatLine(fast);
+    EXPECT_LT(fast.frames * 2, normal.frames) << "three game seconds a real one";
+}
+
+}  // namespace
+}  // namespace Brevik
