@@ -336,12 +336,18 @@ TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
     EXPECT_EQ(t[2]->piriorityIndex(), 1);
     EXPECT_EQ(t[0]->piriorityIndex(), 2);
     EXPECT_EQ(t[1]->piriorityIndex(), 3);
+    ASSERT_NE(t[0]->piriority_root(), nullptr);
+    EXPECT_TRUE(t[0]->piriority_root()->activeSelf());
+    EXPECT_EQ(TextOf(t[0]->txt_piriority()), "2");
     t[2]->Tap();
     EXPECT_EQ(t[2]->piriorityIndex(), 0);
     EXPECT_EQ(t[0]->piriorityIndex(), 1);
     EXPECT_EQ(t[1]->piriorityIndex(), 2);
+    EXPECT_FALSE(t[2]->piriority_root()->activeSelf());
+    EXPECT_EQ(TextOf(t[0]->txt_piriority()), "1");
     // A starting timer drops the number and moves the others up.
-    t[0]->SummonProcess(0.01f, false);
+    t[0]->SummonProcess(0.01f, true);
+    EXPECT_TRUE(t[0]->fx_boost()->activeSelf()) << "a boosted timer shows its effect";
     EXPECT_EQ(t[0]->piriorityIndex(), 0);
     EXPECT_EQ(t[1]->piriorityIndex(), 1);
     t[0]->Tap();
@@ -359,6 +365,7 @@ TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
                                                   100.0f);
     t[0]->AddSummonCount();  // an arrival left over from its last order
     t[0]->Init(queue, slot);
+    EXPECT_FALSE(t[0]->fx_boost()->activeSelf());
     t[0]->Tap();
     EXPECT_EQ(t[0]->piriorityIndex(), queue->GetNextPriorityIndex() - 1);
     EXPECT_NE(t[0]->piriorityIndex(), 0);
