@@ -330,16 +330,19 @@ TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
     for (const auto& m : team) queue->AddOrder(m->GetMonsterIndex(), GameDefine::SummonOrigin::BoardStart);
     ASSERT_EQ(queue->TokenCount(), 3);
     GoSummonOrder* t[3] = {queue->Token(0), queue->Token(1), queue->Token(2)};
-    t[2]->Tap();
-    t[0]->Tap();
-    t[1]->Tap();
+    Frames(1);
+    for (int i : {2, 0, 1}) {
+        Tap(*t[i]->gameObject());
+        Frames(2);
+    }
     EXPECT_EQ(t[2]->piriorityIndex(), 1);
     EXPECT_EQ(t[0]->piriorityIndex(), 2);
     EXPECT_EQ(t[1]->piriorityIndex(), 3);
     ASSERT_NE(t[0]->piriority_root(), nullptr);
     EXPECT_TRUE(t[0]->piriority_root()->activeSelf());
     EXPECT_EQ(TextOf(t[0]->txt_piriority()), "2");
-    t[2]->Tap();
+    Tap(*t[2]->gameObject());
+    Frames(2);
     EXPECT_EQ(t[2]->piriorityIndex(), 0);
     EXPECT_EQ(t[0]->piriorityIndex(), 1);
     EXPECT_EQ(t[1]->piriorityIndex(), 2);
