@@ -27,6 +27,7 @@
 #include "battle_view/go_summon_order.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/merge_boost_manager.h"
+#include "battle_view/pnl_pause.h"
 #include "battle_view/special_skill_manager.h"
 #include "battle_view/touch_controller.h"
 #include "data/game_context.h"
@@ -269,6 +270,11 @@ TEST_F(SkillScene, TheAppPauseHoldsTheCooldowns) {
     EXPECT_FLOAT_EQ(frozen->GetTime(), before);
     GoAppWatcher::Current().NotifyPause(false);
     EXPECT_FALSE(frozen->IsPaused());
+    // The app pause left the pause panel open: play goes on once the player continues.
+    auto* pause = Part<pnl_pause>("MainCanvas/pnl_pause");
+    ASSERT_NE(pause, nullptr);
+    Seconds(0.3f);
+    Tap(*pause->ContinueButton()->gameObject());
     Seconds(1.0f);
     EXPECT_GT(frozen->GetTime(), before);
 }
