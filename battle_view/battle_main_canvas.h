@@ -4,7 +4,11 @@
 // panel and the board lock. ShowPause publishes the pause request (the pause panel listens);
 // SetModeSetting keeps the mode (the stage text is shown only in stage battles);
 // StageReset brings the screen back for a new stage in the same scene.
+#include <string>
+#include <string_view>
+
 #include "battle/battle_define.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/routine/mono_behaviour.h"
@@ -19,6 +23,8 @@ class Text;
 }  // namespace eng::ui
 
 namespace Brevik {
+
+class GoDamageText;
 
 class BattleMainCanvas : public eng::MonoBehaviour {
   public:
@@ -42,8 +48,23 @@ class BattleMainCanvas : public eng::MonoBehaviour {
     bool IsPauseInteractable() const { return pauseInteractable_; }
     eng::ui::Button* btn_pause_() const { return btn_pause.get(); }
 
+    // Floating texts and the coin counter's world point (battle_main_canvas_texts.cpp).
+    static BattleMainCanvas* Find();
+    void SpawnDamageText(bool isPlayer, int damage, eng::Vector3 world, eng::Color colour,
+                         bool critical, bool spread);
+    void SpawnDamageText(bool isPlayer, std::string_view text, eng::Vector3 world,
+                         eng::Color colour, bool critical, bool spread);
+    void SpawnHealText(bool isPlayer, int amount, eng::Vector3 world);
+    void OnDespawndDamageText(GoDamageText& text);
+    eng::Vector3 GetPosGoldByWorld() const;
+    int playerTextCount = 0;
+    int enemyTextCount = 0;
+
   private:
     void BindParts();
+    GoDamageText* TakeDamageText(eng::Vector3 world);
+    void ResetTextCounters();
+    std::string textScratch_;
 
     eng::Ref<eng::ui::Button> btn_pause;
     eng::Ref<eng::ui::Text> stageText;

@@ -1,0 +1,130 @@
+// The battle screen's floating texts: spawning from the pool, the per-side live counts
+// that fan simultaneous texts out, and the world point under the coin counter.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "battle_view/battle_main_canvas.h"
+#include "battle_view/go_damage_text.h"
+#include "data/game_context.h"
+#include "foundation/resources/game_resource_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/runtime/runtime.h"
+
+namespace Brevik {
+
+namespace {
+
+constexpr const char* kTextTemplate = "Battle/GoDamageText";
+constexpr const char* kCriticalPrefix = "Critical\n";
+
+// The run's battle screen, found once and kept weakly; a failed search is not repeated
+// within the frame (hits without a screen stay cheap).
+struct CanvasLookup {
+    eng::Ref<BattleMainCanvas> canvas;
+    std::int64_t missedFrame = -1;
+};
+
+// The UI camera draws the screen; without one (headless set-ups) world points are used.
+eng::camera::Camera* UiCamera() {
+    eng::GameObject* go = eng::GameObject::Find("UICamera");
+    return go ? go->GetComponent<eng::camera::Camera>() : nullptr;
+}
+
+// A world point of the battle view as a world point of the UI camera.
+eng::Vector3 ToUiWorld(eng::Vector3 world) {
+    eng::camera::Camera* main = eng::camera::Camera::main();
+    eng::camera::Camera* ui = UiCamera();
+    if (!main || !ui || main == ui) return world;
+    return ui->ViewportToWorldPoint(main->WorldToViewportPoint(world));
+}
+
+}  // namespace
+
+BattleMainCanvas* BattleMainCanvas::Find() {
+    eng::Runtime* rt = eng::Runtime::Current();
+    if (!rt) return nullptr;
+    auto& lookup = rt->Service<CanvasLookup>();
+    if (BattleMainCanvas* c = lookup.canvas.get()) return c;
+    const std::int64_t frame = rt->time().frameCount();
+    if (lookup.missedFrame == frame) return nullptr;
+    auto* found = eng::Object::FindObjectOfType<BattleMainCanvas>();
+    if (!found) {
+        lookup.missedFrame = frame;
+        return nullptr;
+    }
+    lookup.canvas = eng::Ref<BattleMainCanvas>(found);
+    return found;
+}
+
+GoDamageText* BattleMainCanvas::TakeDamageText(eng::Vector3 world) {
+    GoDamageText::RegisterType();
+    eng::GameObject* world_ui = eng::GameObject::Find("world_ui");
+    eng::GameObject* go = GameContext::ResourceManager().Spawn(
+        kTextTemplate, world_ui ? world_ui->transform() : transform());
+    if (!go) return nullptr;
+    go->transform()->SetPosition(ToUiWorld(world));
+    auto* text = go->GetComponent<GoDamageText>();
+    return text ? text : go->AddComponent<GoDamageText>();
+}
+
+void BattleMainCanvas::SpawnDamageText(bool isPlayer, int damage, eng::Vector3 world,
+                                       eng::Color colour, bool critical, bool spread) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, damage).ptr;
+    SpawnDamageText(isPlayer, std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                    world, colour, critical, spread);
+}
+
+void BattleMainCanvas::SpawnDamageText(bool isPlayer, std::string_view text, eng::Vector3 world,
+                                       eng::Color colour, bool critical, bool spread) {
+    GoDamageText* t = TakeDamageText(world);
+    if (!t) return;
+    int& count = isPlayer ? playerTextCount : enemyTextCount;
+    ++count;
+    t->SetCounted(true);
+    if (critical) {
+        // Kept in a member so a steady stream of criticals reuses its storage.
+        textScratch_.assign(kCriticalPrefix);
+        textScratch_.append(text);
+        t->Init(textScratch_, colour, count, isPlayer, true, spread);
+    } else {
+        t->Init(text, colour, count, isPlayer, false, spread);
+    }
+}
+
+void BattleMainCanvas::SpawnHealText(bool isPlayer, int amount, eng::Vector3 world) {
+    GoDamageText* t = TakeDamageText(world);
+    if (!t) return;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
+    t->SetCounted(false);
+    t->Init(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+            eng::Color(0, 1, 0, 1), 0, isPlayer, false, true);
+}
+
+void BattleMainCanvas::OnDespawndDamageText(GoDamageText& text) {
+    // Heal texts never raised a count, so their return lowers none.
+    if (!text.counted()) return;
+    text.SetCounted(false);
+    int& count = text.isPlayer() ? playerTextCount : enemyTextCount;
+    count = std::max(count - 1, 0);
+}
+
+void BattleMainCanvas::ResetTextCounters() {
+    playerTextCount = 0;
+    enemyTextCount = 0;
+}
+
+eng::Vector3 BattleMainCanvas::GetPosGoldByWorld() const {
+    eng::Transform* gold = transform()->Find("goldTrm");
+    const eng::Vector3 p = gold ? gold->position() : transform()->position();
+    eng::camera::Camera* ui = UiCamera();
+    eng::camera::Camera* main = eng::camera::Camera::main();
+    if (!main || !ui || main == ui) return p;
+    return main->ViewportToWorldPoint(ui->WorldToViewportPoint(p));
+}
+
+}  // namespace Brevik
