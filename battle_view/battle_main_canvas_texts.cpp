@@ -20,17 +20,51 @@ namespace {
 constexpr const char* kTextTemplate = "Battle/GoDamageText";
 constexpr const char* kCriticalPrefix = "Critical\n";
 
-// The run's battle screen, found once and kept weakly; a failed search is not repeated
-// within the frame (hits without a screen stay cheap).
+// The run's battle screen, its text layer and the UI camera, found once and kept weakly;
+// a failed search is not repeated within the frame (hits stay cheap in a full scene).
 struct CanvasLookup {
     eng::Ref<BattleMainCanvas> canvas;
     std::int64_t missedFrame = -1;
+    eng::Ref<eng::GameObject> worldUi;
+    std::int64_t worldUiMissed = -1;
+    eng::Ref<eng::camera::Camera> uiCamera;
+    std::int64_t uiCameraMissed = -1;
 };
+
+template <class T, class Find>
+T* Cached(eng::Ref<T>& ref, std::int64_t& missed, Find find) {
+    if (T* t = ref.get()) return t;
+    eng::Runtime* rt = eng::Runtime::Current();
+    const std::int64_t frame = rt ? rt->time().frameCount() : 0;
+    if (missed == frame) return nullptr;
+    T* found = find();
+    if (!found) {
+        missed = frame;
+        return nullptr;
+    }
+    ref = eng::Ref<T>(found);
+    return found;
+}
+
+CanvasLookup* Lookup() {
+    eng::Runtime* rt = eng::Runtime::Current();
+    return rt ? &rt->Service<CanvasLookup>() : nullptr;
+}
 
 // The UI camera draws the screen; without one (headless set-ups) world points are used.
 eng::camera::Camera* UiCamera() {
-    eng::GameObject* go = eng::GameObject::Find("UICamera");
-    return go ? go->GetComponent<eng::camera::Camera>() : nullptr;
+    CanvasLookup* l = Lookup();
+    if (!l) return nullptr;
+    return Cached(l->uiCamera, l->uiCameraMissed, [] {
+        eng::GameObject* go = eng::GameObject::Find("UICamera");
+        return go ? go->GetComponent<eng::camera::Camera>() : nullptr;
+    });
+}
+
+eng::GameObject* WorldUi() {
+    CanvasLookup* l = Lookup();
+    if (!l) return nullptr;
+    return Cached(l->worldUi, l->worldUiMissed, [] { return eng::GameObject::Find("world_ui"); });
 }
 
 // A world point of the battle view as a world point of the UI camera.
@@ -44,24 +78,15 @@ eng::Vector3 ToUiWorld(eng::Vector3 world) {
 }  // namespace
 
 BattleMainCanvas* BattleMainCanvas::Find() {
-    eng::Runtime* rt = eng::Runtime::Current();
-    if (!rt) return nullptr;
-    auto& lookup = rt->Service<CanvasLookup>();
-    if (BattleMainCanvas* c = lookup.canvas.get()) return c;
-    const std::int64_t frame = rt->time().frameCount();
-    if (lookup.missedFrame == frame) return nullptr;
-    auto* found = eng::Object::FindObjectOfType<BattleMainCanvas>();
-    if (!found) {
-        lookup.missedFrame = frame;
-        return nullptr;
-    }
-    lookup.canvas = eng::Ref<BattleMainCanvas>(found);
-    return found;
+    CanvasLookup* l = Lookup();
+    if (!l) return nullptr;
+    return Cached(l->canvas, l->missedFrame,
+                  [] { return eng::Object::FindObjectOfType<BattleMainCanvas>(); });
 }
 
 GoDamageText* BattleMainCanvas::TakeDamageText(eng::Vector3 world) {
     GoDamageText::RegisterType();
-    eng::GameObject* world_ui = eng::GameObject::Find("world_ui");
+    eng::GameObject* world_ui = WorldUi();
     eng::GameObject* go = GameContext::ResourceManager().Spawn(
         kTextTemplate, world_ui ? world_ui->transform() : transform());
     if (!go) return nullptr;

@@ -53,35 +53,40 @@ void GoDamageText::Init(std::string_view text, eng::Color colour, int stackOrder
     PlayMotion(critical, spread);
 }
 
+void GoDamageText::KillTweens() {
+    for (auto& tween : tweens_) {
+        tween.Kill();
+        tween = {};
+    }
+}
+
 void GoDamageText::PlayMotion(bool critical, bool spread) {
     using eng::tween::Ease;
     eng::Transform* t = transform();
-    eng::tween::DOTween::Kill(*t);
-    if (auto* label = text_.get()) eng::tween::DOTween::Kill(*label);
+    KillTweens();
     stackOrder_ %= kStackCycle;
     const float dx = spread ? Lean(stackOrder_) : 0.0f;
     direction_ = eng::Vector3(dx, 1.0f, 0.0f);
     distance_ = critical ? 150.0f : 120.0f;
-    eng::tween::DOLocalMove(*t, t->localPosition() + direction_ * distance_, 0.5f)
-        .SetEase(Ease::OutSine)
-        .SetTarget(*t);
+    tweens_[0] = eng::tween::DOLocalMove(*t, t->localPosition() + direction_ * distance_, 0.5f)
+                     .SetEase(Ease::OutSine);
     t->SetLocalEulerAngles({0, 0, 0});
     const float angle = std::atan2(-dx, 1.0f) * eng::Mathf::Rad2Deg;
-    eng::tween::DOLocalRotate(*t, {0, 0, angle}, 0.5f).SetEase(Ease::InSine).SetTarget(*t);
+    tweens_[1] = eng::tween::DOLocalRotate(*t, {0, 0, angle}, 0.5f).SetEase(Ease::InSine);
     t->SetLocalScale({0.5f, 0.5f, 0.5f});
-    eng::Ref<eng::Transform> self(t);
-    eng::tween::DOScale(*t, critical ? 1.7f : 1.25f, critical ? 0.1f : 0.2f)
-        .SetEase(Ease::OutBack)
-        .SetTarget(*t)
-        .OnComplete([self] {
-            if (eng::Transform* tr = self.get())
-                eng::tween::DOScale(*tr, 0.5f, 0.3f).SetDelay(0.2f).SetTarget(*tr);
-        });
+    eng::Ref<GoDamageText> self(this);
+    tweens_[2] = eng::tween::DOScale(*t, critical ? 1.7f : 1.25f, critical ? 0.1f : 0.2f)
+                     .SetEase(Ease::OutBack)
+                     .OnComplete([self] {
+                         if (GoDamageText* text = self.get())
+                             text->tweens_[3] =
+                                 eng::tween::DOScale(*text->transform(), 0.5f, 0.3f).SetDelay(0.2f);
+                     });
     if (auto* label = text_.get()) {
         eng::Color c = label->color();
         c.a = 1.0f;
         label->SetColor(c);
-        eng::tween::DOFade(*label, 0.0f, 0.3f).SetDelay(0.5f).SetTarget(*label);
+        tweens_[4] = eng::tween::DOFade(*label, 0.0f, 0.3f).SetDelay(0.5f);
     }
     age_ = 0.0f;
     live_ = true;
@@ -94,8 +99,7 @@ void GoDamageText::Update() {
     age_ += rt->time().deltaTime();
     if (age_ < kLifeSeconds) return;
     live_ = false;
-    eng::tween::DOTween::Kill(*transform());
-    if (auto* label = text_.get()) eng::tween::DOTween::Kill(*label);
+    KillTweens();
     GameContext::ResourceManager().Despawn(gameObject());
     if (BattleMainCanvas* canvas = BattleMainCanvas::Find()) canvas->OnDespawndDamageText(*this);
 }

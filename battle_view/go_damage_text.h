@@ -10,6 +10,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/tween/tween_handle.h"
 
 namespace eng::ui {
 class Outline;
@@ -48,6 +49,8 @@ class GoDamageText : public eng::Behaviour {
   private:
     void Bind();
     void PlayMotion(bool critical, bool spread);
+    // Its own tweens, killed by handle (a kill by target would scan every tween).
+    void KillTweens();
 
     eng::Ref<eng::ui::Text> text_;
     eng::Ref<eng::ui::Outline> outline_;
@@ -59,6 +62,7 @@ class GoDamageText : public eng::Behaviour {
     float age_ = 0.0f;
     eng::Vector3 direction_{0, 1, 0};
     float distance_ = 0.0f;
+    eng::tween::Tween tweens_[5];
 };
 
 }  // namespace Brevik
