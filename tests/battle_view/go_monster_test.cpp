@@ -423,6 +423,7 @@ struct TinyArt {
                    TinySkeleton(0.9f, key(0.2f, "evt_ready") + "," + key(0.4f, "evt_se1")));
         root.Write("Skeleton/mon_paladin.skel.json", TinySkeleton(1.2f, key(0.6f, "evt_skill")));
         root.Write("Skeleton/mon_archer.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
+        root.Write("Skeleton/mon_golem.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
     }
     ArtFolder root;
 };
@@ -550,6 +551,23 @@ TEST_F(ActorStrikes, ABlowGoesToTheNewFrontWhenTheOldOneDiedMeanwhile) {
     const int hp = behind->CurHp();
     Run(0.5f);
     EXPECT_LT(behind->CurHp(), hp);
+}
+
+TEST_F(ActorStrikes, ATowerKilledWhileCarriedStillEndsTheBattleAfterItsDeath) {
+    GoMonster* tower = enemy->GetLeaderMonster();
+    ASSERT_NE(tower->character(), nullptr);
+    auto* tornado = eng::GameObject::Create("tornado")->AddComponent<GoTornado>();
+    tower->SetTornadoAttach(tornado);
+    tower->Damaged(RangeType::MELEE, DamageType::DEFAULT, 100 * tower->MaxHP(), false);
+    ASSERT_TRUE(tower->IsDie());
+    tower->SetTornadoDettach();  // released while "death" plays: no stun replaces it
+    EXPECT_FALSE(tower->IsStun());
+    EXPECT_FALSE(battle->isGameEnd()) << "a tower reports after its death animation";
+    Run(0.4f);
+    EXPECT_FALSE(battle->isGameEnd());
+    Run(0.5f);
+    EXPECT_TRUE(battle->isGameEnd());
+    EXPECT_EQ(enemy->towerDestroyedCalls, 1);
 }
 
 TEST_F(ActorStrikes, ADeadActorTakesNoStunKnockbackOrTornado) {
