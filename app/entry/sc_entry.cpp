@@ -561,9 +561,10 @@ struct ScEntry::Boot {
 
         self->report->status = Status::Succeeded;
         Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
-        if (!GameContext::SceneMover().MoveSceneWithFade(kTitleSceneName,
+        const std::string next = NextSceneName();
+        if (!GameContext::SceneMover().MoveSceneWithFade(next,
                                                          std::any(GameDefine::BattleMode::NORMAL)))
-            Log()->warn("the change to {} was refused", kTitleSceneName);
+            Log()->warn("the change to {} was refused", next);
     }
 };
 
