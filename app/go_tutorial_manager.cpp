@@ -401,7 +401,7 @@ eng::Routine GoTutorialManager::WaitSoulsRoutine(int souls, std::uint64_t run) {
 }
 
 void GoTutorialManager::AskSkip() {
-    HideCameraLater();
+    HideCameraNow();  // the question takes the taps
     eng::Ref<GoTutorialManager> self(this);
     const std::uint64_t run = runSerial;
     GameContext::DialogManager().ShowYesNo(GameDefine::TextKey::ASK_TUTORIAL_SKIP,

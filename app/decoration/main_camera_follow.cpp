@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/smooth_damp.h"
+
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -32,8 +34,8 @@ void MainCameraFollow::FixedUpdate() {
     const eng::Vector3 own = transform()->position();
     const eng::Vector3 destination{x + xOffset, own.y, own.z};
     const float dt = eng::Runtime::Current()->time().fixedDeltaTime();
-    transform()->SetPosition(eng::Vector3::SmoothDamp(own, destination, velocity, smoothTime,
-                                                      std::numeric_limits<float>::infinity(), dt));
+    transform()->SetPosition(eng::SmoothDamp(own, destination, velocity, smoothTime,
+                                             std::numeric_limits<float>::infinity(), dt));
 }
 
 }  // namespace Brevik
