@@ -187,19 +187,25 @@ TEST_F(BrevikExecutable, TheSceneOptionEndsTheBootInThatSceneOrRefusesAnUnknownO
     testing::WriteBytes(script,
                         "wait-scene ScSample 30\n"
                         "wait-dialog DefaultYesNo 5\n"
-                        "tap UguiDialogRoot/Canvas/DefaultYesNo/button_no\n"
+                        "tap button_no\n"
                         "wait-closed DefaultYesNo 5\n"
-                        "tap ScSample/panel/nextbutton\n"
+                        "wait 0.5\n"
+                        "tap nextbutton\n"
                         "wait 1\n"
-                        "tap ScSample/SampleNextPanel/backbutton\n"
+                        "tap backbutton\n"
+                        "wait 1\n"
+                        "tap nextbutton\n"
                         "wait 1\n"
                         "quit\n");
     const Result run = RunCommand("--scene ScSample --script '" + script.string() +
                                   "' --data-dir '" + (dir_ / "sample").string() + "'");
     fs::remove(script);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.Lines("wait-scene ScTitle").empty()) << run.output;
+    EXPECT_TRUE(run.Lines("ScTitle _CoLoad").empty()) << "no title on the way";
     EXPECT_TRUE(run.Lines("[error]").empty()) << run.output;
+    // The two panels hand over to each other by their buttons, back and forth.
+    EXPECT_EQ(run.Lines("reaches nextbutton").size(), 2u) << run.output;
+    EXPECT_EQ(run.Lines("reaches backbutton").size(), 1u) << run.output;
 
     const Result unknown =
         RunCommand("--scene ScNowhere --frames 5 --fast --data-dir '" + (dir_ / "x").string() + "'");
