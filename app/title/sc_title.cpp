@@ -143,8 +143,10 @@ eng::Routine ScTitle::TitleRoutine() {
         eng::Transform* bgRoot = world_root->Find("bg_root");
         auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(path);
         if (tpl && bgRoot) {
-            if (eng::GameObject* bg = tpl->Instantiate(bgRoot))
+            if (eng::GameObject* bg = tpl->Instantiate(bgRoot)) {
                 bg->transform()->SetLocalPosition({0, 0, 0});
+                if (!bg->GetComponent<GoBackground>()) bg->AddComponent<GoBackground>();
+            }
         } else {
             Log()->warn("no background {}", path);
         }

@@ -13,7 +13,9 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/app_uid.h"
 #include "app/entry/sc_entry.h"
 #include "app/scene_table.h"
 #include "app/title/go_title_monster.h"
@@ -23,7 +25,10 @@
 #include "data/prefs_store.h"
 #include "foundation/util/game_services.h"
 #include "foundation/ui/scene_mover.h"
+#include "net/cloud_backend.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "platform/cloud/local_backend.h"
+#include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/input/screen.h"
@@ -172,6 +177,57 @@ TEST(ScTitle, ANewPlayersFourTitleMonstersComeFromRowsOneToSevenAtLevelOne) {
         EXPECT_GE(index, 1);
         EXPECT_LE(index, 7);
         EXPECT_EQ(m->GetLevel(), 1);
+    }
+}
+
+TEST(ScTitle, ALinkToAnotherIdIsSettledByTheAnswersAndItsSaveAppliedBeforeItsId) {
+    struct Case {
+        const char* name;
+        bool savePresent;
+        std::vector<const char*> taps;  // the answers, one box after the other
+        bool adopted;                   // the device takes the linked id and save
+        int check;
+        bool linkIsOurs;
+    };
+    const Case cases[] = {
+        {"YesWithASave", true, {"button_yes", "button_ok"}, true, 1, false},
+        {"YesWithoutASave", false, {"button_yes"}, false, 0, false},
+        {"NoThenYesLinksThisDevice", true, {"button_no", "button_yes"}, false, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        auto* backend =
+            dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+        ASSERT_NE(backend, nullptr);
+        const std::string own = AppUid::Get();
+        const std::string other = AppUid::Generate();
+        backend->AdminSet("gamecenter_key/local-player",
+                          {{"gamecenter", "local-player"}, {"uid", other}});
+        if (c.savePresent) {
+            auto form = eng::codec::ToJson(GameContext::UserDataManager().GetUserData().GetDto());
+            form["nick"] = "Linked";
+            backend->AdminSet("userinfo/" + other, form);
+        }
+        run.TapStart();
+        for (const char* answer : c.taps) {
+            for (int i = 0; i < 600 && !eng::GameObject::Find(answer); ++i) run.Frame(true);
+            ASSERT_NE(eng::GameObject::Find(answer), nullptr) << answer;
+            run.Seconds(0.3f);
+            eng::ui::PointerDriver::ForCurrent().Tap(*eng::GameObject::Find(answer));
+            eng::ui::DrainInput(*run.runtime);
+        }
+        run.Seconds(2);
+        EXPECT_EQ(AppUid::Get(), c.adopted ? other : own);
+        EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetNick() == "Linked", c.adopted);
+        EXPECT_EQ(GameContext::Prefs().GetInt(ScTitle::GAMECENTER_CHECK_KEY, 0), c.check);
+        const auto link = backend->AdminGet("gamecenter_key/local-player");
+        EXPECT_EQ(link.value("uid", std::string()), c.linkIsOurs ? own : other);
+        if (!c.adopted && !c.linkIsOurs) {
+            EXPECT_TRUE(GameContext::DialogManager().IsOpen("DefaultOk")) << "says it found none";
+        }
     }
 }
 
