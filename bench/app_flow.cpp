@@ -15,6 +15,7 @@
 
 #include "app/entry/sc_entry.h"
 #include "app/go_tutorial_manager.h"
+#include "data/game_define.h"
 #include "app/title/sc_title.h"
 #include "bench/boot_support.h"
 #include "app/scene_table.h"
@@ -180,7 +181,7 @@ void BM_TitleFrame(benchmark::State& state) {
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_TutorialGroupOnTheTitle(benchmark::State& state) {
-    using Kind = Brevik::GameDefine::TutorialStepKind;
+    using Kind = GameDefine::TutorialStepKind;
     eng::log::SetLevel(eng::log::Level::Warn);
     const fs::path folder = Scratch("tutorial");
     {
@@ -198,7 +199,14 @@ void BM_TutorialGroupOnTheTitle(benchmark::State& state) {
                 steps.emplace_back(Kind::WAIT_SCENE_MOVE, "ScTitle", std::nullopt);
             }
             auto* runner = Brevik::GameContext::Tutorial().GetTutorialManager();
-            runtime->Tick(1.0f / 60);
+            for (int i = 0; i < 60; ++i) runtime->Tick(1.0f / 60);  // the change's cover goes
+            {
+                // One group first: what the first run makes once is not counted as growth.
+                bool warm = false;
+                runner->TutorialStart(900, steps, [&warm](bool) { warm = true; });
+                for (int i = 0; i < 100000 && !warm; ++i) runtime->Tick(1.0f / 60);
+                for (int i = 0; i < 30; ++i) runtime->Tick(1.0f / 60);
+            }
             const std::size_t before = LiveObjects();
             long long frames = 0;
             int groups = 0;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -17,6 +18,7 @@
 
 #include "app/app_uid.h"
 #include "app/entry/sc_entry.h"
+#include "app/network_loading_indicator.h"
 #include "app/scene_table.h"
 #include "app/title/go_title_monster.h"
 #include "data/game_context.h"
@@ -24,6 +26,7 @@
 #include "data/master_database_fixture.h"
 #include "data/prefs_store.h"
 #include "foundation/util/game_services.h"
+#include "foundation/time/time_scale_control.h"
 #include "foundation/ui/scene_mover.h"
 #include "net/cloud_backend.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -31,6 +34,7 @@
 #include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/log/log.h"
 #include "platform/runtime/application.h"
@@ -228,6 +232,32 @@ TEST(ScTitle, ALinkToAnotherIdIsSettledByTheAnswersAndItsSaveAppliedBeforeItsId)
         if (!c.adopted && !c.linkIsOurs) {
             EXPECT_TRUE(GameContext::DialogManager().IsOpen("DefaultOk")) << "says it found none";
         }
+    }
+}
+
+TEST(ScTitle, TheBackKeyAsksToQuitOnlyWithNoDialogNoOverlayAndFullTime) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"NothingElse", {}, true},
+        {"ADialogOpen", [] { GameContext::DialogManager().ShowOk(std::string_view("hi")); }, false},
+        {"TheOverlay", [] { GameContext::NetworkLoading().Show(); }, false},
+        {"SlowTime", [] { Util::TimeScaleControl::SetRequest("test", 0.5f); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        if (c.before) c.before();
+        run.Frame();
+        eng::input::Input::Current().queue().PushKeyPress(eng::input::KeyCode::Escape);
+        for (int i = 0; i < 4; ++i) run.Frame();
+        EXPECT_EQ(GameContext::DialogManager().IsOpen("DefaultYesNo"), c.asks);
+        EXPECT_TRUE(GameContext::DialogManager().BackKeyEnabled()) << "handed back a frame later";
     }
 }
 
