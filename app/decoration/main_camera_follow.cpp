@@ -2,10 +2,9 @@
 
 #include <limits>
 
-#include "platform/core/smooth_damp.h"
-
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/smooth_damp.h"
 #include "platform/core/transform.h"
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"

@@ -156,7 +156,8 @@ eng::Routine ScTitle::TitleRoutine() {
     co_await eng::NextFrame();
     if (!self) co_return;
 
-    Util::UiUtil::SetText(txt_version.get(), "V" + eng::Runtime::Current()->application().version());
+    Util::UiUtil::SetText(txt_version.get(),
+                          "V" + eng::Runtime::Current()->application().version());
     Util::UiUtil::SetText(txt_touch.get(), TextKey::LOADING);
     if (startbutton) startbutton->SetInteractable(false);
     Util::UiUtil::SetOnClick(startbutton.get(), [self] {
@@ -194,9 +195,8 @@ void ScTitle::TellKeptAside() {
     const auto& report = GameContext::UserDataManager().GetLoadReport();
     if (!report.keptAside) return;
     // The player's old save could not be read: say where it was kept.
-    GameContext::DialogManager().ShowOk(
-        std::string_view("The saved game could not be read and was kept at " +
-                         report.keptAside->string()));
+    GameContext::DialogManager().ShowOk(std::string_view(
+        "The saved game could not be read and was kept at " + report.keptAside->string()));
 }
 
 eng::Routine ScTitle::SpawnTitleMonsters(std::vector<std::shared_ptr<OwnedMonster>> list) {
@@ -214,22 +214,20 @@ eng::Routine ScTitle::SpawnTitleMonsters(std::vector<std::shared_ptr<OwnedMonste
             co_await eng::WaitForSeconds(kSpawnSeconds);
             if (!self) co_return;
         }
-        SpawnOne(list[static_cast<std::size_t>(i)], i);
-        (void)minY;
-        if (auto m = spawned.empty() ? nullptr : spawned.back().get())
-            m->transform()->SetLocalPosition({minX + step * static_cast<float>(i), minY, 0});
+        SpawnOne(list[static_cast<std::size_t>(i)], {minX + step * static_cast<float>(i), minY, 0});
     }
 }
 
-void ScTitle::SpawnOne(const std::shared_ptr<OwnedMonster>& monster, int i) {
-    (void)i;
+void ScTitle::SpawnOne(const std::shared_ptr<OwnedMonster>& monster, eng::Vector3 at) {
     eng::GameObject* go = nullptr;
-    if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(GoTitleMonster::kTemplate))
+    if (auto tpl =
+            GameContext::AssetLoader().Load<eng::GameObjectTemplate>(GoTitleMonster::kTemplate))
         go = tpl->Instantiate(world_root.get());
     if (!go) {
         go = eng::GameObject::Create("GoTitleMonster");
         go->transform()->SetParent(world_root.get(), false);
     }
+    go->transform()->SetLocalPosition(at);
     auto* title = go->AddComponent<GoTitleMonster>();
     title->SetSeed(random());
     if (title->Init(monster)) spawned.emplace_back(title);
@@ -382,14 +380,14 @@ void ScTitle::OnPlatformSignIn(bool success) {
     data.GetUserData().SetAccount(platformId, services.GetUserName());
     eng::Ref<ScTitle> self(this);
     if (GameContext::Prefs().GetInt(GAMECENTER_CHECK_KEY, 0) == 0) {
-        GameContext::CloudBackend().LoadAccountLink(
-            platformId, [self](std::optional<AccountLink::DTO> link) {
-                if (!self) return;
-                if (link && !link->uid.empty())
-                    self->OnAccountLink(link->uid);
-                else
-                    self->OnAccountLink(std::nullopt);
-            });
+        GameContext::CloudBackend().LoadAccountLink(platformId,
+                                                    [self](std::optional<AccountLink::DTO> link) {
+                                                        if (!self) return;
+                                                        if (link && !link->uid.empty())
+                                                            self->OnAccountLink(link->uid);
+                                                        else
+                                                            self->OnAccountLink(std::nullopt);
+                                                    });
         return;
     }
     data.SaveToServerIfDue([self](UserDataManager::ServerSaveResult) {
@@ -472,22 +470,27 @@ void ScTitle::LoadLinkedSave(std::string linkedUid) {
                 GameContext::Prefs().SetInt(GAMECENTER_CHECK_KEY, 0);
                 GameContext::DialogManager().ShowOk(std::string_view(kNoSaveFound),
                                                     [self, linkedUid] {
-                                                        if (self) self->AskLoadServerData(linkedUid);
+                                                        if (self)
+                                                            self->AskLoadServerData(linkedUid);
                                                     },
                                                     {});
                 return;
             }
             // The save is this device's now: its id follows last.
-            AppUid::Set(linkedUid);
+            try {
+                AppUid::Set(linkedUid);
+            } catch (const std::exception& e) {
+                Log()->error("the linked id was not kept: {}", e.what());
+            }
             AnalyticsLogger::LogGameCenterLoad(true);
-            GameContext::DialogManager().ShowOk(
-                GameContext::LocalizeManager().GetSystemText(TextKey::GAMECENTER_DATA_LOAD_COMPLETE),
-                [self] {
-                    Util::TimeScaleControl::ClearRequests();
-                    if (self) self->GoMain("linked save loaded");
-                    GameContext::DialogManager().CloseAll(false);
-                },
-                {});
+            GameContext::DialogManager().ShowOk(GameContext::LocalizeManager().GetSystemText(
+                                                    TextKey::GAMECENTER_DATA_LOAD_COMPLETE),
+                                                [self] {
+                                                    Util::TimeScaleControl::ClearRequests();
+                                                    if (self) self->GoMain("linked save loaded");
+                                                    GameContext::DialogManager().CloseAll(false);
+                                                },
+                                                {});
         });
 }
 

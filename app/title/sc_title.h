@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/scene_roots.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/routine/routine.h"
@@ -89,7 +90,7 @@ class ScTitle final : public BaseSceneIgnoringArgument {
     eng::Routine SpawnTitleMonsters(std::vector<std::shared_ptr<OwnedMonster>> list);
     eng::Routine BackKeyWatcher();
     eng::Routine Watchdog(std::shared_ptr<Step> step, bool cloud);
-    void SpawnOne(const std::shared_ptr<OwnedMonster>& monster, int i);
+    void SpawnOne(const std::shared_ptr<OwnedMonster>& monster, eng::Vector3 at);
     void TellKeptAside();
     void StartFlow();
     void SignInCloud();

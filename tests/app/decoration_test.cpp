@@ -59,7 +59,10 @@ TEST(GoFPS, LabelsShowTheWindowClampedToNinetyNine) {
     const float s60 = 1.0f / 60;
     const Case cases[] = {
         {"FourFramesKeepTheInitialText", {s60, s60, s60, s60}, "-", "-", "-"},
-        {"At120AllShow99", {1 / 120.f, 1 / 120.f, 1 / 120.f, 1 / 120.f, 1 / 120.f}, "99", "99",
+        {"At120AllShow99",
+         {1 / 120.f, 1 / 120.f, 1 / 120.f, 1 / 120.f, 1 / 120.f},
+         "99",
+         "99",
          "99"},
         {"AQuarterSecondAmongSixty", {s60, s60, 0.25f, s60, s60}, "48", "60", "4"},
         {"AZeroSecondFrame", {s60, s60, 0.0f, s60, s60}, "99", "99", "60"},

@@ -36,8 +36,8 @@ namespace Brevik::testing {
 namespace {
 
 using Kind = GameDefine::TutorialStepKind;
-using Util::TimeScaleControl;
 using Dialogs::dlg_tutorial_talk;
+using Util::TimeScaleControl;
 
 TutorialStep Step(Kind kind, std::string param = {}, std::string message = "Hi") {
     return TutorialStep(kind, std::move(param), std::move(message));
@@ -191,8 +191,8 @@ TEST_F(TutorialTest, AButtonThatStartsASceneChangeIsFollowedHalfASecondAfterTheL
     Button("btn_go").GetComponent<eng::ui::Button>()->onClick().AddListener(
         [] { GameContext::SceneMover().MoveSceneWithFade("ScBattle", {}); });
     double loadedAt = -1;
-    auto sub = eng::SceneManager::Current().sceneLoaded().Subscribe(
-        [&](eng::Scene s, eng::LoadSceneMode) {
+    auto sub =
+        eng::SceneManager::Current().sceneLoaded().Subscribe([&](eng::Scene s, eng::LoadSceneMode) {
             if (s.name() == "ScBattle") loadedAt = Now();
         });
     Start({Step(Kind::BUTTON, "btn_go"), Step(Kind::WAIT_SCENE_MOVE, "ScBattle")});
@@ -400,8 +400,15 @@ TEST_F(TalkTest, CharactersNeverSplitASequence) {
         std::string text;
         std::size_t count;
     };
-    const Case cases[] = {{"", 0},      {"abc", 3},         {"한글", 2},       {"システム", 4},
-                          {"a😀b", 3},  {"\xE3\x81", 2},    {"\xFF" "a", 2}};
+    const Case cases[] = {{"", 0},
+                          {"abc", 3},
+                          {"한글", 2},
+                          {"システム", 4},
+                          {"a😀b", 3},
+                          {"\xE3\x81", 2},
+                          {"\xFF"
+                           "a",
+                           2}};
     for (const auto& c : cases) {
         const auto parts = dlg_tutorial_talk::Characters(c.text);
         EXPECT_EQ(parts.size(), c.count) << c.text;
