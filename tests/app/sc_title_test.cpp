@@ -326,5 +326,33 @@ TEST(ScTitle, ATitleMonsterWalksRightOnItsOwnLoopAndIdlesWithoutItsSkill) {
     EXPECT_FALSE(none->gameObject()->activeSelf());
 }
 
+TEST(ScTitle, ACloudSignInPastEightSecondsHasOneOutcomeAndItsLateAnswerOnlyLogs) {
+    Folder folder;
+    TitleRun run(folder.root());
+    ASSERT_TRUE(run.WaitReady());
+    auto* backend =
+        dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+    ASSERT_NE(backend, nullptr);
+    backend->Auth().SignOut();
+    eng::cloud::Fault hang;
+    hang.operation = eng::cloud::Operation::SignIn;
+    hang.action = eng::cloud::FaultAction::NeverAnswer;
+    backend->AddFault(hang);
+    int changes = 0;
+    auto sub = eng::SceneManager::Current().sceneLoaded().Subscribe(
+        [&](eng::Scene s, eng::LoadSceneMode) { changes += s.name() == "ScMain"; });
+    eng::log::TestSink sink;
+    run.TapStart();
+    for (int i = 0; i < 60 * 17; ++i) run.Frame(true);  // past the client's own limit too
+    int boxes = 0;
+    for (const auto& r : sink.Records())
+        boxes += r.message.find(ScTitle::kCloudError) != std::string::npos;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(run.Scene(), "ScMain");
+    EXPECT_TRUE(sink.Contains("answered after its step was settled"));
+    EXPECT_FALSE(GameContext::GameServices().IsSignedIn()) << "the late answer went no further";
+}
+
 }  // namespace
 }  // namespace Brevik::Scene
