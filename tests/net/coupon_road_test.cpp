@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/network_loading_indicator.h"
 #include "dialogs/dlg_network_error.h"
 #include "foundation/ui/ugui_dialogs.h"
 #include "net/ak_connection.h"
 #include "net/network_processer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/pointer_driver.h"
 #include "platform/ui/text.h"
 #include "service_fixture.h"
 #include "support/http_test_server.h"
@@ -117,7 +119,9 @@ TEST_F(CouponRoadTest, TheServiceAnswersEachCouponAndOnlyUnallowedCodesAreBoxed)
         EXPECT_EQ(reply->result, c.result);
         EXPECT_EQ(reply->gem, c.gem);
         EXPECT_EQ(!TopDialogName().empty(), c.boxed);
-        if (c.result == 102) EXPECT_EQ(TopOkText(), "INVALID_REQUEST_DATA");
+        if (c.result == 102) {
+            EXPECT_EQ(TopOkText(), "INVALID_REQUEST_DATA");
+        }
         CloseDialogs();
     }
     EXPECT_EQ(service_->uses().size(), 1u);
@@ -170,7 +174,6 @@ TEST_F(CouponRoadTest, RepliesTheServiceNeverGivesAreReadSafely) {
 
 TEST_F(CouponRoadTest, AFormPostsTheSetMembersOwnFirstAndEachListElement) {
     struct Record {
-        static constexpr std::string_view kTypeName = "Test.FormReq";
         std::optional<std::string> nullText;
         std::optional<std::vector<std::string>> nullList;
         std::vector<int> three = {1, 2, 3};
@@ -252,7 +255,7 @@ TEST_F(CouponRoadTest, TwoFailuresOpenTheDialogWhoseRetryRepeatsTheLatestSend) {
     const auto before = server.requestCount();
     auto* retry = dialog->basePanel()->transform()->Find("btn_retry");
     ASSERT_NE(retry, nullptr);
-    retry->gameObject()->GetComponent<eng::ui::Button>()->Press();
+    eng::ui::PointerDriver::ForCurrent().Tap(*retry->gameObject());
     ASSERT_TRUE(Until([&] { return replies.back().result == 0; }));
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), before + 1);
@@ -271,7 +274,7 @@ TEST_F(CouponRoadTest, OneCommandsFailureDoesNotTakeAnothersSilentRepeat) {
     std::vector<OtherRes> other;
     NetworkProcesser::SendProcess(
         "/other", OtherReq{},
-        [&](const auto& t) { other.push_back(NetworkProcesser::RecvProcess<OtherRes>(t, {}, false)); },
+        [&](const auto& t) { other.push_back(NetworkProcesser::RecvProcess<OtherRes>(t)); },
         false);
     Redeem("WELCOME50");
     ASSERT_TRUE(Until([&] { return replies.size() >= 2 && other.size() >= 2; }));
@@ -287,11 +290,24 @@ TEST_F(CouponRoadTest, ATimedOutTransferIsAbortedSoTheServiceRedeemsOnceAndTheRe
     std::condition_variable cv;
     bool release = false;
     std::atomic<int> arrivals{0};
-    beforeHandle_ = [&](const std::string&) {
+    // The first redemption is made, but its reply is held past the client's limit.
+    afterHandle_ = [&](const std::string&) {
         if (arrivals++ != 0) return;
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return release; });
     };
+    auto releaseFirst = [&] {
+        {
+            std::lock_guard lock(m);
+            release = true;
+        }
+        cv.notify_all();
+    };
+    // Whatever happens, the held request is let go before the service stops.
+    struct Release {
+        std::function<void()> fn;
+        ~Release() { fn(); }
+    } guard{releaseFirst};
     StartService();
     OpenGame();
     runtime_->time().SetTimeScale(0.0f);
@@ -302,17 +318,14 @@ TEST_F(CouponRoadTest, ATimedOutTransferIsAbortedSoTheServiceRedeemsOnceAndTheRe
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].result, 12);
     EXPECT_TRUE(replies[0].isRetrying);
+    EXPECT_EQ(service_->uses().size(), 1u) << "the first transfer did redeem";
     ASSERT_TRUE(Until([&] { return replies.size() == 2; }));
-    EXPECT_EQ(replies[1].result, 0);
+    EXPECT_EQ(replies[1].result, 0) << "the repeat gets the stored reply, not 800";
     EXPECT_EQ(replies[1].gem, 50);
-    {
-        std::lock_guard lock(m);
-        release = true;
-    }
-    cv.notify_all();
-    ASSERT_TRUE(Until([&] { return ServiceLog().size() >= 2; }));
-    EXPECT_EQ(service_->uses().size(), 1u) << "the late first transfer redeems nothing more";
-    EXPECT_EQ(replies.size(), 2u);
+    releaseFirst();
+    Frames(60);
+    EXPECT_EQ(service_->uses().size(), 1u);
+    EXPECT_EQ(replies.size(), 2u) << "the aborted first transfer is never delivered";
 }
 
 }  // namespace

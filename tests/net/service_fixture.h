@@ -76,6 +76,9 @@ class ServiceFixture : public ::testing::Test {
         options.beforeHandle = [this](const std::string& path) {
             if (beforeHandle_) beforeHandle_(path);
         };
+        options.afterHandle = [this](const std::string& path) {
+            if (afterHandle_) afterHandle_(path);
+        };
         service_ = std::make_unique<Server::BrevikServer>(options);
         service_->Start();
         UseSettings(service_->baseUrl(), std::move(extraSettings));
@@ -124,7 +127,9 @@ class ServiceFixture : public ::testing::Test {
     std::unique_ptr<Server::BrevikServer> service_;
     // 2024-06-01T00:00:00Z: the live sample coupon is in its period.
     std::atomic<std::int64_t> serviceNow_{1717200000};
+    // Set before StartService; they run on the service's threads.
     std::function<void(const std::string&)> beforeHandle_;
+    std::function<void(const std::string&)> afterHandle_;
     std::mutex logMutex_;
     std::vector<std::string> serviceLog_;
 };

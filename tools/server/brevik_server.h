@@ -39,6 +39,8 @@ class BrevikServer {
         std::function<void(const std::string&)> log;  // one line per request; stderr when empty
         // Runs on the serving thread before a command is handled (tests hold a request).
         std::function<void(const std::string& path)> beforeHandle;
+        // Runs after a command was handled, before its reply is written.
+        std::function<void(const std::string& path)> afterHandle;
     };
 
     // Reads the data folder (DataError naming the bad file); std::invalid_argument for a
@@ -63,6 +65,9 @@ class BrevikServer {
     bool Delay(int seconds);
     void BeforeHandle(const std::string& path) const {
         if (options_.beforeHandle) options_.beforeHandle(path);
+    }
+    void AfterHandle(const std::string& path) const {
+        if (options_.afterHandle) options_.afterHandle(path);
     }
 
     // Debug sessions: id -> token.

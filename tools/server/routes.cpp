@@ -214,6 +214,7 @@ void AddRoutes(BrevikServer& server, httplib::Server& http) {
             try {
                 server.BeforeHandle(req.path);
                 fn(server, req, res);
+                server.AfterHandle(req.path);
             } catch (const std::exception&) {
                 res.status = 500;
             }
