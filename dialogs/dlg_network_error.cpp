@@ -34,16 +34,16 @@ using Util::UiUtil;
 
 void dlg_network_error::Reflect(eng::reflect::TypeBuilder<dlg_network_error>& t) {
     t.Base<Core::Dialog::DialogBase>()
-        .Field("basePanel_", &dlg_network_error::basePanel_, Bind("basePanel_"))
-        .Field("countoverPanel_", &dlg_network_error::countoverPanel_, Bind("countoverPanel_"))
+        .Field("basePanel_", &dlg_network_error::basePanel_)
+        .Field("countoverPanel_", &dlg_network_error::countoverPanel_)
         .Field("desc", &dlg_network_error::desc, Bind("desc"))
         .Field("title", &dlg_network_error::title, Bind("title"))
-        .Field("btn_retry", &dlg_network_error::btn_retry, Bind("btn_retry"))
-        .Field("txt_retry", &dlg_network_error::txt_retry, Bind("txt_retry"))
-        .Field("txt_retry2", &dlg_network_error::txt_retry2, Bind("txt_retry2"))
-        .Field("btn_retry2", &dlg_network_error::btn_retry2, Bind("btn_retry2"))
-        .Field("btn_cancel", &dlg_network_error::btn_cancel, Bind("btn_cancel"))
-        .Field("txt_cancel", &dlg_network_error::txt_cancel, Bind("txt_cancel"));
+        .Field("btn_retry", &dlg_network_error::btn_retry, Bind("basePanel_/btn_retry"))
+        .Field("txt_retry", &dlg_network_error::txt_retry, Bind("basePanel_/btn_retry/txt_retry"))
+        .Field("txt_retry2", &dlg_network_error::txt_retry2, Bind("countoverPanel_/btn_retry2/txt_retry2"))
+        .Field("btn_retry2", &dlg_network_error::btn_retry2, Bind("countoverPanel_/btn_retry2"))
+        .Field("btn_cancel", &dlg_network_error::btn_cancel, Bind("basePanel_/btn_cancel"))
+        .Field("txt_cancel", &dlg_network_error::txt_cancel, Bind("basePanel_/btn_cancel/txt_cancel"));
 }
 
 void dlg_network_error::RegisterType() {
@@ -52,6 +52,10 @@ void dlg_network_error::RegisterType() {
 
 void dlg_network_error::SetRetryInfo(RetryCallback callback, std::string key, bool goTitle) {
     Util::UiBinder::BindComponents(*this);
+    // The panels are plain objects: the binder fills components only.
+    for (auto [field, path] : {std::pair{&basePanel_, "basePanel_"}, std::pair{&countoverPanel_, "countoverPanel_"}})
+        if (!*field)
+            if (auto* t = transform()->Find(path)) *field = eng::Ref<eng::GameObject>(t->gameObject());
     eng::Ref<dlg_network_error> self(this);
     UiUtil::SetOnClick(btn_cancel.get(), [self] {
         if (self) self->OnCancel();

@@ -39,7 +39,7 @@ void ApiManager::Initialize(ApiRequestMeta meta) {
 void ApiManager::SetCryptoInfo(std::string_view key, std::string_view iv) {
     auto& s = Shared();
     s.cipher = CipherKey::FromTexts(key, iv);
-    if (!s.cipher) Log()->error("no cipher: the key and IV must be 16 bytes each");
+    if (!s.cipher) Log()->warn("no cipher (the key and IV must be 16 bytes each): encrypted requests fail");
 }
 
 const CipherKey* ApiManager::Cipher() {
@@ -83,8 +83,10 @@ void ApiManager::Update() {
 }
 
 void ApiManager::OnDestroy() {
-    for (auto& op : operations) op->Dispose();
+    // Every queued request still completes once: as a failure.
+    auto pending = std::move(operations);
     operations.clear();
+    for (auto& op : pending) op->Cancel("Cancelled");
     MonoSingleton<ApiManager>::OnDestroy();
 }
 

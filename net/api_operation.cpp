@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/api_codec.h"
 #include "net/api_manager.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -29,6 +30,12 @@ bool IsCredential(std::string_view name) {
 std::string BodyText(const std::optional<std::vector<std::uint8_t>>& body) {
     if (!body) return {};
     return std::string(body->begin(), body->end());
+}
+
+// What a log line shows of a body: encrypted ones not at all, MessagePack as JSON.
+std::string LoggedBody(std::span<const std::uint8_t> bytes, const ApiRequestMeta& meta) {
+    if (meta.packetEncryptCode() == PacketEncryptCode::ON) return "(encrypted)";
+    return ToReadableText(bytes, meta.packetProtocolCode() != PacketProtocolCode::MSG_PACK);
 }
 
 // Replies are small; anything larger is not one.
@@ -94,9 +101,7 @@ bool ApiOperation::Step() {
         webRequest_->SendWebRequest();
         Log()->info("[ApiOperation] Api通信開始<{}> : url = {}\nRequestHeaders = {}\n\nBody = {}",
                     request_->TypeName(), url, FormatHeaders(&headers),
-                    meta_.packetEncryptCode() == PacketEncryptCode::ON
-                        ? std::string("(encrypted)")
-                        : BodyText(body_));
+                    body_ ? LoggedBody(*body_, meta_) : std::string());
     }
     const bool done = webRequest_->isDone();
     if (!done && Now() - startTime_ < timeLimit_ + 1) return true;
@@ -117,8 +122,7 @@ bool ApiOperation::Step() {
             "ResponseHeaders = {}\n\nBody = {}",
             Error.empty(), Now() - startTime_, request_->TypeName(), request_->Url(),
             webRequest_->responseCode(), FormatHeaders(&replyHeaders),
-            meta_.packetEncryptCode() == PacketEncryptCode::ON ? std::string("(encrypted)")
-                                                               : webRequest_->text());
+            LoggedBody(webRequest_->data(), meta_));
         RunCompleted();
         Log()->info("[ApiOperation] 処理完了(経過時間 = {})<{}>", Now() - startTime_,
                     request_->TypeName());
@@ -142,6 +146,15 @@ void ApiOperation::RunCompleted() {
             Error = e.what();
         }
     }
+}
+
+void ApiOperation::Cancel(const std::string& reason) {
+    if (Completed.empty()) return;
+    if (webRequest_ && !webRequest_->isDone()) webRequest_->Abort();
+    webRequest_.reset();
+    Error = reason;
+    RunCompleted();
+    Dispose();
 }
 
 void ApiOperation::Dispose() {

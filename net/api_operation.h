@@ -34,6 +34,9 @@ class ApiOperation {
     // Still busy.
     bool Step();
     void Dispose();
+    // Ends the operation at once with this error (its call-backs run once, as for a failed
+    // attempt); nothing when it has ended.
+    void Cancel(const std::string& reason);
     // Waits while a transfer runs or attempts remain.
     bool keepWaiting() const { return webRequest_ != nullptr || attemptsLeft > 0; }
 

@@ -63,9 +63,9 @@ std::optional<int> ReadInt(const std::string& text) {
 }  // namespace
 
 void ApiTest::Reflect(eng::reflect::TypeBuilder<ApiTest>& t) {
-    t.Field("headerItem_Enum", &ApiTest::headerItem_Enum, Bind("headerItem_Enum"))
-        .Field("headerItem_String", &ApiTest::headerItem_String, Bind("headerItem_String"))
-        .Field("headerItem_Bool", &ApiTest::headerItem_Bool, Bind("headerItem_Bool"))
+    t.Field("headerItem_Enum", &ApiTest::headerItem_Enum)
+        .Field("headerItem_String", &ApiTest::headerItem_String)
+        .Field("headerItem_Bool", &ApiTest::headerItem_Bool)
         .Field("dropdownApiList", &ApiTest::dropdownApiList, Bind("dropdownApiList"))
         .Field("requestBody", &ApiTest::requestBody, Bind("requestBody"))
         .Field("responseHeader", &ApiTest::responseHeader, Bind("responseHeader"))
@@ -105,6 +105,12 @@ void ApiTest::Start() {
     if (started) return;
     started = true;
     Util::UiBinder::BindComponents(*this);
+    // The row templates are plain objects: the binder fills components only.
+    for (auto [field, path] : {std::pair{&headerItem_Enum, "rows/headerItem_Enum"},
+                               std::pair{&headerItem_String, "rows/headerItem_String"},
+                               std::pair{&headerItem_Bool, "rows/headerItem_Bool"}})
+        if (!*field)
+            if (auto* t = transform()->Find(path)) *field = eng::Ref<eng::GameObject>(t->gameObject());
     ApiRequestMeta meta;
     try {
         meta = ApiRequestMeta::FromSavedJson(GameContext::Prefs().GetString(kHeaderKey, "{}"));

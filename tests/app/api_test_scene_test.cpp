@@ -50,7 +50,7 @@ class ApiTestSceneTest : public ServiceFixture {
         auto* go = Find(path);
         ASSERT_NE(go, nullptr) << path;
         eng::ui::PointerDriver::ForCurrent().Tap(*go);
-        Frames(1);
+        Frames(2);  // the touch is read in the next frame's input
     }
     // Taps Request and runs frames until the queue is empty.
     void Request() {
@@ -78,7 +78,7 @@ TEST_F(ApiTestSceneTest, TheFirstRunShowsTheDefaultsAndTheEchoBody) {
     EXPECT_EQ(EnumRow("language-code")->options()[static_cast<std::size_t>(EnumRow("language-code")->value())].text, "EN");
     EXPECT_EQ(Row("uid")->text(), "");
     EXPECT_EQ(Row("debug-error-code")->text(), "0");
-    EXPECT_FALSE(Find("headerItem_Enum")->activeSelf());
+    EXPECT_FALSE(Find("rows/headerItem_Enum")->activeSelf());
     const auto body = nlohmann::json::parse(Shown("requestBody"));
     EXPECT_EQ(body["listedObject"].size(), 2u);
     Request();

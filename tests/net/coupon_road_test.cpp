@@ -15,6 +15,7 @@
 #include "foundation/ui/ugui_dialogs.h"
 #include "net/ak_connection.h"
 #include "net/network_processer.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/text.h"
@@ -148,13 +149,14 @@ TEST_F(CouponRoadTest, RepliesTheServiceNeverGivesAreReadSafely) {
         const char* name;
         eng::testing::HttpReply reply;
         int result;
+        int gem;
     };
     const std::vector<Case> cases = {
-        {"no result member", eng::testing::HttpReply::Json(R"({"gem": 5})"), -1},
-        {"not JSON", eng::testing::HttpReply::Json("<html>"), 11},
-        {"empty body", eng::testing::HttpReply::Json(""), 11},
-        {"wrong member type", eng::testing::HttpReply::Json(R"({"result": 0, "gem": "x"})"), 11},
-        {"an array", eng::testing::HttpReply::Json("[]"), 11},
+        {"no result member", eng::testing::HttpReply::Json(R"({"gem": 5})"), -1, 5},
+        {"not JSON", eng::testing::HttpReply::Json("<html>"), 11, 0},
+        {"empty body", eng::testing::HttpReply::Json(""), 11, 0},
+        {"wrong member type", eng::testing::HttpReply::Json(R"({"result": 0, "gem": "x"})"), 11, 0},
+        {"an array", eng::testing::HttpReply::Json("[]"), 11, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +164,7 @@ TEST_F(CouponRoadTest, RepliesTheServiceNeverGivesAreReadSafely) {
         auto reply = RedeemAndWait("ANY");
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->result, c.result);
-        EXPECT_EQ(reply->gem, 0);
+        EXPECT_EQ(reply->gem, c.gem);
         if (c.result == 11) {
             EXPECT_EQ(reply->result_message, "Exception JsonMapper");
             EXPECT_EQ(reply->json_string, c.reply.body);
@@ -255,6 +257,7 @@ TEST_F(CouponRoadTest, TwoFailuresOpenTheDialogWhoseRetryRepeatsTheLatestSend) {
     const auto before = server.requestCount();
     auto* retry = dialog->basePanel()->transform()->Find("btn_retry");
     ASSERT_NE(retry, nullptr);
+    Frames(30);  // the dialog's open animation
     eng::ui::PointerDriver::ForCurrent().Tap(*retry->gameObject());
     ASSERT_TRUE(Until([&] { return replies.back().result == 0; }));
     const auto requests = server.Requests();
@@ -326,6 +329,30 @@ TEST_F(CouponRoadTest, ATimedOutTransferIsAbortedSoTheServiceRedeemsOnceAndTheRe
     Frames(60);
     EXPECT_EQ(service_->uses().size(), 1u);
     EXPECT_EQ(replies.size(), 2u) << "the aborted first transfer is never delivered";
+}
+
+
+TEST_F(CouponRoadTest, AnAddressNeitherHttpsNorLoopbackHttpIsRefusedAndSendsFailAsUnreachable) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"https://api.example.com", true}, Case{"http://127.0.0.1:8080/", true},
+                          Case{"http://localhost:1", true}, Case{"http://[::1]:9", true},
+                          Case{"http://api.example.com", false}, Case{"http://127.0.0.1.evil.com", false},
+                          Case{"http://user@127.0.0.1", false}, Case{"ftp://127.0.0.1", false},
+                          Case{"", false}}) {
+        EXPECT_EQ(NetworkProcesser::CheckedBaseUrl(c.url).has_value(), c.accepted) << c.url;
+    }
+    eng::log::TestSink sink;
+    UseSettings("http://api.example.com");
+    OpenGame();
+    auto reply = RedeemAndWait("WELCOME50");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result, 12);
+    EXPECT_NE(NetworkErrorDialog(), nullptr);
+    EXPECT_TRUE(sink.Contains("server.baseUrl"));
+    EXPECT_FALSE(sink.Contains("api.example.com"));
 }
 
 }  // namespace

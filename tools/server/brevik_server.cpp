@@ -57,7 +57,14 @@ int BrevikServer::Start() {
         throw std::runtime_error("brevik-server: cannot listen on " + options_.host + ":" +
                                  std::to_string(options_.port));
     }
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        http_->listen_after_bind();
+        stopped_ = true;
+    });
+    // A stop before the loop runs would be lost: serve first.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!http_->is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 
@@ -67,8 +74,12 @@ void BrevikServer::Stop() {
         stopping_ = true;
     }
     stopCv_.notify_all();
-    if (http_) http_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+        // The loop may not have begun yet; stop it once it has.
+        while (!http_->is_running() && !stopped_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_->stop();
+        thread_.join();
+    }
 }
 
 std::string BrevikServer::baseUrl() const {

@@ -84,6 +84,7 @@ class BrevikServer {
     std::unique_ptr<CouponUses> uses_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
+    std::atomic<bool> stopped_{false};
     int port_ = 0;
     std::mutex stopMutex_;
     std::condition_variable stopCv_;

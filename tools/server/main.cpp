@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 #include "tools/server/brevik_server.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    // The service prints its own lines; the kits' notes stay out of them.
+    eng::log::SetLevel(eng::log::Level::Warn);
 
     // Signals are taken by one waiting thread (this one), never by a handler.
     sigset_t signals;
