@@ -8,8 +8,9 @@ rm -rf "$work"
 mkdir -p "$work"
 cat > "$work/steps.txt" <<'STEPS'
 wait-scene ApiTest 60
+wait 1
 tap btn_request
-wait 3
+wait 60
 quit
 STEPS
 out=$(SKIP_BUILD=1 BUILD_DIR="$build" ASAN_OPTIONS=detect_leaks=0 \
