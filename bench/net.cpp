@@ -67,8 +67,12 @@ class NetRun {
     }
     template <class P>
     void Until(P done) {
-        while (!done()) runtime_->Tick(0.0f);
+        while (!done()) {
+            runtime_->Tick(0.0f);
+            ++frames;
+        }
     }
+    long long frames = 0;
     void Meta(PacketProtocolCode protocol, PacketEncryptCode encrypt) {
         ApiRequestMeta meta;
         meta.m_Uid = "5d7f0c1e-2b3a-4c5d-8e9f-a0b1c2d3e4f5";
@@ -105,6 +109,8 @@ void EchoRequests(benchmark::State& state, PacketProtocolCode protocol, PacketEn
         run.Until([&] { return done == 1000; });
     }
     bodyBytes = ApiManager::Serialize(*body, ApiManager::requestMeta()).size();
+    state.counters["frames_per_request"] =
+        static_cast<double>(run.frames) / (1000.0 * static_cast<double>(state.iterations()));
     state.counters["requests_per_s"] =
         benchmark::Counter(1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["body_bytes"] = static_cast<double>(bodyBytes);
@@ -143,6 +149,8 @@ void CouponSends(benchmark::State& state) {
             run.Until([&] { return done == i + 1; });
         }
     }
+    state.counters["frames_per_send"] =
+        static_cast<double>(run.frames) / (200.0 * static_cast<double>(state.iterations()));
     state.counters["sends_per_s"] =
         benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

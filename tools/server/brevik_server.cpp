@@ -35,6 +35,8 @@ int BrevikServer::Start() {
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_keep_alive_max_count(20);
+    // Head and body go out in two writes: without this each reply waits for a delayed ACK.
+    http_->set_tcp_nodelay(true);
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
