@@ -52,6 +52,11 @@ foreach(suite IN LISTS suites)
   set(cost ${count})
   if(suite IN_LIST slow_suites)
     math(EXPR cost "${count} + 1000")
+    # A slow suite's one long test (whole battles under the sanitizers) is not bounded by
+    # its test count; the machine's load can double it.
+    if(timeout LESS 600)
+      set(timeout 600)
+    endif()
   endif()
   string(APPEND script
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
