@@ -14,11 +14,11 @@ endif()
 
 function(brevik_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
-  # g++ 12 at -O3 (Release) reports string appends and copies and std::variant moves of the
-  # standard library as overlapping, out of bounds, oversized or uninitialised (false
-  # positives), which would fail the build.
+  # g++ 12 when optimising (Release, and RelWithDebInfo, the default) reports string appends
+  # and copies and std::variant moves of the standard library as overlapping, out of
+  # bounds, oversized or uninitialised (false positives), which would fail the build.
   target_compile_options(${target} PRIVATE
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-Wno-restrict -Wno-maybe-uninitialized
       -Wno-stringop-overflow -Wno-array-bounds>)
 endfunction()
 
