@@ -88,11 +88,16 @@ void GoTornado::Travel(float dt) {
         return;
     }
     transform()->SetPosition(transform()->position() + direction_ * (dt * speed_));
+    // The step that passes the side's place still takes what it swept over: the tower stands
+    // on that place, and a monster just before it would otherwise be jumped.
+    PickUp();
     if (HasPassed(direction_, side_->GetRoot())) {
         phase_ = Phase::Holding;
         wait_ = 0.2f;
-        return;
     }
+}
+
+void GoTornado::PickUp() {
     MonsterManager* manager = side_->GetMonsterManager();
     if (!manager) return;
     const float x = transform()->position().x;

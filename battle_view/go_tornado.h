@@ -3,9 +3,10 @@
 // where it stands towards that side's tower, in game time: the battle camera zooms out
 // over 0.5 s, the tornado grows to scale 1 over 0.3 s, then travels at TORNADO_SPEED,
 // carrying every movable monster of the side it has passed (each attached once) until it
-// passes the side's place or the tower falls; 0.2 s later it releases them all, hands
-// back carried monsters that died on the way, stuns every monster of the side that can
-// move, shrinks over 0.35 s and zooms the camera back to its start size over 0.5 s.
+// passes the side's place (what that last step swept over included) or the tower falls;
+// 0.2 s later it releases them all, hands back carried monsters that died on the way, stuns
+// every monster of the side that can move, shrinks over 0.35 s and zooms the camera back to
+// its start size over 0.5 s.
 // A carried monster keeps its world position when it is taken and when it is let go.
 #include <vector>
 
@@ -40,6 +41,7 @@ class GoTornado : public eng::MonoBehaviour {
 
   private:
     void Travel(float dt);
+    void PickUp();
     void Release();
     void Attach(GoMonster& monster);
 

@@ -4,6 +4,7 @@
 #include "foundation/sound/sound_player.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
+#include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/registry.h"
@@ -15,10 +16,12 @@ namespace Brevik {
 using eng::reflect::Bind;
 
 void PanelLastWave::Reflect(eng::reflect::TypeBuilder<PanelLastWave>& t) {
-    t.Field("text", &PanelLastWave::text, Bind("text", true, false));
+    t.Field("text", &PanelLastWave::text, Bind("text", true, false))
+        .Method("OnScaleUpEvent", &PanelLastWave::OnScaleUpEvent);
 }
 
 void PanelLastWave::RegisterType() {
+    eng::anim::RegisterTypes();  // the banner's animator and its controller, named by templates
     eng::reflect::Registry::Register<PanelLastWave>("PanelLastWave");
 }
 

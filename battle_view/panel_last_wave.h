@@ -1,8 +1,8 @@
 #pragma once
 // PanelLastWave: the last-wave banner ("text" child, an animator on its object). Show writes
 // LAST_WAVE, activates the banner, and after 0.25 s of real time plays "show"; 2 s of real
-// time later the banner deactivates. The "show" animation's scale-up event plays
-// "se_sword_scale".
+// time later the banner deactivates. The "show" animation's scale-up event (the animation
+// event "OnScaleUpEvent" of the banner's animator) plays "se_sword_scale".
 #include <string>
 
 #include "platform/core/ref.h"

@@ -1,10 +1,13 @@
 #include "battle_view/pnl_board_pvp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/battle_main.h"
 #include "battle/battle_side_controller.h"
 #include "battle/monster_manager.h"
+#include "battle_view/battle_main_canvas.h"
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/pvp_history_entry.h"
@@ -12,7 +15,8 @@
 #include "foundation/util/game_util.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
-#include "platform/codec/format.h"
+#include "data/localize_manager.h"
+#include "platform/codec/culture_format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
@@ -105,8 +109,49 @@ std::string pnl_board_pvp::BattleTimeText() const {
     return battle_time ? battle_time->text() : std::string();
 }
 
+namespace {
+// N2 rounds half away from zero; a battle's clock is never negative.
+long long Hundredths(float seconds) {
+    const double h = std::round(static_cast<double>(seconds) * 100.0);
+    return h > 0 ? static_cast<long long>(std::min(h, 1e15)) : 0;
+}
+}  // namespace
+
+pnl_board_pvp::NumberStyle pnl_board_pvp::StyleOf(const eng::codec::Culture& culture) {
+    NumberStyle style;
+    style.group = culture.groupSeparator();
+    style.decimal = culture.decimalSeparator();
+    // Some cultures leave four-digit numbers ungrouped ("1234" but "12.345").
+    const std::string four = culture.FormatNumber(1234, "N0");
+    style.ungroupedDigits = four.find(style.group) == std::string::npos ? 4 : 3;
+    return style;
+}
+
+void pnl_board_pvp::WriteTime(std::string& out, long long hundredths, const NumberStyle& style) {
+    char digits[24];
+    int n = 0;
+    for (long long whole = hundredths / 100; n == 0 || whole > 0; whole /= 10)
+        digits[n++] = static_cast<char>('0' + whole % 10);
+    out.clear();
+    const bool grouped = n > style.ungroupedDigits;
+    for (int i = n - 1; i >= 0; --i) {
+        out.push_back(digits[i]);
+        if (grouped && i > 0 && i % 3 == 0) out.append(style.group);
+    }
+    out.append(style.decimal);
+    out.push_back(static_cast<char>('0' + hundredths % 100 / 10));
+    out.push_back(static_cast<char>('0' + hundredths % 10));
+    out.append("Sec");
+}
+
+std::string pnl_board_pvp::TimeText(const eng::codec::Culture& culture, float seconds) {
+    std::string out;
+    WriteTime(out, Hundredths(seconds), StyleOf(culture));
+    return out;
+}
+
 std::string pnl_board_pvp::TimeText(float seconds) {
-    return eng::codec::Format("{0:N2}Sec", seconds);
+    return TimeText(BattleMainCanvas::CultureOf(LocalizeManager::PlayerLanguage()), seconds);
 }
 
 void pnl_board_pvp::SetData(BattleSideController* player, BattleSideController* enemy) {
@@ -137,6 +182,11 @@ void pnl_board_pvp::SetData(BattleSideController* player, BattleSideController* 
             if (auto* board = self.get()) board->AddRow(playerSide, m);
         }));
     }
+    style_ = StyleOf(BattleMainCanvas::CultureOf(LocalizeManager::PlayerLanguage()));
+    timeBuffer_.reserve(32);
+    shownHundredths_ = -1;
+    // The font once: each later write only changes the characters.
+    Util::UiUtil::SetText(battle_time.get(), std::string_view());
     running_ = true;
     StopAllCoroutines();
     StartCoroutine(ShowLater(self));
@@ -173,8 +223,15 @@ void pnl_board_pvp::Show() {
 
 void pnl_board_pvp::Update() {
     if (!running_) return;
+    auto* t = battle_time.get();
+    if (!t) return;
     auto* battle = BattleMain::Instance();
-    if (auto* t = battle_time.get()) Util::UiUtil::SetText(t, TimeText(battle ? battle->gameTime() : 0.0f));
+    const long long hundredths = Hundredths(battle ? battle->gameTime() : 0.0f);
+    if (hundredths == shownHundredths_) return;
+    shownHundredths_ = hundredths;
+    WriteTime(timeBuffer_, hundredths, style_);
+    ++timeWrites_;
+    t->SetText(timeBuffer_);
 }
 
 }  // namespace Brevik

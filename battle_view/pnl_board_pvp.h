@@ -2,7 +2,9 @@
 // pnl_board_pvp: the information board of a PVP battle: the battle time ("{0:N2}Sec" of the
 // battle's game time, each frame) and one row per monster of each side (a copy of
 // "UI/pnl_board_pvp_item" under "player_root" or "enemy_root"), the opponent's nickname shown
-// as plain text. It shows itself 2 s (game time) after SetData.
+// as plain text. It shows itself 2 s (game time) after SetData. The time is written in the
+// player's culture, and only when the shown hundredths change (into a reused buffer: a
+// running board allocates nothing per frame).
 // pnl_board_pvp_item: one row: the side's frame colour, the monster's icon and its HP share;
 // the row leaves once its monster's share reaches 0, or the monster dies or is gone (removed
 // by any road).
@@ -18,6 +20,9 @@ namespace eng {
 class RectTransform;
 class Transform;
 }  // namespace eng
+namespace eng::codec {
+class Culture;
+}
 namespace eng::ui {
 class CanvasGroup;
 class Image;
@@ -63,13 +68,25 @@ class pnl_board_pvp : public eng::MonoBehaviour {
     void Show();
     void Update() override;
 
+    // "{0:N2}Sec" of the seconds, in the player's culture or in `culture`.
     static std::string TimeText(float seconds);
+    static std::string TimeText(const eng::codec::Culture& culture, float seconds);
+    // How many times the time text was written.
+    int timeTextWrites() const { return timeWrites_; }
     eng::Transform* PlayerRoot() const;
     eng::Transform* EnemyRoot() const;
     std::string BattleTimeText() const;
     eng::ui::Text* EnemyName() const { return txt_enemy.get(); }
 
   private:
+    // How a culture writes an N2 number, read once from the culture.
+    struct NumberStyle {
+        std::string group;
+        std::string decimal;
+        int ungroupedDigits = 3;  // integer parts of up to this many digits are not grouped
+    };
+    static NumberStyle StyleOf(const eng::codec::Culture& culture);
+    static void WriteTime(std::string& out, long long hundredths, const NumberStyle& style);
     void AddRow(bool playerSide, GoMonster* monster);
     static eng::Routine ShowLater(eng::Ref<pnl_board_pvp> self);
 
@@ -81,6 +98,10 @@ class pnl_board_pvp : public eng::MonoBehaviour {
     eng::Ref<eng::ui::Text> static_enemy;
     eng::Ref<eng::ui::Text> txt_enemy;
     std::vector<eng::rx::Subscription> subscriptions_;
+    NumberStyle style_;
+    std::string timeBuffer_;
+    long long shownHundredths_ = -1;
+    int timeWrites_ = 0;
     bool running_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/scene_mover.h"
+#include "platform/camera/camera_types.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/resources/game_object_template.h"
@@ -17,7 +18,8 @@
 namespace Brevik {
 
 ScBattle* ScBattle::BuildScene(eng::Scene) {
-    // The screen's types, named by the template.
+    // The screen's types, named by the template (the world camera's among them).
+    eng::camera::RegisterTypes();
     BattleMainCanvas::RegisterType();
     eng::GameObject* root = nullptr;
     if (auto tmpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(kTemplate))

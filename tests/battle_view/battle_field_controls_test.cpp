@@ -12,6 +12,7 @@
 #include "app/battle/sc_battle.h"
 #include "app/go_app_watcher.h"
 #include "app/save_dictionary.h"
+#include "battle/battle_camera.h"
 #include "battle/battle_control_panel.h"
 #include "battle/battle_main.h"
 #include "battle/battle_player_side.h"
@@ -26,6 +27,7 @@
 #include "battle_view/go_summon_button.h"
 #include "battle_view/go_summon_order.h"
 #include "battle_view/go_tile_spawn_button.h"
+#include "battle_view/go_tornado.h"
 #include "battle_view/merge_boost_manager.h"
 #include "battle_view/pnl_pause.h"
 #include "battle_view/special_skill_manager.h"
@@ -293,6 +295,129 @@ TEST_F(SkillScene, AfterTheEndAPressAndTheSidesActionDoNothing) {
     EXPECT_FALSE(target && target->IsFrozen());
     EXPECT_EQ(battle->WorldRoot()->Find("GoTornado"), nullptr) << "no tornado after the end";
     EXPECT_FALSE(frozen->button()->interactable()) << "the stopped side's buttons take no taps";
+}
+
+// ---- tornado ----
+
+// A battle at the level of every skill button, the tornado cast through the player's side.
+class TornadoScene : public SkillScene {
+  protected:
+    GoMonster* Enemy(float x) {
+        GoMonster* m = battle->enemy()->GetMonsterManager()->SpawnMonster(
+            std::make_shared<OwnedMonster>(GameContext::MasterDatabase(), "mon_golem", 10, 0, 0),
+            GameDefine::SummonOrigin::BoardStart, 1.0f, false);
+        m->SetPosition({x, m->GetPosition().y, m->GetPosition().z});
+        return m;
+    }
+    GoTornado* Cast() {
+        local->DoAction(PlayerSkillKind::TORNADO);
+        auto* tornado = eng::Object::FindObjectOfType<GoTornado>();
+        EXPECT_NE(tornado, nullptr);
+        return tornado;
+    }
+    // Frames until the tornado leaves `phase` (at most `limit`).
+    void While(GoTornado* tornado, GoTornado::Phase phase, int limit = 600) {
+        for (int i = 0; i < limit && tornado->phase() == phase; ++i) Frames(1);
+    }
+    bool Carried(GoTornado* tornado, const GoMonster* m) const {
+        return m && m->transform()->parent() == tornado->transform();
+    }
+    float PlayerX() const { return local->GetLeaderMonster()->GetPosition().x; }
+    float EnemyX() const { return battle->enemy()->GetLeaderMonster()->GetPosition().x; }
+    float Ahead() const { return EnemyX() > PlayerX() ? 1.0f : -1.0f; }
+};
+
+TEST_F(TornadoScene, AMonsterBehindTheStartIsTakenOnTheFirstTravelFrame) {
+    eng::Ref<GoMonster> behind(Enemy(PlayerX() - 80.0f * Ahead()));
+    GoTornado* tornado = Cast();
+    ASSERT_NE(tornado, nullptr);
+    While(tornado, GoTornado::Phase::Growing);
+    ASSERT_EQ(tornado->phase(), GoTornado::Phase::Travelling);
+    EXPECT_FALSE(Carried(tornado, behind.get()));
+    Frames(1);
+    EXPECT_TRUE(Carried(tornado, behind.get())) << "already passed at the start";
+}
+
+TEST_F(TornadoScene, AnAttackingTowerIsTakenAndAWaitingOneIsNot) {
+    for (bool attacking : {false, true}) {
+        SCOPED_TRACE(attacking ? "attacking" : "waiting");
+        if (attacking) SetUp();  // a fresh battle
+        GoMonster* tower = battle->enemy()->GetLeaderMonster();
+        ASSERT_NE(tower, nullptr);
+        ASSERT_EQ(tower->ActionCount(), 0);
+        if (attacking) tower->Action(1.0f);
+        const eng::Vector3 at = tower->GetPosition();
+        GoTornado* tornado = Cast();
+        ASSERT_NE(tornado, nullptr);
+        While(tornado, GoTornado::Phase::Growing);
+        bool taken = false;
+        for (int i = 0; i < 1200 && tornado->phase() == GoTornado::Phase::Travelling; ++i) {
+            Frames(1);
+            taken |= Carried(tornado, tower);
+        }
+        EXPECT_EQ(taken, attacking);
+        While(tornado, GoTornado::Phase::Holding);
+        EXPECT_NE(tower->transform()->parent(), tornado->transform()) << "let go at the release";
+        EXPECT_NEAR(tower->GetPosition().x, at.x, 10.0f) << "a tower stays about where it stood";
+    }
+}
+
+TEST_F(TornadoScene, WhenTheEnemyTowerFallsTheTornadoStopsWaitsAFifthAndReleases) {
+    eng::Ref<GoMonster> rider(Enemy(PlayerX() + 40.0f * Ahead()));
+    GoTornado* tornado = Cast();
+    ASSERT_NE(tornado, nullptr);
+    While(tornado, GoTornado::Phase::Growing);
+    Frames(15);
+    ASSERT_TRUE(Carried(tornado, rider.get()));
+    // The tower's fall takes its side's monsters with it, the carried one too.
+    battle->enemy()->GetLeaderMonster()->ForceDie();
+    Frames(1);
+    EXPECT_EQ(tornado->phase(), GoTornado::Phase::Holding);
+    const float stopped = tornado->transform()->position().x;
+    Seconds(0.15f);
+    EXPECT_FLOAT_EQ(tornado->transform()->position().x, stopped) << "no travel once the tower fell";
+    EXPECT_EQ(tornado->phase(), GoTornado::Phase::Holding) << "held for 0.2 s";
+    Seconds(0.1f);
+    EXPECT_EQ(tornado->phase(), GoTornado::Phase::Shrinking) << "released";
+    EXPECT_EQ(tornado->CarriedCount(), 0);
+    EXPECT_TRUE(tornado->GetComponentsInChildren<GoMonster>(true).empty()) << "it goes back empty";
+}
+
+TEST_F(TornadoScene, EveryEnemyAliveAtTheReleaseIsStunnedAndTheCameraEndsAtItsStartSize) {
+    BattleCamera* camera = battle->battleCamera();
+    ASSERT_NE(camera, nullptr);
+    const float start = camera->GetCurrentOrthgraphicSize();
+    ASSERT_LT(start, camera->GetOrthgraphicMaxSize());
+    // One on the lane, one beyond the enemy's place (never reached), and one that comes late.
+    eng::Ref<GoMonster> lane(Enemy((PlayerX() + EnemyX()) * 0.5f));
+    eng::Ref<GoMonster> beyond(Enemy(EnemyX() + 60.0f * Ahead()));
+    std::vector<eng::Ref<GoMonster>> own;
+    for (const auto& ref : local->GetMonsterManager()->Monsters()) own.emplace_back(ref.get());
+    GoTornado* tornado = Cast();
+    ASSERT_NE(tornado, nullptr);
+    While(tornado, GoTornado::Phase::Growing);
+    Seconds(0.3f);
+    ASSERT_EQ(tornado->phase(), GoTornado::Phase::Travelling);
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthgraphicSize(), camera->GetOrthgraphicMaxSize())
+        << "zoomed out (over 0.5 s) while it travels";
+    eng::Ref<GoMonster> late(Enemy(EnemyX() - 1.0f * Ahead()));
+    While(tornado, GoTornado::Phase::Travelling);
+    While(tornado, GoTornado::Phase::Holding);
+    for (auto* m : {lane.get(), beyond.get(), late.get()}) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->IsStun()) << m->GetPosition().x;
+    }
+    for (const auto& m : own) {
+        if (m && !m->IsTower()) {
+            EXPECT_FALSE(m->IsStun()) << "the caster's side is not swept";
+        }
+    }
+    While(tornado, GoTornado::Phase::Shrinking);
+    While(tornado, GoTornado::Phase::ZoomingIn);
+    EXPECT_EQ(tornado->phase(), GoTornado::Phase::Done);
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthgraphicSize(), start);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(camera->GetCurrentOrthgraphicSize(), start) << "and stays there";
 }
 
 // ---- summon buttons and tokens ----

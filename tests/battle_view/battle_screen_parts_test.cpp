@@ -16,6 +16,7 @@
 #include "battle_view/boss_battle_hp_bar.h"
 #include "battle_view/pnl_board_pvp.h"
 #include "battle_view/go_tile_spawn_button.h"
+#include "platform/codec/culture_format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
@@ -163,6 +164,50 @@ TEST_F(ScreenPartsTest, ThePvpBoardShowsTheOpponentsNameAsPlainText) {
     Spawn(enemy, "mon_golem");
     EXPECT_EQ(board->PlayerRoot()->childCount(), 1);
     EXPECT_EQ(board->EnemyRoot()->childCount(), 1);
+}
+
+TEST(PvpBoardTime, TheTimeIsTheCulturesTwoDecimalNumber) {
+    const char* cultures[] = {"", "en-US", "de-DE", "fr-FR", "es-ES", "ru-RU", "ko-KR"};
+    const float seconds[] = {0.0f, 0.004f, 12.5f, 59.99f, 999.999f, 1234.5f, 12345.25f, 1234567.5f};
+    for (const char* name : cultures) {
+        const auto culture = eng::codec::Culture::Get(name);
+        for (float t : seconds)
+            EXPECT_EQ(pnl_board_pvp::TimeText(culture, t), eng::codec::Format(culture, "{0:N2}Sec", t))
+                << "'" << name << "' " << t;
+    }
+}
+
+TEST_F(ScreenPartsTest, ThePvpBoardWritesItsTimeOnlyWhenTheShownTextChanges) {
+    MakeBattle(1, {}, {}, false);
+    BattleMainCanvas::RegisterType();
+    auto* object = eng::GameObject::CreateUI("board_pvp");
+    for (const char* name : {"battle_time", "static_player", "static_enemy", "txt_enemy"})
+        eng::GameObject::CreateUI(name, object->transform())->AddComponent<eng::ui::Text>();
+    auto* board = object->AddComponent<pnl_board_pvp>();
+    board->SetData(player, enemy);
+    auto frame = [this] { run.runtime().Tick(1.0f / 60.0f); };
+    battle->SetGameEnd(true);  // the battle's own clock stands: the steps set it
+    struct Step {
+        const char* what;
+        float gameTime;
+        int frames;
+        const char* shown;
+        int writes;  // in all, after the step
+    };
+    const Step steps[] = {
+        {"the first frame", 12.5f, 1, "12.50Sec", 1},
+        {"a stopped clock (pause, end)", 12.5f, 60, "12.50Sec", 1},
+        {"less than a hundredth on", 12.503f, 5, "12.50Sec", 1},
+        {"the next hundredth", 12.51f, 1, "12.51Sec", 2},
+        {"a second later", 13.51f, 3, "13.51Sec", 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        battle->SetGameTime(step.gameTime);
+        for (int i = 0; i < step.frames; ++i) frame();
+        EXPECT_EQ(board->BattleTimeText(), step.shown);
+        EXPECT_EQ(board->timeTextWrites(), step.writes);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <chrono>
+#include <functional>
 #include <random>
+#include <thread>
 
 #include "app/battle/sc_battle.h"
 #include "app/network_loading_indicator.h"
@@ -29,6 +32,10 @@
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ugui_dialogs.h"
+#include "foundation/sound/sound_player.h"
+#include "foundation/sound/sound_settings.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -81,7 +88,7 @@ class BattleScreenTest : public ::testing::Test {
     }
 
     // A fresh run holding `save`, the battle scene loaded (not yet started).
-    void Fresh(const json& save = PlayerSave()) {
+    void Fresh(const json& save = PlayerSave(), const std::function<void()>& beforeLoad = {}) {
         session.reset();
         BattleScenario scenario;
         scenario.frameLimit = 10;
@@ -93,6 +100,7 @@ class BattleScreenTest : public ::testing::Test {
         store.Save();
         GameContext::InitManagers();
         GameContext::DialogManager().Init();
+        if (beforeLoad) beforeLoad();
         eng::SceneManager::Current().Register(
             ScBattle::kMainSceneName, [](eng::Scene) { eng::GameObject::Create("main_root"); });
         ScBattle::Register();
@@ -191,6 +199,29 @@ TEST_F(BattleScreenTest, CurrenciesUseTheCultureOfTheLanguageAndFollowTheStreams
     EXPECT_EQ(Text("MainCanvas/top_ui/gold_root/gold"), "1,234,567");
     user.AddGem(1000);
     EXPECT_EQ(Text("MainCanvas/top_ui/gem"), eng::codec::Format("{0:N0}", user.GetGem()));
+}
+
+TEST_F(BattleScreenTest, TheCoinEventBadgeShowsWhileACoinEventRuns) {
+    // The sample content's coin event: +50 from 2025-01-01 to 2025-01-08.
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        sys_days day;
+        bool shown;
+    };
+    const Case cases[] = {{"during the event", sys_days{year{2025} / January / 3}, true},
+                          {"after it", sys_days{year{2025} / January / 9}, false},
+                          {"before it", sys_days{year{2024} / December / 30}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh(PlayerSave(), [this, &c] { session->clock().SetUtc(c.day + hours(12)); });
+        EXPECT_EQ(Active("MainCanvas/top_ui/event_gold_root"), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Text("MainCanvas/top_ui/event_gold_root/txt_event_gold"),
+                      GameContext::LocalizeManager().FormatSystemText(
+                          GameDefine::TextKey::COIN_BONUS_EVENT, 50));
+        }
+    }
 }
 
 TEST_F(BattleScreenTest, TheBackKeyOpensThePauseOnlyWhenNothingElseHoldsIt) {
@@ -395,6 +426,33 @@ TEST_F(BattleScreenTest, TheLastWaveBannerRunsOnRealTime) {
     EXPECT_TRUE(banner->gameObject()->activeSelf());
     Seconds(0.2f);
     EXPECT_FALSE(banner->gameObject()->activeSelf());
+}
+
+TEST_F(BattleScreenTest, TheLastWaveSoundPlaysOnTheBannersScaleUpEvent) {
+    Fresh();
+    auto& sound = GameContext::SoundPlayer();
+    sound.Init(&GameContext::AssetLoader(), nullptr, &GameContext::SoundSettings().volume());
+    ASSERT_TRUE(sound.IsReady());
+    auto* mixer = eng::audio::AudioMixer::Current();
+    ASSERT_NE(mixer, nullptr);
+    PanelLastWave* banner = canvas->pnl_last_wave_();
+    auto* animator = banner->GetComponent<eng::anim::Animator>();
+    ASSERT_TRUE(animator && animator->isInitialized()) << "the banner animates";
+    // Game time stopped: the banner's routine runs on and triggers "show", but its
+    // animation, and so its event, waits.
+    Util::TimeScaleControl::ResetTo(0.0f);
+    banner->Show();
+    Seconds(0.5f);
+    ASSERT_EQ(banner->LastTrigger(), "show");
+    EXPECT_EQ(mixer->CountPlays("se_sword_scale"), 0) << "no event yet, no sound";
+    Util::TimeScaleControl::ResetTo(1.0f);
+    for (int i = 0; i < 3000 && mixer->CountPlays("se_sword_scale") == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the clip loads aside
+        Frames(1);
+    }
+    EXPECT_EQ(mixer->CountPlays("se_sword_scale"), 1);
+    Seconds(1.0f);
+    EXPECT_EQ(mixer->CountPlays("se_sword_scale"), 1) << "once per showing";
 }
 
 TEST_F(BattleScreenTest, ThePvpBoardTimeUsesTwoDecimals) {

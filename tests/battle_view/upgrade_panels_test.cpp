@@ -16,6 +16,8 @@
 #include "data/game_define_enums.h"
 #include "data/localize_manager.h"
 #include "dialogs/dlg_monster_detail.h"
+#include "dialogs/dlg_pay_yesno.h"
+#include "foundation/ui/tutorial_access.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
@@ -59,13 +61,14 @@ class UpgradePanelsTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(paths.scratch, ec);
     }
-    void Fresh(json monsters) {
+    void Fresh(json monsters, json wallet = {{"coin", 100000}}) {
         session.reset();
         BattleScenario scenario;
         session = std::make_unique<BattleHarnessSession>(scenario, paths);
         GameContext::MasterDatabase().Open();
         GameContext::LocalizeManager().Open();
-        const json save = {{"nick", "Upgrader"}, {"coin", 100000}, {"monsters", monsters}};
+        json save = {{"nick", "Upgrader"}, {"monsters", monsters}};
+        save.update(wallet);
         SaveDictionary store(UserDataManager::kStoreName);
         store.SetRaw(UserDataManager::kPlayerDataKey, save.dump());
         store.Save();
@@ -221,6 +224,107 @@ TEST_F(UpgradePanelsTest, ARecycledCellOfAKindWithoutPriceShowsThatKindAndDoesNo
     EXPECT_EQ(user.GetCoin(), coin);
     EXPECT_EQ(user.GetUserData().GetUpgradeLevel(cell->kind()), 1);
     EXPECT_EQ(top.updates, 0);
+}
+
+
+// A cell of the panel showing `kind` (the first cell, filled again as the list view does).
+pnl_player_upgrade_cell* CellOf(pnl_player_upgrade* panel, std::vector<pnl_player_upgrade_cell*> cells,
+                                PlayerUpgradeKind kind) {
+    for (const auto& e : panel->entries())
+        if (e.GetKind() == kind && !cells.empty()) {
+            cells.front()->SetData(panel, e);
+            return cells.front();
+        }
+    ADD_FAILURE() << "no entry " << GameDefine::EnumName(kind);
+    return nullptr;
+}
+
+TEST_F(UpgradePanelsTest, CoinBuysAtOnceAndEveryOtherCurrencyAsksFirst) {
+    struct Case {
+        const char* what;
+        PlayerUpgradeKind kind;
+        GameDefine::PayType pay;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"coin", PlayerUpgradeKind::SOUL_MAX, GameDefine::PayType::COIN, false},
+        {"gem", PlayerUpgradeKind::P_EQUIP_SLOT, GameDefine::PayType::GEM, true},
+        {"ruby", PlayerUpgradeKind::CREATE_MAX, GameDefine::PayType::RUBY, true},
+    };
+    const auto balance = [](GameDefine::PayType pay) -> std::int64_t {
+        auto& user = GameContext::UserDataManager();
+        switch (pay) {
+            case GameDefine::PayType::GEM: return user.GetGem();
+            case GameDefine::PayType::RUBY: return user.GetRuby();
+            default: return user.GetCoin();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh(json::array(), {{"coin", 100000}, {"gem", 1000}, {"ruby", 1000}});
+        TopBar top;
+        auto* panel = FromTemplate<pnl_player_upgrade>("UI/pnl_player_upgrade");
+        panel->SetData(&top);
+        Frames(1);
+        pnl_player_upgrade_cell* cell =
+            CellOf(panel, Cells<pnl_player_upgrade_cell>(panel->scroller()), c.kind);
+        ASSERT_NE(cell, nullptr);
+        const int price = cell->Price();
+        ASSERT_GT(price, 0);
+        const std::int64_t before = balance(c.pay);
+        auto level = [&c] {
+            return GameContext::UserDataManager().GetUserData().GetUpgradeLevel(c.kind);
+        };
+        cell->UpgradeButton()->onClick().Invoke();
+        auto* ask = dynamic_cast<Dialogs::dlg_pay_yesno*>(GameContext::DialogManager().TopDialog());
+        EXPECT_EQ(ask != nullptr, c.asks);
+        if (ask) {
+            EXPECT_EQ(level(), 1) << "nothing bought before the answer";
+            EXPECT_EQ(balance(c.pay), before);
+            ask->button_no_()->onClick().Invoke();
+            Frames(30);
+            EXPECT_EQ(level(), 1) << "no buys nothing";
+            cell->UpgradeButton()->onClick().Invoke();
+            ask = dynamic_cast<Dialogs::dlg_pay_yesno*>(GameContext::DialogManager().TopDialog());
+            ASSERT_NE(ask, nullptr);
+            ask->button_yes_()->onClick().Invoke();
+            Frames(30);
+        }
+        EXPECT_EQ(level(), 2);
+        EXPECT_EQ(balance(c.pay), before - price);
+        EXPECT_EQ(top.updates, 1);
+    }
+}
+
+TEST_F(UpgradePanelsTest, TheUpgradeAndLoseTutorialGroupsPayNothing) {
+    struct Case {
+        GameDefine::TutorialGroup group;
+        bool free;
+    };
+    const Case cases[] = {{GameDefine::TutorialGroup::UPGRADE, true},
+                          {GameDefine::TutorialGroup::LOSE, true},
+                          {GameDefine::TutorialGroup::FIRST, false},
+                          {GameDefine::TutorialGroup::NONE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GameDefine::EnumName(c.group));
+        Fresh(json::array(), {{"coin", 0}});
+        if (c.group != GameDefine::TutorialGroup::NONE)
+            GameContext::Tutorial().StartTutorial(static_cast<int>(c.group), [](bool) {});
+        TopBar top;
+        auto* panel = FromTemplate<pnl_player_upgrade>("UI/pnl_player_upgrade");
+        panel->SetData(&top);
+        Frames(1);
+        pnl_player_upgrade_cell* cell =
+            CellOf(panel, Cells<pnl_player_upgrade_cell>(panel->scroller()), PlayerUpgradeKind::SOUL_MAX);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Price() == 0, c.free);
+        cell->UpgradeButton()->onClick().Invoke();
+        auto& user = GameContext::UserDataManager();
+        EXPECT_EQ(user.GetUserData().GetUpgradeLevel(PlayerUpgradeKind::SOUL_MAX), c.free ? 2 : 1);
+        EXPECT_EQ(user.GetCoin(), 0);
+        EXPECT_EQ(GameContext::DialogManager().TopDialog() != nullptr, !c.free)
+            << "without the tutorial: the not-enough-coin prompt";
+    }
 }
 
 }  // namespace
