@@ -318,11 +318,13 @@ TEST_F(UpgradePanelsTest, TheUpgradeAndLoseTutorialGroupsPayNothing) {
             CellOf(panel, Cells<pnl_player_upgrade_cell>(panel->scroller()), PlayerUpgradeKind::SOUL_MAX);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->Price() == 0, c.free);
+        // A group's own talk box may be open already; the prompt would come on top of it.
+        const auto* shownBefore = GameContext::DialogManager().TopDialog();
         cell->UpgradeButton()->onClick().Invoke();
         auto& user = GameContext::UserDataManager();
         EXPECT_EQ(user.GetUserData().GetUpgradeLevel(PlayerUpgradeKind::SOUL_MAX), c.free ? 2 : 1);
         EXPECT_EQ(user.GetCoin(), 0);
-        EXPECT_EQ(GameContext::DialogManager().TopDialog() != nullptr, !c.free)
+        EXPECT_EQ(GameContext::DialogManager().TopDialog() != shownBefore, !c.free)
             << "without the tutorial: the not-enough-coin prompt";
     }
 }
