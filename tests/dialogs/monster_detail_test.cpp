@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_view/pnl_monster_upgrade.h"
@@ -188,10 +189,12 @@ TEST_F(MonsterDetailTest, ThePaymentAndTheLevelReachTheStoreInOneWrite) {
     Fresh(Save(1000, json::array({Monster(7, "mon_slime", 1)})));
     auto* d = OpenFromRow(7);
     ASSERT_NE(d, nullptr);
-    // Between the spend and the level step, the store must still hold the old pair: a crash
-    // there loses neither.
+    // When the level reaches the saved data, the store must still hold the old pair (coins
+    // and level), never the new coins with the old level: a crash there loses neither.
     std::vector<std::pair<std::int64_t, int>> seen;
-    auto sub = User().OnCoinChanged().Subscribe([&](std::int64_t) {
+    bool first = true;
+    auto sub = User().TotalLevelStream().Subscribe([&](int) {
+        if (std::exchange(first, false)) return;  // the current value on subscribe
         seen.emplace_back(StoredCoin(), StoredMonster(7).value("level", 0));
     });
     Tap(d, "btn_upgrade");
