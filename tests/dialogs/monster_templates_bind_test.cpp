@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "dialogs/dialog_road.h"
+#include "dialogs/dlg_equip_detail.h"
 #include "dialogs/dlg_evolution_info.h"
 #include "dialogs/dlg_monster_detail.h"
 #include "platform/log/log.h"
 #include "player/monster_save_entry.h"
+#include "player/player_equip_item.h"
 #include "player/user_data.h"
 
 namespace Brevik::testing {
@@ -33,6 +35,7 @@ TEST_F(MonsterTemplatesBind, NoFieldMissesItsChild) {
                                                  User().GetTotalUpgradeLevel(), 1, 0, 1);
          }},
         {"dlg_evolution_info", [&] { Open<dlg_evolution_info>()->SetData(entry()); }},
+        {"dlg_equip_detail", [] { Open<dlg_equip_detail>()->SetData(PlayerEquipItem(201, 2)); }},
     };
     Fresh({{"nick", "T"},
            {"inven", {{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", 2}}}},
