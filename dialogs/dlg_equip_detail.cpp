@@ -61,9 +61,9 @@ void dlg_equip_detail::SetData(const PlayerEquipItem& item) {
     if (const auto texts = GameContext::LocalizeManager().GetItemTextByKind(ItemKind::PLAYER_EQUIP,
                                                                             item.GetEquipId())) {
         UiUtil::SetText(txt_title.get(), texts->name);
-        UiUtil::SetText(txt_desc.get(),
-                        FormatOrAsIs(texts->desc, item.GetDisplaySkillValue(),
-                                     "item text of equipment " + std::to_string(item.GetEquipId())));
+        UiUtil::SetText(txt_desc.get(), FormatOrAsIs(texts->desc, item.GetDisplaySkillValue(),
+                                                     "item text of equipment " +
+                                                         std::to_string(item.GetEquipId())));
         UiUtil::SetText(txt_count.get(),
                         eng::codec::Format("{0}/{1}", item.GetLevel(),
                                            item.GetMaster() ? item.GetMaster()->MaxLevel : 0));

@@ -43,8 +43,8 @@ const eng::Color kReached{1.0f, 1.0f, 1.0f, 1.0f};
 const eng::Color kNotReached{0.5f, 0.5f, 0.5f, 1.0f};
 
 int MaxEvolutionLevel() {
-    return GameContext::MasterDatabase().GetCommonInt(GameDefine::CommonValueKey::MAX_EVOLUTION_LEVEL,
-                                                      kDefaultMaxEvolution);
+    return GameContext::MasterDatabase().GetCommonInt(
+        GameDefine::CommonValueKey::MAX_EVOLUTION_LEVEL, kDefaultMaxEvolution);
 }
 
 std::string System(TextKey key) {
@@ -79,9 +79,12 @@ void dlg_evolution_info_item::SetData(const MonsterSaveEntry& entry,
                                                   texts.GetSkillName(owned->GetMaster()->Skill2));
     }
     const std::pair<int, TextKey> plus[] = {
-        {step.Attack, TextKey::ATK},      {step.AttackRange, TextKey::ATK_RANGE},
-        {step.AttackSpeed, TextKey::ATK_SPEED}, {step.Def, TextKey::DEF},
-        {step.Res, TextKey::RES},         {step.Hp, TextKey::HP},
+        {step.Attack, TextKey::ATK},
+        {step.AttackRange, TextKey::ATK_RANGE},
+        {step.AttackSpeed, TextKey::ATK_SPEED},
+        {step.Def, TextKey::DEF},
+        {step.Res, TextKey::RES},
+        {step.Hp, TextKey::HP},
         {step.MoveSpeed, TextKey::MOV},
     };
     for (const auto& [value, key] : plus)
@@ -144,7 +147,8 @@ void dlg_evolution_info::SetData(std::shared_ptr<MonsterSaveEntry> entry) {
     if (owned && owned->GetMaster()) {
         const auto tmpl = LoadRowTemplate(kRowPath);
         const int evolutions = owned->GetEvolutionCount();
-        const auto& chain = GameContext::MasterDatabase().GetEvolutions(owned->GetMaster()->EvolutionId);
+        const auto& chain =
+            GameContext::MasterDatabase().GetEvolutions(owned->GetMaster()->EvolutionId);
         for (const auto& step : chain) {
             if (!step) continue;
             if (auto* go = MakeRow(tmpl, grid.get())) {
@@ -170,7 +174,8 @@ void dlg_evolution_info::SetData(std::shared_ptr<MonsterSaveEntry> entry) {
         UiUtil::SetText(txt_price.get(), "MAX");
     }
     if (auto* content = scrollRect ? scrollRect->content() : nullptr) {
-        auto* layout = grid ? grid->gameObject()->GetComponent<eng::ui::GridLayoutGroup>() : nullptr;
+        auto* layout =
+            grid ? grid->gameObject()->GetComponent<eng::ui::GridLayoutGroup>() : nullptr;
         const float cell = layout ? layout->cellSize().y : 0.0f;
         const float spacing = layout ? layout->spacing().y : 0.0f;
         auto size = content->sizeDelta();

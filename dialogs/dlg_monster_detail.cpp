@@ -67,14 +67,22 @@ std::string MergeLockKey(const std::string& monsterId) {
 eng::codec::Culture CurrentCulture() {
     using L = GameDefine::Language;
     switch (GameContext::LocalizeManager().CurrentLanguage()) {
-        case L::Kor: return eng::codec::Culture::Get("ko-KR");
-        case L::Jpn: return eng::codec::Culture::Get("ja-JP");
-        case L::Chn: return eng::codec::Culture::Get("zh-CN");
-        case L::Es: return eng::codec::Culture::Get("es-ES");
-        case L::Ru: return eng::codec::Culture::Get("ru-RU");
-        case L::De: return eng::codec::Culture::Get("de-DE");
-        case L::Fr: return eng::codec::Culture::Get("fr-FR");
-        case L::Eng: break;
+        case L::Kor:
+            return eng::codec::Culture::Get("ko-KR");
+        case L::Jpn:
+            return eng::codec::Culture::Get("ja-JP");
+        case L::Chn:
+            return eng::codec::Culture::Get("zh-CN");
+        case L::Es:
+            return eng::codec::Culture::Get("es-ES");
+        case L::Ru:
+            return eng::codec::Culture::Get("ru-RU");
+        case L::De:
+            return eng::codec::Culture::Get("de-DE");
+        case L::Fr:
+            return eng::codec::Culture::Get("fr-FR");
+        case L::Eng:
+            break;
     }
     return eng::codec::Culture::Get("en-US");
 }
@@ -113,14 +121,15 @@ void status_item::SetData(TextKey titleKey, int currentValue, int nextValue, int
     const bool withBonus = bonus > 0 && showBonus;
     Show(equip.get(), withBonus);
     if (withBonus)
-        UiUtil::SetText(equip.get(), (titleKey == TextKey::SPD ? "(-" : "(+") +
-                                         std::to_string(bonus) + ")");
+        UiUtil::SetText(equip.get(),
+                        (titleKey == TextKey::SPD ? "(-" : "(+") + std::to_string(bonus) + ")");
 }
 
 void status_item::SetData(int value) {
     Util::UiBinder::BindComponents(*this);
     UiUtil::SetText(current.get(), std::to_string(value));
-    if (current && arrow) current->transform()->SetLocalPosition(arrow->transform()->localPosition());
+    if (current && arrow)
+        current->transform()->SetLocalPosition(arrow->transform()->localPosition());
     Show(arrow.get(), false);
     Show(next.get(), false);
 }
@@ -158,8 +167,7 @@ void dlg_monster_detail::Reflect(eng::reflect::TypeBuilder<dlg_monster_detail>& 
         .Field("evolution_mark", &D::evolution_mark, Bind("evolution_mark"))
         .Field("priceLabel", &D::priceLabel, Bind("btn_upgrade/priceLabel"))
         .Field("evolution_count", &D::evolution_count, Bind("evolution_count"))
-        .Field("static_evolution_count", &D::static_evolution_count,
-               Bind("static_evolution_count"))
+        .Field("static_evolution_count", &D::static_evolution_count, Bind("static_evolution_count"))
         .Field("txt_summon_time", &D::txt_summon_time, Bind("txt_summon_time"))
         .Field("txt_summon_cost", &D::txt_summon_cost, Bind("txt_summon_cost"))
         .Field("static_attack_type", &D::static_attack_type, Bind("static_attack_type"))
@@ -213,10 +221,10 @@ std::int64_t dlg_monster_detail::ComputeUpgradePrice(float monsterRate, int tabl
 
 std::int64_t dlg_monster_detail::UpgradePrice() const {
     if (!entry_ || !entry_->GetOwnedMonster()) return 0;
-    return ComputeUpgradePrice(entry_->GetOwnedMonster()->GetPriceRate(),
-                               GameContext::MasterDatabase().GetMonsterUpgradePrice(
-                                   entry_->GetLevel()),
-                               upgradePriceRate_.Get());
+    return ComputeUpgradePrice(
+        entry_->GetOwnedMonster()->GetPriceRate(),
+        GameContext::MasterDatabase().GetMonsterUpgradePrice(entry_->GetLevel()),
+        upgradePriceRate_.Get());
 }
 
 void dlg_monster_detail::SetData(std::shared_ptr<MonsterSaveEntry> entry,
@@ -310,9 +318,9 @@ void dlg_monster_detail::SetData(std::shared_ptr<MonsterSaveEntry> entry,
         if (damage == GameDefine::DamageType::PHYSICAL) t->SetColor(kPhysicalColor);
         if (damage == GameDefine::DamageType::MAGIC) t->SetColor(kMagicColor);
     }
-    UiUtil::SetText(mon_type.get(), texts.GetSystemTextByName(
-                                        "TYPE_" + std::string(GameDefine::EnumName(
-                                                      monster->GetMonType()))));
+    UiUtil::SetText(mon_type.get(),
+                    texts.GetSystemTextByName(
+                        "TYPE_" + std::string(GameDefine::EnumName(monster->GetMonType()))));
     BuildRows(*monster);
     Refresh();
 }
@@ -367,8 +375,10 @@ void dlg_monster_detail::BuildRows(const OwnedMonster& monster) {
             ++rows;
         }
     };
-    addSkill(master.Skill1, monster.IsSkill1Unlocked(), GameUtil::GetSkill1UnlockEvolution(monster));
-    addSkill(master.Skill2, monster.IsSkill2Unlocked(), GameUtil::GetSkill2UnlockEvolution(monster));
+    addSkill(master.Skill1, monster.IsSkill1Unlocked(),
+             GameUtil::GetSkill1UnlockEvolution(monster));
+    addSkill(master.Skill2, monster.IsSkill2Unlocked(),
+             GameUtil::GetSkill2UnlockEvolution(monster));
 
     std::shared_ptr<eng::GameObjectTemplate> passiveTemplate;
     const auto addPassive = [&](const MonsterPassiveSkill& passive, bool locked, int count) {
@@ -428,10 +438,10 @@ void dlg_monster_detail::Refresh() {
     UiUtil::SetText(def_reduce.get(), "");
     UiUtil::SetText(res_reduce.get(), "");
     if (monster.GetDefense() > 0)
-        UiUtil::SetText(def_reduce.get(), TextKey::DEF_REDUCE_FORMAT,
-                        (1.0f - GameFormula::GetDefenceFactor(monster.GetDefense() +
-                                                              stat_.GetDefenseBonus())) *
-                            100.0f);
+        UiUtil::SetText(
+            def_reduce.get(), TextKey::DEF_REDUCE_FORMAT,
+            (1.0f - GameFormula::GetDefenceFactor(monster.GetDefense() + stat_.GetDefenseBonus())) *
+                100.0f);
     if (monster.GetResistance() > 0)
         UiUtil::SetText(res_reduce.get(), TextKey::RES_REDUCE_FORMAT,
                         (1.0f - GameFormula::GetDefenceFactor(monster.GetResistance() +
@@ -507,7 +517,8 @@ void dlg_monster_detail::OnEvolutionClicked(bool editable) {
 void dlg_monster_detail::OnMergeLockChanged(float value) {
     if (!entry_) return;
     const bool locked = value > 0.0f;
-    if (locked && entry_->GetOwnedMonster()) AnalyticsLogger::OnMergeLock(*entry_->GetOwnedMonster());
+    if (locked && entry_->GetOwnedMonster())
+        AnalyticsLogger::OnMergeLock(*entry_->GetOwnedMonster());
     GameContext::SoundPlayer().PlaySound(Core::SoundEffectId::se_click);
     GameContext::Prefs().SetInt(MergeLockKey(entry_->GetId()), locked ? 1 : 0);
 }

@@ -40,7 +40,7 @@ class EquipDetailTest : public DialogRoad {
 TEST_F(EquipDetailTest, ASaleTakesOneLevelThenCreditsTheStonesInOneSave) {
     struct Case {
         const char* what;
-        int held;       // count in the inventory (0: no record)
+        int held;  // count in the inventory (0: no record)
         bool equipped;
         bool yes;
         TextKey message;  // shown after the sell button (and the answer)
@@ -58,7 +58,8 @@ TEST_F(EquipDetailTest, ASaleTakesOneLevelThenCreditsTheStonesInOneSave) {
         SCOPED_TRACE(c.what);
         json save = {{"nick", "T"}, {"stone", 0}};
         if (c.held > 0)
-            save["inven"] = json::array({{{"type", "PLAYER_EQUIP"}, {"id", 202}, {"count", c.held}}});
+            save["inven"] =
+                json::array({{{"type", "PLAYER_EQUIP"}, {"id", 202}, {"count", c.held}}});
         if (c.equipped) save["p_equip"] = json::array({202});
         Fresh(save);
         const std::string before = StoredSave();

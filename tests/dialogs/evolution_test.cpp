@@ -63,8 +63,8 @@ class EvolutionTest : public DialogRoad {
     dlg_monster_detail* OpenDetail() {
         auto entry = User().GetUserData().GetMonsterEntries().front();
         auto* d = Open<dlg_monster_detail>();
-        d->SetData(entry, User().GetUserData().GetEquipments(), User().GetTotalUpgradeLevel(), 1,
-                   0, 1);
+        d->SetData(entry, User().GetUserData().GetEquipments(), User().GetTotalUpgradeLevel(), 1, 0,
+                   1);
         Seconds(0.5f);  // the opening animation, so taps land where they aim
         return d;
     }
@@ -85,7 +85,8 @@ class EvolutionTest : public DialogRoad {
         Seconds(0.5f);
     }
     int Rows(const dlg_evolution_info* d) {
-        return static_cast<int>(Child(d, "scrollRect/viewport/content/grid").transform()->childCount());
+        return static_cast<int>(
+            Child(d, "scrollRect/viewport/content/grid").transform()->childCount());
     }
 
     dlg_monster_detail* detail = nullptr;
@@ -102,7 +103,8 @@ TEST_F(EvolutionTest, TheStepsListedThePriceAndMax) {
     };
     const Case cases[] = {
         {"not evolved: the first step's price", 0, 0, 2, "50", 2 * 120 + 2 * 10 + 30},
-        {"evolved twice of three: MAX at the listed maximum", 2, 0, 2, "MAX", 2 * 120 + 2 * 10 + 30},
+        {"evolved twice of three: MAX at the listed maximum", 2, 0, 2, "MAX",
+         2 * 120 + 2 * 10 + 30},
         {"three listed rows", 1, 3, 3, "150", 420},
     };
     for (const auto& c : cases) {

@@ -18,8 +18,8 @@
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/tutorial_access.h"
 #include "platform/codec/format.h"
-#include "platform/resources/game_object_template.h"
 #include "platform/core/rect_transform.h"
+#include "platform/resources/game_object_template.h"
 #include "platform/rx/subscription.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/slider.h"
@@ -44,8 +44,7 @@ json Save(std::int64_t coin, json monsters) {
 }
 
 // Master rows of one collection matching a key, changed in place.
-Edit Rows(std::string collection, std::string key, json value,
-                std::function<void(json&)> change) {
+Edit Rows(std::string collection, std::string key, json value, std::function<void(json&)> change) {
     return [=](const std::string& name, std::vector<json>& rows) {
         if (name != collection) return;
         for (auto& r : rows)
@@ -64,7 +63,8 @@ class MonsterDetailTest : public DialogRoad {
     // The detail of the saved monster `uid`, opened by a tap on its row's upgrade button.
     dlg_monster_detail* OpenFromRow(std::int64_t uid) {
         pnl_monster_upgrade::RegisterType();
-        auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>("UI/pnl_monster_upgrade");
+        auto tpl =
+            GameContext::AssetLoader().Load<eng::GameObjectTemplate>("UI/pnl_monster_upgrade");
         if (!tpl) throw std::runtime_error("no panel template");
         eng::GameObject* go = tpl->Instantiate();
         go->SetActive(true);
@@ -161,9 +161,8 @@ TEST_F(MonsterDetailTest, AnUpgradePaysAndStoresTheLevelOrOnlyAsksForTheStore) {
               Both(Rows("MonsterUpgradePrice", "Level", 1, [&](json& r) { r["Price"] = c.price; }),
                    Both(Rows("MonsterMaster", "MonsterId", "mon_slime",
                              [&](json& r) { r["PriceRate"] = huge ? 20.0 : 1.0; }),
-                        Rows("MonsterEvolution", "Key", "evo_slime", [&](json& r) {
-                            r["UpgradePriceRate"] = huge ? 1.5 : 1.0;
-                        }))));
+                        Rows("MonsterEvolution", "Key", "evo_slime",
+                             [&](json& r) { r["UpgradePriceRate"] = huge ? 1.5 : 1.0; }))));
         if (c.tutorialGroup) GameContext::Tutorial().StartTutorial(c.tutorialGroup, {});
         auto* d = OpenFromRow(7);
         ASSERT_NE(d, nullptr);
