@@ -114,18 +114,7 @@ void BattleMainCanvas::RegisterType() {
 }
 
 eng::codec::Culture BattleMainCanvas::CultureOf(GameDefine::Language language) {
-    using L = GameDefine::Language;
-    switch (language) {
-        case L::Kor: return eng::codec::Culture::Get("ko-KR");
-        case L::Jpn: return eng::codec::Culture::Get("ja-JP");
-        case L::Chn: return eng::codec::Culture::Get("zh-CN");
-        case L::Es: return eng::codec::Culture::Get("es-ES");
-        case L::Ru: return eng::codec::Culture::Get("ru-RU");
-        case L::De: return eng::codec::Culture::Get("de-DE");
-        case L::Fr: return eng::codec::Culture::Get("fr-FR");
-        case L::Eng: break;
-    }
-    return eng::codec::Culture::Get("en-US");
+    return LocalizeManager::CultureOf(language);
 }
 
 eng::ui::Text* BattleMainCanvas::label(std::string_view name) const {

@@ -354,4 +354,19 @@ GameDefine::Language LocalizeManager::PlayerLanguage() {
     return GameContext::UserDataManager().GetLanguage();
 }
 
+eng::codec::Culture LocalizeManager::CultureOf(GameDefine::Language language) {
+    using L = GameDefine::Language;
+    switch (language) {
+        case L::Kor: return eng::codec::Culture::Get("ko-KR");
+        case L::Jpn: return eng::codec::Culture::Get("ja-JP");
+        case L::Chn: return eng::codec::Culture::Get("zh-CN");
+        case L::Es: return eng::codec::Culture::Get("es-ES");
+        case L::Ru: return eng::codec::Culture::Get("ru-RU");
+        case L::De: return eng::codec::Culture::Get("de-DE");
+        case L::Fr: return eng::codec::Culture::Get("fr-FR");
+        case L::Eng: break;
+    }
+    return eng::codec::Culture::Get("en-US");
+}
+
 }  // namespace Brevik

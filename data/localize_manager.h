@@ -27,6 +27,7 @@
 #include "data/game_define.h"
 #include "data/generated/localize_records.h"
 #include "data/local_database_file.h"
+#include "platform/codec/culture_format.h"
 #include "platform/codec/format.h"
 
 namespace Brevik {
@@ -76,6 +77,9 @@ class LocalizeManager : public LocalDatabaseFile {
     // tests). An empty source goes back to the player data.
     void SetLanguageSource(LanguageSource source) { languageSource_ = std::move(source); }
     GameDefine::Language CurrentLanguage() const;
+    // The culture numbers are written in for a language ("{0:N0}" and the like).
+    static eng::codec::Culture CultureOf(GameDefine::Language language);
+    eng::codec::Culture CurrentCulture() const { return CultureOf(CurrentLanguage()); }
     // The player data's language (English without a running game).
     static GameDefine::Language PlayerLanguage();
 

@@ -64,29 +64,6 @@ std::string MergeLockKey(const std::string& monsterId) {
     return "merge_lock_" + monsterId;
 }
 
-eng::codec::Culture CurrentCulture() {
-    using L = GameDefine::Language;
-    switch (GameContext::LocalizeManager().CurrentLanguage()) {
-        case L::Kor:
-            return eng::codec::Culture::Get("ko-KR");
-        case L::Jpn:
-            return eng::codec::Culture::Get("ja-JP");
-        case L::Chn:
-            return eng::codec::Culture::Get("zh-CN");
-        case L::Es:
-            return eng::codec::Culture::Get("es-ES");
-        case L::Ru:
-            return eng::codec::Culture::Get("ru-RU");
-        case L::De:
-            return eng::codec::Culture::Get("de-DE");
-        case L::Fr:
-            return eng::codec::Culture::Get("fr-FR");
-        case L::Eng:
-            break;
-    }
-    return eng::codec::Culture::Get("en-US");
-}
-
 void Show(eng::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
@@ -460,7 +437,7 @@ void dlg_monster_detail::Refresh() {
     if (entry_->GetLevel() < monster.GetMaxLevel()) {
         if (auto* b = btn_upgrade.get()) b->SetInteractable(true);
         UiUtil::SetText(priceLabel.get(),
-                        eng::codec::Format(CurrentCulture(), "{0:N0}", UpgradePrice()));
+                        eng::codec::Format(GameContext::LocalizeManager().CurrentCulture(), "{0:N0}", UpgradePrice()));
     } else {
         if (auto* b = btn_upgrade.get()) b->SetInteractable(false);
         UiUtil::SetText(priceLabel.get(), "-");

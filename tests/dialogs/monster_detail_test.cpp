@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/go_tutorial_manager.h"
 #include "battle_view/pnl_monster_upgrade.h"
+#include "data/tutorial_step.h"
 #include "data/prefs_store.h"
 #include "dialogs/dialog_road.h"
 #include "dialogs/dlg_monster_detail.h"
@@ -163,11 +166,18 @@ TEST_F(MonsterDetailTest, AnUpgradePaysAndStoresTheLevelOrOnlyAsksForTheStore) {
                              [&](json& r) { r["PriceRate"] = huge ? 20.0 : 1.0; }),
                         Rows("MonsterEvolution", "Key", "evo_slime",
                              [&](json& r) { r["UpgradePriceRate"] = huge ? 1.5 : 1.0; }))));
-        if (c.tutorialGroup) GameContext::Tutorial().StartTutorial(c.tutorialGroup, {});
+        if (c.tutorialGroup)
+            GameContext::Tutorial().GetTutorialManager()->TutorialStart(
+                c.tutorialGroup,
+                {TutorialStep(GameDefine::TutorialStepKind::DELAY, "1000", std::nullopt)}, {});
         auto* d = OpenFromRow(7);
         ASSERT_NE(d, nullptr);
         const std::string saveBefore = StoredSave();
-        Tap(d, "btn_upgrade");
+        // A running group's layer takes every finger but its own target's: press the button.
+        if (c.tutorialGroup)
+            ButtonAt(d, "btn_upgrade")->onClick().Invoke();
+        else
+            Tap(d, "btn_upgrade");
         Frames(2);
         if (c.tutorialGroup) GameContext::Tutorial().StopTutorial();
         EXPECT_EQ(User().GetCoin(), c.coinAfter);
