@@ -1,6 +1,8 @@
 // The brevik executable: boots the game (the entry scene's start-up) and runs its frame
 // loop on the real clock.
-//   brevik [--frames N] [--data-dir DIR] [--fast] [--script FILE]
+//   brevik [--frames N] [--data-dir DIR] [--fast] [--script FILE] [--scene NAME]
+// With --scene the boot ends in the named scene instead of the title (an unknown name
+// stops before the boot with exit code 2).
 // With --script the run plays the file's steps (app/script/script_parser.h) without waiting
 // for frame boundaries; a bad file or a failed step ends it with one line and exit code 3.
 #include <CLI/CLI.hpp>
@@ -59,8 +61,10 @@ bool Booting() {
            report->status == ScEntry::Status::Running;
 }
 
+constexpr int kUnknownSceneExitCode = 2;
+
 int Run(long long frames, const std::filesystem::path& dataDir, bool fast,
-        std::optional<Brevik::Script::ScriptPlayer> script) {
+        std::optional<Brevik::Script::ScriptPlayer> script, const std::string& sceneName) {
     // One process per data folder, for the whole run; a second one stops before the
     // runtime exists, so it writes nothing there.
     const std::filesystem::path persistent = std::filesystem::absolute(dataDir);
@@ -86,6 +90,13 @@ int Run(long long frames, const std::filesystem::path& dataDir, bool fast,
 
     auto& scenes = runtime.Service<eng::SceneManager>();
     Brevik::Scene::RegisterScenes();
+    if (!sceneName.empty()) {
+        if (!scenes.IsRegistered(sceneName) || sceneName == ScEntry::kSceneName) {
+            std::fprintf(stderr, "brevik: no scene %s to start in\n", sceneName.c_str());
+            return kUnknownSceneExitCode;
+        }
+        ScEntry::SetNextSceneName(sceneName);
+    }
     scenes.LoadScene(ScEntry::kSceneName);
 
     using Clock = std::chrono::steady_clock;
@@ -147,6 +158,9 @@ int main(int argc, char** argv) {
     cli.add_option("--script", scriptFile,
                    "Play the steps of FILE (tap, key, wait, wait-scene, wait-dialog, "
                    "wait-closed, quit); exit 3 when a step fails");
+    std::string sceneName;
+    cli.add_option("--scene", sceneName,
+                   "After the boot, change to the scene NAME instead of the title");
     CLI11_PARSE(cli, argc, argv);
 
     std::optional<Brevik::Script::ScriptPlayer> script;
@@ -165,7 +179,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
-        return Run(frames, dataDir, fast, std::move(script));
+        return Run(frames, dataDir, fast, std::move(script), sceneName);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brevik: error: %s\n", e.what());
         return 1;

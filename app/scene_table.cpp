@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "app/api_test/api_test.h"
 #include "app/battle/sc_battle.h"
 #include "app/entry/sc_entry.h"
 #include "app/loading/sc_loading.h"
@@ -12,19 +13,21 @@
 #include "app/title/sc_title.h"
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/sample_animation_panels.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/reflect/registry.h"
 #include "platform/resources/game_object_template.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/widgets/widget_tools.h"
 
 namespace Brevik::Scene {
 
 namespace {
 
-constexpr std::array<const char*, 7> kNames{
+constexpr std::array<const char*, 8> kNames{
     ScEntry::kSceneName,  ScTitle::kSceneName, ScMain::kSceneName,  ScLoading::kSceneName,
-    ScBattle::kSceneName, ScRest::kSceneName,  ScSample::kSceneName};
+    ScBattle::kSceneName, ScRest::kSceneName,  ScSample::kSceneName, ApiTest::kSceneName};
 
 // The scene's template, instantiated; a bare object of the scene's name without one.
 eng::GameObject* Instantiate(const char* sceneName) {
@@ -61,6 +64,10 @@ std::string SceneTemplate(std::string_view sceneName) {
 
 void RegisterScenes() {
     auto& scenes = eng::SceneManager::Current();
+    // The sample scene's template names its panels and the older kit's buttons.
+    eng::widgets::RegisterTypes();
+    Common::SampleStartPanel::RegisterType();
+    Common::SampleNextPanel::RegisterType();
     Add<ScEntry>(scenes);
     Add<ScTitle>(scenes);
     Add<ScMain>(scenes);
@@ -68,6 +75,7 @@ void RegisterScenes() {
     ScBattle::Register();
     Add<ScRest>(scenes);
     Add<ScSample>(scenes);
+    Add<ApiTest>(scenes);
 }
 
 }  // namespace Brevik::Scene
