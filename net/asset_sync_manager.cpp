@@ -11,6 +11,7 @@
 #include "data/game_settings.h"
 #include "data/prefs_store.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/md5_digest.h"
 #include "net/asset_name.h"
 #include "net/download_queue.h"
 #include "platform/codec/json_limits.h"
@@ -160,7 +161,7 @@ Manifest AssetSyncManager::ParseManifest(std::string_view text, const std::strin
         entry.md5 = text("md5", true);
         entry.crypted_md5 = text("crypted_md5", false);
         entry.byteSize = text("byteSize", true);
-        if (!GameUtil::NormalizeMd5(entry.md5)) throw fail(shown + ": md5 is not 32 hexadecimal digits");
+        if (!Util::NormalizeMd5(entry.md5)) throw fail(shown + ": md5 is not 32 hexadecimal digits");
         std::uint64_t size = 0;
         const char* b = entry.byteSize.data();
         const char* e = b + entry.byteSize.size();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/util/game_util.h"
+#include "foundation/util/md5_digest.h"
 #include "platform/crypto/hash.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
@@ -28,7 +29,7 @@ FileDownloader::FileDownloader(std::string url, fs::path localPath, std::string 
       expectedHash_(std::move(expectedHash)) {}
 
 std::optional<std::string> FileDownloader::NormalizeHash(std::string_view hash) {
-    return GameUtil::NormalizeMd5(hash);
+    return Util::NormalizeMd5(hash);
 }
 
 std::string FileDownloader::ComputeMd5(const fs::path& path) {

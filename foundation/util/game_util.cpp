@@ -1,7 +1,8 @@
 #include "foundation/util/game_util.h"
 
+#include "foundation/util/md5_digest.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -334,19 +335,8 @@ std::string GameUtil::GetFileMd5(const std::filesystem::path& path) {
     return eng::crypto::Md5HexOfFile(path);
 }
 
-std::optional<std::string> GameUtil::NormalizeMd5(std::string_view digest) {
-    if (digest.size() != 32) return std::nullopt;
-    std::string upper;
-    upper.reserve(32);
-    for (char c : digest) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return upper;
-}
-
 bool GameUtil::IsFileHashMatch(const std::filesystem::path& path, std::string_view expected) {
-    const auto digest = NormalizeMd5(expected);
+    const auto digest = Util::NormalizeMd5(expected);
     std::error_code ec;
     if (!digest || !std::filesystem::is_regular_file(path, ec)) return false;
     try {

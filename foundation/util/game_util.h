@@ -320,11 +320,8 @@ class GameUtil {
     static std::string GetBytesMd5(std::span<const std::uint8_t> bytes);
     // Reads the file as a stream; passes read errors to the caller.
     static std::string GetFileMd5(const std::filesystem::path& path);
-    // The one digest rule of downloads, syncs and checks: 32 hexadecimal digits in either
-    // letter case, given back upper-cased; nullopt for anything else (empty included).
-    static std::optional<std::string> NormalizeMd5(std::string_view digest);
-    // False for a digest that breaks that rule or a missing or unreadable file; else
-    // whether GetFileMd5 equals the digest, letter case aside.
+    // False unless the digest keeps NormalizeMd5's rule (md5_digest.h) and the file is
+    // there and readable; else whether GetFileMd5 equals it, letter case aside.
     static bool IsFileHashMatch(const std::filesystem::path& path, std::string_view expected);
     // Copies the files of `source` into `destination` (created when missing), and with
     // `recursive` every subfolder the same way. DirectoryNotFoundError ("Source directory

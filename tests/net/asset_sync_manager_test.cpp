@@ -155,9 +155,11 @@ TEST_F(AssetSyncTest, TheDiffDecidesWhatIsFetchedAndWhatIsDropped) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(fetched, expected);
         for (const auto& name : c.gone) EXPECT_FALSE(std::filesystem::exists(data(name))) << name;
-        for (const auto& [name, bytes] : c.server)
-            if (!c.listed || std::count(c.listed->begin(), c.listed->end(), name) || name == "__LATEST")
+        for (const auto& [name, bytes] : c.server) {
+            if (!c.listed || std::count(c.listed->begin(), c.listed->end(), name) || name == "__LATEST") {
                 EXPECT_EQ(Read(data(name)), bytes) << name;
+            }
+        }
     }
 }
 
