@@ -1,8 +1,9 @@
 #pragma once
 // FileDownloader: fetches one data file into a local path against an expected MD5 digest
 // (Util::NormalizeMd5's rule: 32 hexadecimal digits, letter case aside). The transfer is
-// skipped when the file in place already has the digest. Every transfer is a no-cache GET; the body goes to a
-// temporary beside the target, bounded by kMaxBodyBytes, and replaces the file only when
+// skipped when the file in place already has the digest. Every transfer is a no-cache
+// GET; the body goes to a temporary beside the target, bounded by kMaxBodyBytes (or
+// SetMaxBytes), within the time limit, and replaces the file only when
 // the reply is 2xx and the body has the digest: an error page, a short or damaged body,
 // a stalled transfer leave the file in place as it was. Failed() tells the outcome:
 // false only when the file in place has the digest afterwards. An expected digest that
