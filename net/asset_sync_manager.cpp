@@ -22,15 +22,6 @@
 #include "platform/web/web_request.h"
 #include "platform/web/web_request_operation.h"
 
-namespace Kelvrun::Patch {
-
-const Info* Manifest::Find(const std::string& name) const {
-    for (const auto& [n, entry] : info)
-        if (n == name) return &entry;
-    return nullptr;
-}
-
-}  // namespace Kelvrun::Patch
 
 namespace Brevik::Network {
 
@@ -122,63 +113,7 @@ std::string AssetSyncManager::ComputeMd5(std::span<const std::uint8_t> bytes) {
 }
 
 Manifest AssetSyncManager::ParseManifest(std::string_view text, const std::string& source) const {
-    auto fail = [&](const std::string& why) -> std::runtime_error {
-        return std::runtime_error("asset manifest " + source + ": " + why);
-    };
-    if (text.size() > kMaxManifestBytes) throw fail("larger than the cap");
-    nlohmann::json j;
-    try {
-        j = eng::codec::ParseJsonChecked(text, {.maxDepth = kMaxManifestDepth, .maxBytes = kMaxManifestBytes});
-    } catch (const std::exception& e) {
-        throw fail(std::string("not JSON (") + e.what() + ")");
-    }
-    if (!j.is_object()) throw fail("not an object");
-    Manifest m;
-    if (auto it = j.find("build_number"); it != j.end()) {
-        if (!it->is_string()) throw fail("build_number is not a text");
-        m.build_number = it->get<std::string>();
-        if (m.build_number.size() > 64) throw fail("build_number too long");
-    }
-    auto info = j.find("info");
-    if (info == j.end() || !info->is_object()) throw fail("no info object");
-    if (info->size() > kMaxEntries) throw fail("too many entries");
-    for (auto it = info->begin(); it != info->end(); ++it) {
-        const std::string& name = it.key();
-        // A name is never echoed whole: it may be hostile.
-        const std::string shown = AssetName::IsSafe(name) ? name : "entry #" + std::to_string(m.info.size() + 1);
-        if (!AssetName::IsSafe(name) || name == kStagingFolder) throw fail(shown + ": not a plain relative name");
-        if (!it->is_object()) throw fail(shown + ": not an object");
-        Info entry;
-        auto text = [&](const char* key, bool required) {
-            auto f = it->find(key);
-            if (f == it->end()) {
-                if (required) throw fail(shown + ": no " + key);
-                return std::string();
-            }
-            if (!f->is_string()) throw fail(shown + ": " + key + " is not a text");
-            return f->get<std::string>();
-        };
-        entry.md5 = text("md5", true);
-        entry.crypted_md5 = text("crypted_md5", false);
-        entry.byteSize = text("byteSize", true);
-        if (!Util::NormalizeMd5(entry.md5)) throw fail(shown + ": md5 is not 32 hexadecimal digits");
-        std::uint64_t size = 0;
-        const char* b = entry.byteSize.data();
-        const char* e = b + entry.byteSize.size();
-        auto r = std::from_chars(b, e, size);
-        if (entry.byteSize.empty() || entry.byteSize.size() > 20 || r.ec != std::errc() || r.ptr != e ||
-            size > maxFileBytes_)
-            throw fail(shown + ": byteSize is not a size within the cap");
-        m.info.emplace_back(name, std::move(entry));
-    }
-    if (auto dic = j.find("resourcename_bundlepath_dic"); dic != j.end()) {
-        if (!dic->is_object()) throw fail("resourcename_bundlepath_dic is not an object");
-        for (auto it = dic->begin(); it != dic->end(); ++it) {
-            if (!it->is_string()) throw fail("resourcename_bundlepath_dic holds a non-text");
-            m.resourcename_bundlepath_dic.emplace_back(it.key(), it->get<std::string>());
-        }
-    }
-    return m;
+    return Kelvrun::Patch::ParseAssetManifest(text, source, maxFileBytes_);
 }
 
 std::optional<Manifest> AssetSyncManager::ReadLocalManifest(const std::string& manifestName) const {
@@ -186,7 +121,7 @@ std::optional<Manifest> AssetSyncManager::ReadLocalManifest(const std::string& m
     std::error_code ec;
     if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
     try {
-        const std::string text = ReadCapped(*path, kMaxManifestBytes);
+        const std::string text = ReadCapped(*path, Kelvrun::Patch::kMaxManifestBytes);
         return ParseManifest(text, path->string());
     } catch (const std::exception& e) {
         Log()->error("{}", e.what());
@@ -267,7 +202,7 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     auto request = eng::web::WebRequest::Get(url);
     request->SetRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
     request->SetRequestHeader("Pragma", "no-cache");
-    request->SetMaxResponseBytes(kMaxManifestBytes);
+    request->SetMaxResponseBytes(Kelvrun::Patch::kMaxManifestBytes);
     request->SetTimeout(self->jobTimeoutMs_ / 1000.0);
     auto operation = request->SendWebRequest();
     co_await operation;

@@ -19,27 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "net/asset_manifest.h"
 #include "net/download_task.h"
 #include "platform/routine/routine.h"
 
-namespace Kelvrun::Patch {
-
-struct Info {
-    std::string md5;
-    std::string crypted_md5;
-    std::string byteSize;
-};
-
-struct Manifest {
-    std::string build_number;
-    // In the text's order.
-    std::vector<std::pair<std::string, Info>> info;
-    std::vector<std::pair<std::string, std::string>> resourcename_bundlepath_dic;
-
-    const Info* Find(const std::string& name) const;
-};
-
-}  // namespace Kelvrun::Patch
 
 namespace Brevik::Network {
 
@@ -49,9 +32,6 @@ class AssetSyncManager {
   public:
     static constexpr const char* kDefaultManifestName = "manifest.txt";
     static constexpr const char* kAssetVersionKey = "ASSET_VER";
-    static constexpr std::size_t kMaxManifestBytes = 4u << 20;
-    static constexpr std::size_t kMaxManifestDepth = 8;
-    static constexpr std::size_t kMaxEntries = 20000;
     static constexpr int kConcurrent = 3;
     static constexpr const char* kStagingFolder = ".sync-staging";
 
