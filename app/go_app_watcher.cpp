@@ -17,7 +17,7 @@
 #include "foundation/time/server_time.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
-#include "foundation/util/file_downloader.h"
+#include "net/file_downloader.h"
 #include "net/chat_channel_service.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -81,7 +81,7 @@ void GoAppWatcher::Init(std::optional<std::string> masterChecksum) {
 bool GoAppWatcher::CheckDB() const {
     if (!masterChecksum_) return true;
     try {
-        return Util::FileDownloader::IsValid(LocalDatabaseFile::DataFolder() / "masterdb.db",
+        return Network::FileDownloader::IsValid(LocalDatabaseFile::DataFolder() / "masterdb.db",
                                              *masterChecksum_);
     } catch (const std::exception&) {
         return false;

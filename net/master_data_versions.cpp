@@ -1,8 +1,10 @@
 #include "net/master_data_versions.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/game_settings.h"
+#include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace Brevik {
@@ -33,15 +35,39 @@ bool MasterDataVersions::IsForceUpdateTarget() const {
            forceUpdateTargets_.end();
 }
 
+bool MasterDataVersions::IsSafeVersion(std::string_view version) {
+    if (version.empty() || version.size() > kMaxVersionLength) return false;
+    for (char c : version)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
+namespace {
+
+// A remote version text becomes part of an address: only a safe one is used.
+const std::string& UsableVersion(const std::string& version, const char* file) {
+    static const std::string fallback = MasterDataVersions::kDefaultVersion;
+    if (MasterDataVersions::IsSafeVersion(version)) return version;
+    eng::log::Get("MasterDataVersions")
+        ->warn("master_version: the {} version is not a plain name; {} is used", file,
+               MasterDataVersions::kDefaultVersion);
+    return fallback;
+}
+
+}  // namespace
+
 std::string MasterDataVersions::GetMasterDbFileName(const std::string& appVersion) const {
     for (const auto& pair : pairs_)
-        if (pair.app == appVersion) return FormatMasterDbFileName(pair.master);
+        if (pair.app == appVersion)
+            return FormatMasterDbFileName(UsableVersion(pair.master, "master-data"));
     return FormatMasterDbFileName(kDefaultVersion);
 }
 
 std::string MasterDataVersions::GetLocalizeDbFileName(const std::string& appVersion) const {
     for (const auto& pair : pairs_)
-        if (pair.app == appVersion) return FormatLocalizeDbFileName(pair.localize);
+        if (pair.app == appVersion)
+            return FormatLocalizeDbFileName(UsableVersion(pair.localize, "localisation"));
     return FormatLocalizeDbFileName(kDefaultVersion);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // MasterDataVersions: which data files each app version downloads, and which app versions
 // are offered or forced an update (remote value "master_version"). The built-in manifest
-// maps the running app version to "v1" for both files. Only the "_and" target lists are
+// maps the running app version to "v1" for both files. A remote version that is not a
+// plain name (IsSafeVersion) gives "v1" too. Only the "_and" target lists are
 // read; the "_ios" ones are carried in the transfer form only.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codec/fields.h"
@@ -22,6 +25,7 @@ class MasterDataVersions {
     };
 
     static constexpr const char* kDefaultVersion = "v1";
+    static constexpr std::size_t kMaxVersionLength = 64;
 
     // The built-in manifest for the running app version (setting appVersion, else the
     // application's version).
@@ -41,6 +45,9 @@ class MasterDataVersions {
     static std::string FormatMasterDbFileName(const std::string& version);
     static std::string FormatLocalizeDbFileName(const std::string& version);
     static std::string RunningAppVersion();
+    // Letters, digits, ".", "-" and "_" only, 1 to kMaxVersionLength characters: a version
+    // that fails this is logged and "v1" taken in its place.
+    static bool IsSafeVersion(std::string_view version);
 
   private:
     std::vector<Data::DataMasterVersionPair> pairs_;

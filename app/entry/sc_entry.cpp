@@ -21,7 +21,10 @@
 #include "foundation/time/remote_config_manager.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/util/date_time.h"
-#include "foundation/util/file_downloader.h"
+#include "net/asset_bundle_loader.h"
+#include "net/asset_sync_manager.h"
+#include "net/file_downloader.h"
+#include "platform/resources/asset_bundle_manifest.h"
 #include "foundation/util/game_clock.h"
 #include "foundation/util/game_util.h"
 #include "net/cloud_backend.h"
@@ -266,7 +269,7 @@ struct ScEntry::Boot {
         try {
             const auto record = BinarySerializer::DeserializeAs(request->data(), kMasterInfoClass);
             if (const std::string* checksum = record.Find("checksum"))
-                digest = Util::FileDownloader::NormalizeHash(*checksum);
+                digest = Network::FileDownloader::NormalizeHash(*checksum);
         } catch (const std::exception&) {
         }
         if (!digest) {
@@ -275,8 +278,9 @@ struct ScEntry::Boot {
             co_return false;
         }
         auto downloader =
-            std::make_shared<Util::FileDownloader>(base + remote, GetDataPath(local), *digest);
-        eng::Task<> download = Util::FileDownloader::Download(downloader);
+            std::make_shared<Network::FileDownloader>(base + remote, GetDataPath(local), *digest);
+        downloader->SetMaxBytes(MaxFileBytes());
+        eng::Task<> download = Network::FileDownloader::Download(downloader);
         co_await std::move(download);
         if (downloader->Failed()) co_return false;
         if (local == "masterdb.db") self->report->masterChecksum = *digest;
@@ -284,6 +288,14 @@ struct ScEntry::Boot {
                     downloader->Transferred() ? "downloaded and checked" : "already current",
                     *digest);
         co_return true;
+    }
+
+    // The setting downloads.maxFileBytes; the downloader's own cap when unset or not positive.
+    static std::uint64_t MaxFileBytes() {
+        const std::int64_t cap = GameSettings::Current().settings().GetLong(
+            "downloads.maxFileBytes",
+            static_cast<std::int64_t>(Network::FileDownloader::kMaxBodyBytes));
+        return cap > 0 ? static_cast<std::uint64_t>(cap) : Network::FileDownloader::kMaxBodyBytes;
     }
 
     // At most two attempts, a second of real time after each failed one.
@@ -343,6 +355,43 @@ struct ScEntry::Boot {
         }
         lock.Dispose();
         self->Done("downloads", detail, start);
+    }
+
+    // The asset sync: online and with an address only; its outcome and the bundle count
+    // of "__LATEST" are logged, and the start goes on with what is in place on failure.
+    static eng::Task<> SyncAssets(std::shared_ptr<Boot> self) {
+        const auto start = Clock::now();
+        const std::string base =
+            GameSettings::Current().settings().GetString("downloads.assetsUrl", "");
+        if (base.empty()) {
+            self->report->assetSync = "no address";
+            self->Done("asset sync", "no asset address (downloads.assetsUrl): none", start);
+            co_return;
+        }
+        if (!GameUtil::IsOnline()) {
+            self->report->assetSync = "offline";
+            self->Done("asset sync", "offline: none", start);
+            co_return;
+        }
+        auto sync = std::make_shared<Network::AssetSyncManager>(GetDataPath());
+        auto outcome = std::make_shared<std::string>();
+        sync->OnSyncComplete.push_back([outcome] { *outcome = "complete"; });
+        sync->OnSyncError.push_back([outcome](std::vector<std::shared_ptr<Network::DownloadTask>> failed) {
+            *outcome = std::to_string(failed.size()) + " file(s) failed";
+        });
+        eng::Routine routine = sync->Sync(base, Network::AssetSyncManager::kDefaultManifestName);
+        co_await std::move(routine);
+        if (outcome->empty()) *outcome = "failed";
+        Network::AssetBundleLoader bundles(GetDataPath());
+        const auto manifest = bundles.GetManifest();
+        self->report->assetSync = *outcome;
+        self->report->bundleCount =
+            manifest ? static_cast<int>(manifest->GetAllAssetBundles().size()) : -1;
+        self->Done("asset sync",
+                   *outcome + (manifest ? ", " + std::to_string(self->report->bundleCount) +
+                                              " bundles in __LATEST"
+                                        : std::string(", no __LATEST")),
+                   start);
     }
 
     // A data file that does not open is kept aside, the package's copy is put in its
@@ -494,6 +543,16 @@ struct ScEntry::Boot {
             }
             if (error) Log()->warn("downloads: {}; the files in place are used", Reason(error));
             if (GameContext::NetworkLoading().IsShowing()) GameContext::NetworkLoading().Hide();
+        }
+        {
+            std::exception_ptr error;
+            try {
+                eng::Task<> assets = SyncAssets(self);
+                co_await std::move(assets);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) Log()->warn("asset sync: {}; the assets in place are used", Reason(error));
         }
         co_await eng::NextFrame();
 

@@ -11,6 +11,8 @@
 //      of real time after each failure); an attempt succeeds only when the file in place
 //      has the record's digest, and only then is its stamp written (the texts only when
 //      due); a download failure is logged and the start goes on; one frame;
+//      when online and with an asset address (setting downloads.assetsUrl), the asset sync of
+//      "manifest.txt" (logged with the bundle count of "__LATEST"; a failure goes on);
 //      GameContext::OpenDatabases (a data file that does not open is kept aside, never overwritten,
 //      and the package's copy opened in its place); then sqlite_ver and the update intervals are
 //      written to "core";
@@ -63,6 +65,10 @@ class ScEntry final : public eng::MonoBehaviour {
         bool copiedLocalize = false;
         bool fetchedMaster = false;    // the master data is current with the server
         bool fetchedLocalize = false;  // the texts were due and are current
+        // The asset sync: "complete", "N file(s) failed", "failed", "offline" or "no address".
+        std::string assetSync;
+        // Bundles listed by "__LATEST" after the sync; -1 without one.
+        int bundleCount = -1;
         // The master data's checksum (upper case) when its download attempt succeeded.
         std::string masterChecksum;
         // Damaged data files moved aside (the package's copies took their place).

@@ -1,5 +1,7 @@
 #include "foundation/util/game_util.h"
 
+#include "foundation/util/md5_digest.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -334,10 +336,14 @@ std::string GameUtil::GetFileMd5(const std::filesystem::path& path) {
 }
 
 bool GameUtil::IsFileHashMatch(const std::filesystem::path& path, std::string_view expected) {
-    if (expected.empty()) return false;
+    const auto digest = Util::NormalizeMd5(expected);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    return GetFileMd5(path) == expected;
+    if (!digest || !std::filesystem::is_regular_file(path, ec)) return false;
+    try {
+        return GetFileMd5(path) == *digest;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void GameUtil::CopyDirectory(const std::filesystem::path& source,

@@ -320,8 +320,8 @@ class GameUtil {
     static std::string GetBytesMd5(std::span<const std::uint8_t> bytes);
     // Reads the file as a stream; passes read errors to the caller.
     static std::string GetFileMd5(const std::filesystem::path& path);
-    // False for an empty expected hash or a missing file; else an exact, case-sensitive
-    // comparison with GetFileMd5.
+    // False unless the digest keeps NormalizeMd5's rule (md5_digest.h) and the file is
+    // there and readable; else whether GetFileMd5 equals it, letter case aside.
     static bool IsFileHashMatch(const std::filesystem::path& path, std::string_view expected);
     // Copies the files of `source` into `destination` (created when missing), and with
     // `recursive` every subfolder the same way. DirectoryNotFoundError ("Source directory

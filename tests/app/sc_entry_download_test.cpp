@@ -34,6 +34,7 @@
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
 #include "support/http_test_server.h"
+#include "tools/server/file_hosts.h"
 
 namespace Brevik::Scene {
 namespace {
@@ -310,6 +311,63 @@ TEST(ScEntryDownload, TheTextsAreFetchedWhenDue) {
 }
 
 // The rest check after a boot: a recorded pause pays for the time away and is consumed.
+// The boot's asset sync: the sample set with its made manifest, served by the test server;
+// a first start fetches every file, the next one only the manifest; a missing manifest is
+// logged and the start goes on.
+TEST(ScEntryDownload, TheAssetSyncRunsAfterTheDataFilesAndTheStartGoesOnWhateverItDid) {
+    Server server;
+    Folder hostFolder;
+    const fs::path assets = hostFolder.root() / "assets";
+    fs::copy(fs::path(BREVIK_SOURCE_DIR) / "content/server/assets", assets, fs::copy_options::recursive);
+    ASSERT_EQ(Brevik::Server::MakeManifest(assets, "sample-1"), 4u);
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(assets))
+        if (e.is_regular_file()) {
+            const std::string name = fs::relative(e.path(), assets).generic_string();
+            names.push_back(name);
+            server.http.Route("GET", "/assets/" + name, HttpReply::Text(ReadBytes(e.path())));
+        }
+    const std::string url = server.http.Url("/assets");
+    auto withAssets = [&](const std::string& address) {
+        return [&server, address] {
+            nlohmann::json s = Settings(server.base());
+            s["downloads"]["assetsUrl"] = address;
+            GameSettings::Current().Use(eng::Settings(s));
+        };
+    };
+    auto fetched = [&] {
+        std::size_t n = 0;
+        for (const auto& name : names)
+            if (name != "manifest.txt") n += server.http.RequestsTo("/assets/" + name).size();
+        return n;
+    };
+    Folder folder;
+    {
+        Boot boot(folder.root(), server.base(), false, withAssets(url));
+        ASSERT_EQ(boot.report().status, ScEntry::Status::Succeeded) << boot.report().failure;
+        EXPECT_EQ(boot.report().assetSync, "complete");
+        EXPECT_EQ(boot.report().bundleCount, 3);
+        EXPECT_EQ(fetched(), 4u);
+        EXPECT_EQ(ReadBytes(folder.data("bundle/common")), ReadBytes(assets / "bundle/common"));
+    }
+    {
+        Boot boot(folder.root(), server.base(), false, withAssets(url));
+        EXPECT_EQ(boot.report().assetSync, "complete");
+        EXPECT_EQ(fetched(), 4u) << "already current: the manifest only";
+        EXPECT_EQ(server.http.RequestsTo("/assets/manifest.txt").size(), 2u);
+    }
+    {
+        Boot boot(folder.root(), server.base(), false, withAssets(server.http.Url("/elsewhere")));
+        ASSERT_EQ(boot.report().status, ScEntry::Status::Succeeded) << boot.report().failure;
+        EXPECT_EQ(boot.report().assetSync, "failed");
+        EXPECT_EQ(boot.report().bundleCount, 3) << "the old set stays";
+    }
+    {
+        Boot boot(folder.root(), server.base());
+        EXPECT_EQ(boot.report().assetSync, "no address");
+    }
+}
+
 TEST(GoAppWatcherRestCheck, ARecordedPausePaysOnceAndIsConsumed) {
     struct Case {
         const char* name;

@@ -119,7 +119,7 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
         EXPECT_TRUE(report.copiedLocalize);
         EXPECT_EQ(StepNames(report),
                   (std::vector<std::string>{"core store", "initialize", "data folder", "downloads",
-                                            "open databases", "managers", "notifications",
+                                            "asset sync", "open databases", "managers", "notifications",
                                             "app watcher", "advertisements"}));
         EXPECT_EQ(BootLines(sink, eng::log::Level::Info).size(), report.steps.size() + 1)
             << "one line per step and one for the whole";

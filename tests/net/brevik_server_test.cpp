@@ -32,7 +32,7 @@ class ServiceDataTest : public ::testing::Test {
         dir_ = ScratchRoot() / ("brevik-service-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
         for (const auto& e : fs::directory_iterator(fs::path(BREVIK_SOURCE_DIR) / "content/server"))
-            fs::copy_file(e.path(), dir_ / e.path().filename());
+            if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
     }
     ~ServiceDataTest() override {
         std::error_code ec;

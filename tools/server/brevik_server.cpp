@@ -1,4 +1,5 @@
 #include "tools/server/brevik_server.h"
+#include "tools/server/file_hosts.h"
 
 #include <httplib.h>
 
@@ -49,6 +50,7 @@ int BrevikServer::Start() {
             std::to_string(ms) + " ms");
     });
     AddRoutes(*this, *http_);
+    AddFileHosts(options_.dataDir, *http_);
     if (options_.port == 0) {
         port_ = http_->bind_to_any_port(options_.host);
     } else {

@@ -1,4 +1,5 @@
 // brevik-server --data DIR [--port N] [--host 127.0.0.1] [--ready-file F]
+// brevik-server make-manifest DIR BUILD: writes DIR/manifest.txt (exit 2 on a bad name).
 // Serves the game's local HTTP service until SIGINT or SIGTERM (exit 0). Once listening it
 // writes F atomically ({"port", "pid"}) and prints its address. A bad data folder or file:
 // one line naming it, exit 2.
@@ -13,8 +14,23 @@
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 #include "tools/server/brevik_server.h"
+#include "tools/server/file_hosts.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "make-manifest") {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: brevik-server make-manifest DIR BUILD\n");
+            return 2;
+        }
+        try {
+            const auto count = Brevik::Server::MakeManifest(argv[2], argv[3]);
+            std::printf("brevik-server: manifest of %zu files written\n", count);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brevik-server: %s\n", e.what());
+            return 2;
+        }
+    }
     CLI::App app{"brevik-server: the game's local HTTP service"};
     std::string data;
     std::string host = "127.0.0.1";

@@ -51,12 +51,35 @@ TEST(GameUtilFilesTest, Md5OfBytesAndOfAFile) {
     EXPECT_EQ(GameUtil::GetFileMd5(file), "9E107D9D372BB6826BD81D3542A419D6");
     EXPECT_EQ(GameUtil::GetBytesMd5({}), "D41D8CD98F00B204E9800998ECF8427E");
 
-    EXPECT_TRUE(GameUtil::IsFileHashMatch(file, "9E107D9D372BB6826BD81D3542A419D6"));
-    EXPECT_FALSE(GameUtil::IsFileHashMatch(file, "9e107d9d372bb6826bd81d3542a419d6"));
-    EXPECT_FALSE(GameUtil::IsFileHashMatch(file, ""));
+    EXPECT_ANY_THROW(GameUtil::GetFileMd5(folder.path() / "missing.db"));
+}
+
+// One digest rule: 32 hexadecimal digits, letter case aside; anything else never matches.
+TEST(GameUtilFilesTest, IsFileHashMatchTakesEitherCaseAndRefusesMalformedDigests) {
+    TempFolder folder;
+    folder.Write("fox.txt", "The quick brown fox jumps over the lazy dog");
+    const fs::path file = folder.path() / "fox.txt";
+    struct Case {
+        const char* digest;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"9E107D9D372BB6826BD81D3542A419D6", true},
+        {"9e107d9d372bb6826bd81d3542a419d6", true},
+        {"9e107D9d372bB6826bd81d3542A419d6", true},
+        {"", false},
+        {"9E107D9D372BB6826BD81D3542A419D", false},     // 31 digits
+        {"9E107D9D372BB6826BD81D3542A419D60", false},   // 33 digits
+        {"9E107D9D372BB6826BD81D3542A419DG", false},    // not hexadecimal
+        {" 9E107D9D372BB6826BD81D3542A419D6", false},   // padded
+        {"D41D8CD98F00B204E9800998ECF8427E", false},    // another file's
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameUtil::IsFileHashMatch(file, c.digest), c.matches) << "'" << c.digest << "'";
     EXPECT_FALSE(GameUtil::IsFileHashMatch(folder.path() / "missing.db",
                                            "9E107D9D372BB6826BD81D3542A419D6"));
-    EXPECT_ANY_THROW(GameUtil::GetFileMd5(folder.path() / "missing.db"));
+    EXPECT_FALSE(GameUtil::IsFileHashMatch(folder.path(), "9E107D9D372BB6826BD81D3542A419D6"))
+        << "a folder is no file";
 }
 
 TEST(GameUtilFilesTest, GetDataPathJoinsPlainNamesUnderTheDataFolder) {

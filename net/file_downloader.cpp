@@ -1,16 +1,17 @@
-#include "foundation/util/file_downloader.h"
+#include "net/file_downloader.h"
 
-#include <cctype>
 #include <system_error>
 #include <utility>
 
+#include "foundation/util/game_util.h"
+#include "foundation/util/md5_digest.h"
 #include "platform/crypto/hash.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_request_operation.h"
 
-namespace Brevik::Util {
+namespace Brevik::Network {
 
 namespace {
 
@@ -28,14 +29,7 @@ FileDownloader::FileDownloader(std::string url, fs::path localPath, std::string 
       expectedHash_(std::move(expectedHash)) {}
 
 std::optional<std::string> FileDownloader::NormalizeHash(std::string_view hash) {
-    if (hash.size() != 32) return std::nullopt;
-    std::string upper;
-    upper.reserve(32);
-    for (char c : hash) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    return upper;
+    return Util::NormalizeMd5(hash);
 }
 
 std::string FileDownloader::ComputeMd5(const fs::path& path) {
@@ -43,14 +37,7 @@ std::string FileDownloader::ComputeMd5(const fs::path& path) {
 }
 
 bool FileDownloader::IsValid(const fs::path& path, std::string_view expectedHash) {
-    const auto hash = NormalizeHash(expectedHash);
-    std::error_code ec;
-    if (!hash || !fs::is_regular_file(path, ec)) return false;
-    try {
-        return ComputeMd5(path) == *hash;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return GameUtil::IsFileHashMatch(path, expectedHash);
 }
 
 eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
@@ -81,7 +68,8 @@ eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
     auto request = eng::web::WebRequest::Get(self->url_);
     request->SetRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
     request->SetRequestHeader("Pragma", "no-cache");
-    request->SetMaxResponseBytes(kMaxBodyBytes);
+    request->SetMaxResponseBytes(self->maxBytes_);
+    if (self->timeout_) request->SetTimeout(*self->timeout_);
     request->SetDownloadFile(temporary);
     auto operation = request->SendWebRequest();
     co_await operation;
@@ -112,4 +100,4 @@ eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
     Log()->debug("download done : {}", self->url_);
 }
 
-}  // namespace Brevik::Util
+}  // namespace Brevik::Network

@@ -1,8 +1,9 @@
 #pragma once
 // FileDownloader: fetches one data file into a local path against an expected MD5 digest
-// (32 hexadecimal digits, taken upper-cased). The transfer is skipped when the file in
-// place already has the digest. Every transfer is a no-cache GET; the body goes to a
-// temporary beside the target, bounded by kMaxBodyBytes, and replaces the file only when
+// (Util::NormalizeMd5's rule: 32 hexadecimal digits, letter case aside). The transfer is
+// skipped when the file in place already has the digest. Every transfer is a no-cache
+// GET; the body goes to a temporary beside the target, bounded by kMaxBodyBytes (or
+// SetMaxBytes), within the time limit, and replaces the file only when
 // the reply is 2xx and the body has the digest: an error page, a short or damaged body,
 // a stalled transfer leave the file in place as it was. Failed() tells the outcome:
 // false only when the file in place has the digest afterwards. An expected digest that
@@ -16,13 +17,18 @@
 
 #include "platform/task/task.h"
 
-namespace Brevik::Util {
+namespace Brevik::Network {
 
 class FileDownloader {
   public:
     static constexpr std::uint64_t kMaxBodyBytes = 256ull * 1024 * 1024;
 
     FileDownloader(std::string url, std::filesystem::path localPath, std::string expectedHash);
+
+    // Largest body taken (a failure beyond); kMaxBodyBytes unless set.
+    void SetMaxBytes(std::uint64_t bytes) { maxBytes_ = bytes; }
+    // Seconds the transfer may take; unset: the web client's default.
+    void SetTimeout(double seconds) { timeout_ = seconds; }
 
     // Runs the download once; the task ends when it has (never throws for the transfer).
     static eng::Task<> Download(std::shared_ptr<FileDownloader> self);
@@ -40,8 +46,10 @@ class FileDownloader {
     std::string url_;
     std::filesystem::path localPath_;
     std::string expectedHash_;
+    std::uint64_t maxBytes_ = kMaxBodyBytes;
+    std::optional<double> timeout_;
     bool failed_ = false;
     bool transferred_ = false;
 };
 
-}  // namespace Brevik::Util
+}  // namespace Brevik::Network
