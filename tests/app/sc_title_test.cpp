@@ -1,7 +1,8 @@
 // The title scene as the game reaches it: a Runtime booted through the scene table on a
 // manual clock, the start button tapped through the pointer driver, the local game
-// services scripted: offline start, failing and late sign-ins (one outcome each), the
-// account link written for a new platform account, and the monsters it shows.
+// services scripted: offline start, the wait for the configuration, forced and optional
+// updates, failing and late sign-ins (one outcome each), the account link (new, settled,
+// another id, a stop mid-read), a save kept aside at start, and the monsters it shows.
 #include "app/title/sc_title.h"
 
 #include <gtest/gtest.h>
