@@ -57,6 +57,12 @@ struct TitleRandom {
     std::optional<std::uint64_t> seed;
 };
 
+// The save kept aside at start is told and its cloud copy offered once a run.
+struct KeptAsideNotice {
+    bool told = false;
+    bool offered = false;
+};
+
 }  // namespace
 
 void ScTitle::Reflect(eng::reflect::TypeBuilder<ScTitle>& t) {
@@ -193,7 +199,9 @@ eng::Routine ScTitle::TitleRoutine() {
 
 void ScTitle::TellKeptAside() {
     const auto& report = GameContext::UserDataManager().GetLoadReport();
-    if (!report.keptAside) return;
+    auto& notice = eng::Runtime::Current()->Service<KeptAsideNotice>();
+    if (!report.keptAside || notice.told) return;
+    notice.told = true;
     // The player's old save could not be read: say where it was kept.
     GameContext::DialogManager().ShowOk(std::string_view(
         "The saved game could not be read and was kept at " + report.keptAside->string()));
@@ -308,7 +316,7 @@ bool ScTitle::Decide(const std::shared_ptr<Step>& step, const char* what) {
 void ScTitle::SignInCloud() {
     auto& cloud = GameContext::CloudBackend();
     if (!cloud.IsReady() || cloud.IsSignedIn()) {
-        SignInPlatform();
+        OfferKeptAsideCopy();
         return;
     }
     GameContext::NetworkLoading().Show();
@@ -319,7 +327,7 @@ void ScTitle::SignInCloud() {
         if (!Decide(step, "cloud sign-in")) return;
         if (!self) return;
         if (user) {
-            self->SignInPlatform();
+            self->OfferKeptAsideCopy();
             return;
         }
         GameContext::NetworkLoading().Hide();
@@ -350,6 +358,39 @@ eng::Routine ScTitle::Watchdog(std::shared_ptr<Step> step, bool cloud) {
             co_return;
         }
     }
+}
+
+void ScTitle::OfferKeptAsideCopy() {
+    auto& cloud = GameContext::CloudBackend();
+    auto& notice = eng::Runtime::Current()->Service<KeptAsideNotice>();
+    if (notice.offered || !GameContext::UserDataManager().GetLoadReport().keptAside ||
+        !cloud.IsReady() || !cloud.IsSignedIn()) {
+        SignInPlatform();
+        return;
+    }
+    notice.offered = true;
+    GameContext::NetworkLoading().Show();
+    eng::Ref<ScTitle> self(this);
+    cloud.LoadUserInfo(AppUid::Get(), [self](std::optional<UserData::DTO> save) {
+        if (!self) return;
+        GameContext::NetworkLoading().Hide();
+        if (!save) {
+            Log()->info("no cloud copy of this device's save");
+            self->SignInPlatform();
+            return;
+        }
+        auto text = std::make_shared<std::string>(eng::codec::ToJson(*save).dump());
+        GameContext::DialogManager().ShowYesNo(
+            std::string_view(kOfferCloudCopy),
+            [self, text](bool yes) {
+                if (!self) return;
+                if (yes &&
+                    GameContext::UserDataManager().ApplyServerData(*text, true) !=
+                        UserDataManager::ApplyResult::Applied)
+                    Log()->error("the cloud copy of this device's save was not applied");
+                self->SignInPlatform();
+            });
+    });
 }
 
 void ScTitle::SignInPlatform() {
@@ -450,7 +491,7 @@ void ScTitle::AskLoadServerData(std::string linkedUid) {
 }
 
 void ScTitle::LoadLinkedSave(std::string linkedUid) {
-    GameContext::Prefs().SetInt(GAMECENTER_CHECK_KEY, 1);
+    // Settled only once the save is this device's: a stop before leaves the question open.
     eng::Ref<ScTitle> self(this);
     GameContext::CloudBackend().LoadUserInfo(
         linkedUid, [self, linkedUid](std::optional<UserData::DTO> save) {
@@ -477,6 +518,7 @@ void ScTitle::LoadLinkedSave(std::string linkedUid) {
                 return;
             }
             // The save is this device's now: its id follows last.
+            GameContext::Prefs().SetInt(GAMECENTER_CHECK_KEY, 1);
             try {
                 AppUid::Set(linkedUid);
             } catch (const std::exception& e) {

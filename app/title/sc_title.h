@@ -10,6 +10,8 @@
 // that are no valid node key are not used: logged, main scene, nothing written. A linked
 // save replaces this device's only once it was read and applied; the linked id is adopted
 // last, so a stop between leaves this device's id and save as they were.
+// A save kept aside at start is told once the title is ready; once signed in to the cloud,
+// the cloud copy of this device's id is offered before anything can upload over it.
 // Draws (the monsters chosen) come from the run's title random source (SetRandomSeed).
 // Its argument is ignored.
 #include <cstdint>
@@ -56,6 +58,8 @@ class ScTitle final : public BaseSceneIgnoringArgument {
     static constexpr const char* kCloudError = "Brevik Signin Error";
     static constexpr const char* kPlatformError = "Google play Signin Error";
     static constexpr const char* kNoSaveFound = "Not Found User Data.";
+    static constexpr const char* kOfferCloudCopy =
+        "This device's saved game could not be read. Load its copy from the cloud?";
     static constexpr int kTitleMonsters = 4;
     static constexpr int kSpawnAtOnce = 3;
 
@@ -94,6 +98,7 @@ class ScTitle final : public BaseSceneIgnoringArgument {
     void TellKeptAside();
     void StartFlow();
     void SignInCloud();
+    void OfferKeptAsideCopy();
     void SignInPlatform();
     void OnPlatformSignIn(bool success);
     void OnAccountLink(std::optional<std::string> linkedUid);

@@ -1,13 +1,17 @@
 // The title scene as the game reaches it: a Runtime booted through the scene table on a
 // manual clock, the start button tapped through the pointer driver, the local game
-// services scripted: offline start, failing and late sign-ins (one outcome each), the
-// account link written for a new platform account, and the monsters it shows.
+// services scripted: offline start, the wait for the configuration, forced and optional
+// updates, failing and late sign-ins (one outcome each), the account link (new, settled,
+// another id, a stop mid-read), a save kept aside at start, and the monsters it shows.
 #include "app/title/sc_title.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -27,6 +31,9 @@
 #include "data/master_database.h"
 #include "data/master_database_fixture.h"
 #include "data/prefs_store.h"
+#include "data/game_settings.h"
+#include "data/local_database_file.h"
+#include "platform/docdb/database.h"
 #include "foundation/time/time_scale_control.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -48,6 +55,11 @@
 #include "platform/skel/skel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_driver.h"
+#include "platform/ui/text.h"
+#include "platform/services/url_opener.h"
+#include "foundation/time/cooldown_manager.h"
+#include "foundation/time/remote_config_manager.h"
+#include "net/master_data_versions.h"
 #include "player/owned_monster.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
@@ -100,6 +112,56 @@ struct TitleRun {
     }
     eng::services::LocalSocialPlatform& Social() {
         return eng::services::Services::Current().localSocial();
+    }
+    // The title entered again (after a change of the save, the data or the configuration).
+    void Reload() {
+        const ScTitle* old = Title();
+        eng::SceneManager::Current().LoadScene(ScTitle::kSceneName);
+        for (int i = 0; i < 120 && (!Title() || Title() == old); ++i) Frame();
+    }
+    eng::cloud::LocalBackend& Backend() {
+        return *dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+    }
+    // Taps the named answer once its box is up and its cover has lifted.
+    bool Answer(const char* button) {
+        for (int i = 0; i < 600 && !eng::GameObject::Find(button); ++i) Frame(true);
+        if (!eng::GameObject::Find(button)) return false;
+        Seconds(0.3f);
+        eng::ui::PointerDriver::ForCurrent().Tap(*eng::GameObject::Find(button));
+        eng::ui::DrainInput(*runtime);
+        return true;
+    }
+    // Whether a shown text holds `part`.
+    static bool Shows(const std::string& part) {
+        for (const auto* t : eng::Object::FindObjectsOfType<eng::ui::Text>())
+            if (t->text().find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The run's master data with the store's address set (the package leaves it empty).
+    void SetStoreAddress(const std::string& url) {
+        const std::string password =
+            GameSettings::Current().settings().GetString("docdb.password", "");
+        const fs::path file = runtime->application().persistentDataPath() /
+                              LocalDatabaseFile::kDataFolderName / "masterdb.db";
+        std::map<std::string, std::vector<nlohmann::json>> tables;
+        {
+            eng::docdb::Database from(kPackage / "masterdb.db", password,
+                                      eng::docdb::OpenMode::ReadOnly);
+            for (const auto& name : from.CollectionNames())
+                tables[name] = from.Collection(name).FindAll();
+            from.Dispose();
+        }
+        auto& common = tables["CommonValueMaster"];
+        std::erase_if(common, [](const nlohmann::json& r) {
+            return r.value("Key", std::string()) == "URL_STORE_AOS";
+        });
+        common.push_back({{"Key", "URL_STORE_AOS"}, {"CommonValue", url}});
+        fs::remove(file);
+        eng::docdb::Database to(file, password, eng::docdb::OpenMode::Create);
+        for (auto& [name, rows] : tables)
+            if (!rows.empty()) to.Collection(name).InsertMany(rows);
+        to.Dispose();
+        GameContext::MasterDatabase().Open();
     }
     std::unique_ptr<eng::Runtime> runtime;
 };
@@ -352,6 +414,304 @@ TEST(ScTitle, ACloudSignInPastEightSecondsHasOneOutcomeAndItsLateAnswerOnlyLogs)
     EXPECT_EQ(run.Scene(), "ScMain");
     EXPECT_TRUE(sink.Contains("answered after its step was settled"));
     EXPECT_FALSE(GameContext::GameServices().IsSignedIn()) << "the late answer went no further";
+}
+
+
+TEST(ScTitle, StartWaitsForTheConfigurationAtMostFourRealSecondsAndOnlyOnline) {
+    struct Case {
+        const char* name;
+        bool online;
+        float timeScale;
+        float readyAfterLow, readyAfterHigh;  // real seconds after the title's entry
+    };
+    const Case cases[] = {
+        {"Online", true, 1, 4.0f, 4.3f},
+        {"OnlineWithTimeSlowed", true, 0.1f, 4.0f, 4.3f},
+        {"Offline", false, 1, 0, 0.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        // A fetch that fails leaves the configuration never done.
+        eng::cloud::Fault fail;
+        fail.operation = eng::cloud::Operation::ConfigFetch;
+        run.Backend().AddFault(fail);
+        GameContext::CloudBackend().GetRemoteConfig().Fetch();
+        run.Seconds(0.5f);
+        ASSERT_FALSE(GameContext::CloudBackend().GetRemoteConfig().IsFetchDone());
+        if (!c.online)
+            run.runtime->application().SetInternetReachability(
+                eng::NetworkReachability::NotReachable);
+        run.Reload();
+        Util::TimeScaleControl::SetRequest("test", c.timeScale);
+        int frames = 0;
+        for (; frames < 60 * 8 && !run.Title()->IsReady(); ++frames) run.Frame();
+        const float seconds = static_cast<float>(frames) / 60;
+        EXPECT_GE(seconds, c.readyAfterLow);
+        EXPECT_LE(seconds, c.readyAfterHigh);
+        EXPECT_TRUE(run.Title()->StartButton()->interactable());
+    }
+}
+
+TEST(ScTitle, AnUpdateIsForcedOrOfferedByTheVersionManifest) {
+    static constexpr const char* kStore = "market://details?id=brevik.test";
+    struct Case {
+        const char* name;
+        bool forced;
+        const char* answer;
+        bool storeOpened;
+        const char* scene;  // where it is some seconds later
+    };
+    const Case cases[] = {
+        {"ForcedYes", true, "button_yes", true, "ScTitle"},
+        {"ForcedNo", true, "button_no", false, "ScTitle"},
+        {"OptionalYes", false, "button_yes", true, "ScTitle"},
+        {"OptionalNo", false, "button_no", false, "ScMain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        MasterDataVersions::DTO manifest;
+        manifest.datas = MasterDataVersions().ToDto().datas;
+        (c.forced ? manifest.force_update_target_and : manifest.app_update_target_and)
+            .push_back(MasterDataVersions::RunningAppVersion());
+        run.Backend().WriteRemoteConfig(
+            {{"master_version", eng::codec::ToJson(manifest).dump()}});
+        // Past the device's cache of the boot's fetch, then through the game's own fetch.
+        bool fetched = false;
+        run.Backend().RemoteConfig().Fetch(std::chrono::seconds(0),
+                                           [&](const eng::cloud::Error&) { fetched = true; });
+        for (int i = 0; i < 300 && !fetched; ++i) run.Frame(true);
+        ASSERT_TRUE(fetched);
+        GameContext::CloudBackend().GetRemoteConfig().Fetch();
+        for (int i = 0; i < 300 && !GameContext::CloudBackend().GetRemoteConfig().IsFetchDone();
+             ++i)
+            run.Frame(true);
+        run.SetStoreAddress(kStore);
+        const auto versions = GameContext::CloudBackend().GetRemoteConfig().GetMasterVersions();
+        ASSERT_TRUE(versions);
+        ASSERT_EQ(versions->IsForceUpdateTarget(), c.forced);
+        auto& urls = eng::services::Services::Current().localUrls();
+        const auto openedBefore = urls.opened().size();
+        run.TapStart();
+        ASSERT_TRUE(run.Answer(c.answer));
+        for (int i = 0; i < 60 * 10 && run.Scene() != c.scene; ++i) run.Frame(true);
+        run.Seconds(1);
+        ASSERT_EQ(urls.opened().size() - openedBefore, c.storeOpened ? 1u : 0u);
+        if (c.storeOpened) {
+            EXPECT_EQ(urls.opened().back(), kStore);
+        }
+        EXPECT_EQ(run.Scene(), c.scene);
+        if (c.forced && !c.storeOpened) {
+            EXPECT_FALSE(GameContext::DialogManager().HasOpenDialog()) << "the box closed";
+            EXPECT_FALSE(GameContext::GameServices().IsSignedIn()) << "no sign-in past it";
+        }
+    }
+}
+
+TEST(ScTitle, ASettledLinkIsNotReadAgainAndTheSaveGoesUpOnlyWhenItsCooldownIsDue) {
+    struct Case {
+        const char* name;
+        bool autoSaveDue;
+    };
+    const Case cases[] = {{"Due", true}, {"NotDue", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        GameContext::Prefs().SetInt(ScTitle::GAMECENTER_CHECK_KEY, 1);
+        // A link to another id, which a read would ask about.
+        run.Backend().AdminSet("gamecenter_key/local-player",
+                               {{"gamecenter", "local-player"}, {"uid", AppUid::Generate()}});
+        if (c.autoSaveDue)
+            GameContext::Cooldowns().ResetLastRun("AUTO_SAVE");
+        else
+            GameContext::Cooldowns().Stamp(GameDefine::CooldownKind::AUTO_SAVE);
+        const std::string own = "userinfo/" + AppUid::Get();
+        run.Backend().AdminSet(own, nullptr);
+        bool asked = false;
+        run.TapStart();
+        for (int i = 0; i < 60 * 10 && run.Scene() != "ScMain"; ++i) {
+            run.Frame(true);
+            asked = asked || GameContext::DialogManager().IsOpen("DefaultYesNo");
+        }
+        EXPECT_EQ(run.Scene(), "ScMain");
+        EXPECT_FALSE(asked) << "the link was read";
+        EXPECT_EQ(!run.Backend().AdminGet(own).is_null(), c.autoSaveDue);
+    }
+}
+
+TEST(ScTitle, AStopWhileTheLinkedSaveIsReadLeavesTheNextStartWithThisDevicesIdAndSave) {
+    Folder folder;
+    std::string own;
+    std::string nick;
+    {
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        own = AppUid::Get();
+        nick = GameContext::UserDataManager().GetUserData().GetNick();
+        const std::string other = AppUid::Generate();
+        run.Backend().AdminSet("gamecenter_key/local-player",
+                               {{"gamecenter", "local-player"}, {"uid", other}});
+        auto form = eng::codec::ToJson(GameContext::UserDataManager().GetUserData().GetDto());
+        form["nick"] = "Linked";
+        run.Backend().AdminSet("userinfo/" + other, form);
+        eng::cloud::Fault hang;
+        hang.operation = eng::cloud::Operation::Read;
+        hang.pathPrefix = "userinfo";
+        hang.action = eng::cloud::FaultAction::NeverAnswer;
+        run.Backend().AddFault(hang);
+        run.TapStart();
+        ASSERT_TRUE(run.Answer("button_yes"));
+        run.Seconds(1);
+        ASSERT_EQ(run.Scene(), "ScTitle") << "still reading";
+    }  // the run stops here
+    TitleRun again(folder.root());
+    ASSERT_TRUE(again.WaitReady());
+    EXPECT_EQ(AppUid::Get(), own);
+    EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetNick(), nick);
+    EXPECT_EQ(GameContext::Prefs().GetInt(ScTitle::GAMECENTER_CHECK_KEY, 0), 0)
+        << "the link is offered again";
+}
+
+TEST(ScTitle, TheTitleShowsFourMonstersChosenByWhatThePlayerOwnsThreeAtOnce) {
+    struct Case {
+        const char* name;
+        int owned;        // monsters the player owns (0: a new player's)
+        int masterRows;   // 0: all
+        int lowestPicks;  // the first shown are the owned ones of the lowest monster index
+        int fromRow, toRow;  // otherwise each shown is of a master row in this range
+        int shown;
+    };
+    const Case cases[] = {
+        {"ThreeOwned", 3, 0, 0, 1, 7, 4},
+        {"TenOwned", 10, 0, 2, 0, 9, 4},
+        {"FiveRowMaster", 0, 5, 0, 1, 4, 4},
+        {"OneRowMaster", 0, 1, 0, 0, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        auto& db = GameContext::MasterDatabase();
+        std::vector<std::string> ids;
+        for (const auto& [id, row] : db.MonstersById) ids.push_back(id);
+        ASSERT_GE(ids.size(), 10u);
+        if (c.masterRows > 0) {
+            decltype(db.MonstersById) rows;
+            for (int i = 0; i < c.masterRows; ++i)
+                rows.TryAdd(ids[static_cast<std::size_t>(i)],
+                            db.MonstersById.begin()[i].second);
+            db.MonstersById = rows;
+            ids.resize(static_cast<std::size_t>(c.masterRows));
+        }
+        auto& user = GameContext::UserDataManager().GetUserData();
+        // A new player owns a starter already: fill up to the count with other rows.
+        for (const auto& id : ids)
+            if (static_cast<int>(user.GetMonsterEntries().size()) < c.owned &&
+                !user.FindMonster(id))
+                user.AddMonsterEntry(id);
+        if (c.owned > 0) {
+            ASSERT_EQ(static_cast<int>(user.GetMonsterEntries().size()), c.owned);
+        } else {
+            ASSERT_LT(user.GetMonsterEntries().size(), 4u);
+        }
+        std::vector<std::pair<int, std::string>> byIndex;
+        for (const auto& e : user.GetMonsterEntries())
+            byIndex.emplace_back(e->GetOwnedMonster()->GetMaster()->MonsterIndex,
+                                 e->GetOwnedMonster()->GetMaster()->MonsterId);
+        std::sort(byIndex.begin(), byIndex.end());
+
+        run.Reload();
+        run.Seconds(0.2f);
+        EXPECT_EQ(run.Title()->SpawnedCount(), 3) << "three at once";
+        run.Seconds(2.7f);
+        EXPECT_EQ(run.Title()->SpawnedCount(), 3);
+        run.Seconds(0.3f);
+        ASSERT_EQ(run.Title()->SpawnedCount(), c.shown) << "the fourth 3 s later";
+        const auto shown = run.Title()->Spawned();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const std::string id = shown[i]->Monster()->GetMaster()->MonsterId;
+            if (static_cast<int>(i) < c.lowestPicks) {
+                EXPECT_EQ(id, byIndex[i].second) << i;
+                continue;
+            }
+            const auto at = std::find(ids.begin(), ids.end(), id) - ids.begin();
+            EXPECT_GE(at, c.fromRow) << i;
+            EXPECT_LE(at, c.toRow) << i;
+        }
+        std::set<std::string> distinct;
+        for (std::size_t i = 0; i < shown.size() && c.owned >= ScTitle::kTitleMonsters; ++i)
+            distinct.insert(shown[i]->Monster()->GetMaster()->MonsterId);
+        if (c.owned >= ScTitle::kTitleMonsters) {
+            EXPECT_EQ(distinct.size(), 4u) << "each owned one at most once";
+        }
+    }
+}
+
+TEST(ScTitle, ASaveKeptAsideIsToldAndTheCloudCopyOfThisIdIsOfferedOnceSignedIn) {
+    struct Case {
+        const char* name;
+        bool cloudCopy;
+        const char* answer;  // to the offer
+        bool applied;
+    };
+    const Case cases[] = {
+        {"Yes", true, "button_yes", true},
+        {"No", true, "button_no", false},
+        {"NoCopy", false, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        std::string own;
+        fs::path store;
+        {
+            TitleRun run(folder.root());
+            ASSERT_TRUE(run.WaitReady());
+            own = AppUid::Get();
+        }
+        for (const auto& f : fs::recursive_directory_iterator(folder.root()))
+            if (f.path().filename() == "etc.json") store = f.path();
+        ASSERT_FALSE(store.empty());
+        {
+            std::ofstream(store, std::ios::binary | std::ios::trunc) << "{not a store";
+        }
+        TitleRun run(folder.root());
+        ASSERT_TRUE(run.WaitReady());
+        const auto& report = GameContext::UserDataManager().GetLoadReport();
+        ASSERT_TRUE(report.keptAside);
+        EXPECT_TRUE(fs::exists(*report.keptAside));
+        EXPECT_TRUE(GameContext::DialogManager().IsOpen("DefaultOk"));
+        EXPECT_TRUE(TitleRun::Shows(report.keptAside->string())) << "names where it was kept";
+        ASSERT_TRUE(run.Answer("button_ok"));
+        run.Seconds(0.5f);
+        ASSERT_EQ(AppUid::Get(), own) << "the id is kept in another file";
+        if (c.cloudCopy) {
+            auto form = eng::codec::ToJson(GameContext::UserDataManager().GetUserData().GetDto());
+            form["nick"] = "Cloud";
+            run.Backend().AdminSet("userinfo/" + own, form);
+        }
+        run.TapStart();
+        if (c.answer) {
+            ASSERT_TRUE(run.Answer(c.answer));
+        }
+        for (int i = 0; i < 60 * 10 && run.Scene() != "ScMain"; ++i) run.Frame(true);
+        EXPECT_EQ(run.Scene(), "ScMain");
+        EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetNick() == "Cloud", c.applied);
+        EXPECT_EQ(AppUid::Get(), own);
+        if (c.cloudCopy) {
+            EXPECT_EQ(run.Backend().AdminGet("userinfo/" + own).value("nick", std::string()),
+                      "Cloud")
+                << "the cloud copy is not overwritten by the new player";
+        }
+    }
 }
 
 }  // namespace
