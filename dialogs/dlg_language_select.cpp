@@ -27,25 +27,25 @@ void dlg_language_select::Reflect(eng::reflect::TypeBuilder<dlg_language_select>
     t.Base<Core::Dialog::DialogBase>()
         .Field("btn_close", &D::btn_close, Bind("btn_close"))
         .Field("btn_ok", &D::btn_ok, Bind("btn_ok"))
-        .Field("txtclose", &D::txtclose, Bind("txtclose"))
+        .Field("txtclose", &D::txtclose, Bind("btn_ok/txtclose"))
         .Field("title", &D::title, Bind("title"))
         .Field("txt_desc", &D::txt_desc, Bind("txt_desc"))
         .Field("btn_eng", &D::btn_eng, Bind("btn_eng"))
-        .Field("txt_eng", &D::txt_eng, Bind("txt_eng"))
+        .Field("txt_eng", &D::txt_eng, Bind("btn_eng/txt_eng"))
         .Field("btn_kor", &D::btn_kor, Bind("btn_kor"))
-        .Field("txt_kor", &D::txt_kor, Bind("txt_kor"))
+        .Field("txt_kor", &D::txt_kor, Bind("btn_kor/txt_kor"))
         .Field("btn_jpn", &D::btn_jpn, Bind("btn_jpn"))
-        .Field("txt_jpn", &D::txt_jpn, Bind("txt_jpn"))
+        .Field("txt_jpn", &D::txt_jpn, Bind("btn_jpn/txt_jpn"))
         .Field("btn_chn", &D::btn_chn, Bind("btn_chn"))
-        .Field("txt_chn", &D::txt_chn, Bind("txt_chn"))
+        .Field("txt_chn", &D::txt_chn, Bind("btn_chn/txt_chn"))
         .Field("btn_es", &D::btn_es, Bind("btn_es"))
-        .Field("txt_es", &D::txt_es, Bind("txt_es"))
+        .Field("txt_es", &D::txt_es, Bind("btn_es/txt_es"))
         .Field("btn_ru", &D::btn_ru, Bind("btn_ru"))
-        .Field("txt_ru", &D::txt_ru, Bind("txt_ru"))
+        .Field("txt_ru", &D::txt_ru, Bind("btn_ru/txt_ru"))
         .Field("btn_de", &D::btn_de, Bind("btn_de"))
-        .Field("txt_de", &D::txt_de, Bind("txt_de"))
+        .Field("txt_de", &D::txt_de, Bind("btn_de/txt_de"))
         .Field("btn_fr", &D::btn_fr, Bind("btn_fr"))
-        .Field("txt_fr", &D::txt_fr, Bind("txt_fr"));
+        .Field("txt_fr", &D::txt_fr, Bind("btn_fr/txt_fr"));
 }
 
 void dlg_language_select::RegisterType() {
@@ -88,8 +88,8 @@ void dlg_language_select::SetData() {
         if (!offer.button) continue;
         const bool shown = !offer.unlock || master.GetCommonInt(*offer.unlock, 1) == 1;
         offer.button->gameObject()->SetActive(shown);
-        const TextKey question = !offer.unlock ? TextKey::ASK_CHANGE_LANG
-                                              : TextKey::ASK_CHANGE_LANG_AUTO;
+        const TextKey question =
+            !offer.unlock ? TextKey::ASK_CHANGE_LANG : TextKey::ASK_CHANGE_LANG_AUTO;
         const Language language = offer.language;
         UiUtil::SetOnClick(offer.button, [self, language, question] {
             if (self) self->Choose(language, question);

@@ -34,31 +34,32 @@ using GameDefine::TextKey;
 void dlg_option::Reflect(eng::reflect::TypeBuilder<dlg_option>& t) {
     t.Base<Core::Dialog::DialogBase>()
         .Field("title", &dlg_option::title, Bind("title"))
-        .Field("uid", &dlg_option::uid, Bind("uid"))
+        .Field("uid", &dlg_option::uid, Bind("btn_uid/uid"))
         .Field("uid_tip", &dlg_option::uid_tip, Bind("uid_tip"))
         .Field("btn_uid", &dlg_option::btn_uid, Bind("btn_uid"))
         .Field("button_data", &dlg_option::button_data, Bind("button_data"))
-        .Field("txt_datacloud", &dlg_option::txt_datacloud, Bind("txt_datacloud"))
+        .Field("txt_datacloud", &dlg_option::txt_datacloud, Bind("button_data/txt_datacloud"))
         .Field("button_continue", &dlg_option::button_continue, Bind("button_continue"))
-        .Field("txt_datacontinue", &dlg_option::txt_datacontinue, Bind("txt_datacontinue"))
+        .Field("txt_datacontinue", &dlg_option::txt_datacontinue,
+               Bind("button_continue/txt_datacontinue"))
         .Field("button_nick", &dlg_option::button_nick, Bind("button_nick"))
-        .Field("txt_nick", &dlg_option::txt_nick, Bind("txt_nick"))
+        .Field("txt_nick", &dlg_option::txt_nick, Bind("button_nick/txt_nick"))
         .Field("txt_my_nick", &dlg_option::txt_my_nick, Bind("txt_my_nick"))
         .Field("button_coupon", &dlg_option::button_coupon, Bind("button_coupon"))
-        .Field("txt_coupon", &dlg_option::txt_coupon, Bind("txt_coupon"))
+        .Field("txt_coupon", &dlg_option::txt_coupon, Bind("button_coupon/txt_coupon"))
         .Field("button_login", &dlg_option::button_login, Bind("button_login"))
-        .Field("txt_loginbonus", &dlg_option::txt_loginbonus, Bind("txt_loginbonus"))
+        .Field("txt_loginbonus", &dlg_option::txt_loginbonus, Bind("button_login/txt_loginbonus"))
         .Field("button_leader", &dlg_option::button_leader, Bind("button_leader"))
-        .Field("txt_leader", &dlg_option::txt_leader, Bind("txt_leader"))
+        .Field("txt_leader", &dlg_option::txt_leader, Bind("button_leader/txt_leader"))
         .Field("button_review", &dlg_option::button_review, Bind("button_review"))
-        .Field("txt_review", &dlg_option::txt_review, Bind("txt_review"))
+        .Field("txt_review", &dlg_option::txt_review, Bind("button_review/txt_review"))
         .Field("button_credits", &dlg_option::button_credits, Bind("button_credits"))
-        .Field("txt_credits", &dlg_option::txt_credits, Bind("txt_credits"))
+        .Field("txt_credits", &dlg_option::txt_credits, Bind("button_credits/txt_credits"))
         .Field("button_language", &dlg_option::button_language, Bind("button_language"))
-        .Field("txt_language", &dlg_option::txt_language, Bind("txt_language"))
+        .Field("txt_language", &dlg_option::txt_language, Bind("button_language/txt_language"))
         .Field("icon_language", &dlg_option::icon_language, Bind("icon_language"))
         .Field("button_cafe", &dlg_option::button_cafe, Bind("button_cafe"))
-        .Field("txt_cafe", &dlg_option::txt_cafe, Bind("txt_cafe"))
+        .Field("txt_cafe", &dlg_option::txt_cafe, Bind("button_cafe/txt_cafe"))
         .Field("btn_close", &dlg_option::btn_close, Bind("btn_close"))
         .Field("btn_ok", &dlg_option::btn_ok, Bind("btn_ok"))
         .Field("battery", &dlg_option::battery, Bind("battery"))
@@ -108,9 +109,8 @@ void dlg_option::SetData() {
     UiUtil::SetOnClick(btn_close.get(), close);
     UiUtil::SetOnClick(btn_ok.get(), close);
     SetCloseButton(btn_close.get());
-    UiUtil::SetOnClick(btn_uid.get(), [] {
-        eng::services::Services::Current().clipboard().Copy(AppUid::Get());
-    });
+    UiUtil::SetOnClick(btn_uid.get(),
+                       [] { eng::services::Services::Current().clipboard().Copy(AppUid::Get()); });
     UiUtil::SetOnClick(button_nick.get(), [self] {
         if (self) self->OnNickname();
     });
@@ -136,7 +136,8 @@ void dlg_option::OnNickname() {
         dialogs.ShowOk(TextKey::NICKNAME_ONLY_ONCE, {}, 42);
         return;
     }
-    eng::GameObject* go = dialogs.OpenDialog(kNicknameDialog, Core::Dialog::DialogOption::BLACK_MASK);
+    eng::GameObject* go =
+        dialogs.OpenDialog(kNicknameDialog, Core::Dialog::DialogOption::BLACK_MASK);
     auto* dialog = go ? go->GetComponent<Core::Dialog::DialogBase>() : nullptr;
     if (!dialog) return;
     // Whatever happened in it, the label follows the stored nickname.

@@ -15,7 +15,8 @@ using eng::reflect::Bind;
 ToggleButton::ToggleButton() : onToggle_(std::make_unique<eng::rx::Subject<bool>>()) {}
 // A copy is a widget of its own: its own stream, bound again on its own children.
 ToggleButton::ToggleButton(const ToggleButton& other)
-    : eng::Behaviour(other), state_(other.state_),
+    : eng::Behaviour(other),
+      state_(other.state_),
       onToggle_(std::make_unique<eng::rx::Subject<bool>>()) {}
 ToggleButton::~ToggleButton() = default;
 
@@ -30,7 +31,9 @@ void ToggleButton::RegisterType() {
     eng::reflect::Registry::Register<ToggleButton>("ToggleButton");
 }
 
-void ToggleButton::Awake() { BindOnce(); }
+void ToggleButton::Awake() {
+    BindOnce();
+}
 
 void ToggleButton::BindOnce() {
     if (bound_) return;

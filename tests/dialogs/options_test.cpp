@@ -47,9 +47,7 @@ class Options : public DialogRoad {
         Tap(d, "btn_ok");
         Frames(40);
     }
-    static int FrameRate() {
-        return eng::Runtime::Current().application().targetFrameRate();
-    }
+    static int FrameRate() { return eng::Runtime::Current()->application().targetFrameRate(); }
     static std::optional<std::string> StoredBattery() {
         SaveDictionary store(UserDataManager::kStoreName);
         store.Load();
@@ -71,7 +69,8 @@ TEST_F(Options, EachSwitchWritesAtTheTapAndBothDialogsShowIt) {
     };
     for (bool fromSimple : {true, false}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (fromSimple ? " from the pause options" : " from the options"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (fromSimple ? " from the pause options" : " from the options"));
             Fresh();
             const bool before = c.setting();
             Core::Dialog::DialogBase* first =
@@ -104,7 +103,8 @@ TEST_F(Options, BatterySavingSetsTheFrameRateAndIsStored) {
     EXPECT_EQ(StoredBattery(), "0");
     // The slider handler of the full dialog follows the same rule.
     auto* full = OpenFull();
-    for (const auto& [value, on] : {std::pair{0.5f, true}, {0.0f, false}, {-1.0f, false}, {1.0f, true}}) {
+    for (const auto& [value, on] :
+         {std::pair{0.5f, true}, {0.0f, false}, {-1.0f, false}, {1.0f, true}}) {
         full->OnBatteryValue(value);
         EXPECT_EQ(User().IsBatteryMode(), on) << value;
         EXPECT_EQ(FrameRate(), on ? 30 : 60) << value;
@@ -235,7 +235,10 @@ TEST_F(LanguageSelect, UnlockConstantsShowOrHideTheLaterLanguages) {
                    });
          },
          false},
-        {"row missing", [this] { Fresh(nlohmann::json{{"nick", "Tester"}}, "UNLOCK_LAN_RU"); },
+        {"row missing",
+         [this] {
+             Fresh(nlohmann::json{{"nick", "Tester"}}, "UNLOCK_LAN_RU");
+         },
          true},
         {"sample data", [this] { Fresh(); }, true},
     };
@@ -261,7 +264,8 @@ TEST_F(LanguageSelect, YesStoresTheLanguageAndClosesTheChoice) {
     EXPECT_EQ(User().GetLanguage(), Language::Kor);
     SaveDictionary store(UserDataManager::kStoreName);
     store.Load();
-    EXPECT_EQ(store.GetRaw(UserDataManager::kLanguageKey), "Kor");
+    EXPECT_EQ(store.GetRaw(UserDataManager::kLanguageKey), "\"Kor\"")
+        << "its name, as the next start reads it";
     EXPECT_FALSE(Dialogs().IsOpen(dlg_language_select::kDialogName));
 }
 
