@@ -1,5 +1,7 @@
 #include "dialogs/dlg_option_simple.h"
 
+#include "dialogs/option_switches.h"
+#include "dialogs/toggle_button.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/reflect/registry.h"
@@ -14,11 +16,15 @@ void dlg_option_simple::Reflect(eng::reflect::TypeBuilder<dlg_option_simple>& t)
     t.Base<Core::Dialog::DialogBase>()
         .Field("title", &dlg_option_simple::title, Bind("title", true, false))
         .Field("btn_close", &dlg_option_simple::btn_close, Bind("btn_close", true, false))
-        .Field("btn_ok", &dlg_option_simple::btn_ok, Bind("btn_ok", true, false));
+        .Field("btn_ok", &dlg_option_simple::btn_ok, Bind("btn_ok", true, false))
+        .Field("battery", &dlg_option_simple::battery, Bind("battery"))
+        .Field("bgm", &dlg_option_simple::bgm, Bind("bgm"))
+        .Field("se", &dlg_option_simple::se, Bind("se"));
 }
 
 void dlg_option_simple::RegisterType() {
     eng::reflect::Registry::Register<dlg_option_simple>("dlg_option_simple");
+    ToggleButton::RegisterType();
 }
 
 void dlg_option_simple::SetData() {
@@ -30,6 +36,7 @@ void dlg_option_simple::SetData() {
     };
     Util::UiUtil::SetOnClick(btn_close.get(), close);
     Util::UiUtil::SetOnClick(btn_ok.get(), close);
+    SetUpOptionSwitches(battery.get(), bgm.get(), se.get(), *gameObject());
 }
 
 }  // namespace Brevik::Dialogs

@@ -1,6 +1,7 @@
 #pragma once
-// dlg_option_simple: the short options box of the battle's pause panel: its title and the
-// close and OK buttons (both close with sound); the switches come with the options.
+// dlg_option_simple: the short options box of the battle's pause panel: its title, the
+// close and OK buttons (both close with sound) and the battery, music and effect switches
+// (the same settings the full options dialog shows, written at the tap).
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
@@ -9,6 +10,10 @@ namespace eng::ui {
 class Button;
 class Text;
 }  // namespace eng::ui
+
+namespace Brevik {
+class ToggleButton;
+}
 
 namespace Brevik::Dialogs {
 
@@ -25,6 +30,9 @@ class dlg_option_simple : public Core::Dialog::DialogBase {
     eng::Ref<eng::ui::Text> title;
     eng::Ref<eng::ui::Button> btn_close;
     eng::Ref<eng::ui::Button> btn_ok;
+    eng::Ref<ToggleButton> battery;
+    eng::Ref<ToggleButton> bgm;
+    eng::Ref<ToggleButton> se;
 };
 
 }  // namespace Brevik::Dialogs

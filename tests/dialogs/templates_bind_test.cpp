@@ -14,10 +14,13 @@
 #include "dialogs/dlg_inventory.h"
 #include "dialogs/dlg_item_detail.h"
 #include "dialogs/dlg_item_monster.h"
+#include "dialogs/dlg_language_select.h"
 #include "dialogs/dlg_levelup.h"
 #include "dialogs/dlg_monster_max_up.h"
 #include "dialogs/dlg_monster_skill_info.h"
 #include "dialogs/dlg_ok_big.h"
+#include "dialogs/dlg_option.h"
+#include "dialogs/dlg_option_simple.h"
 #include "dialogs/dlg_pay_yesno.h"
 #include "dialogs/dlg_release_new.h"
 #include "dialogs/dlg_rest_bonus.h"
@@ -72,6 +75,13 @@ TEST_F(TemplatesBind, NoFieldMissesItsChild) {
         {"dlg_help",
          [](DialogRoad&) { Open<dlg_help>()->SetData(GameDefine::HelpKind::Monster, 0); }},
         {"dlg_credits", [](DialogRoad&) { Open<dlg_credits>()->SetData(); }},
+        {"dlg_option", [](DialogRoad&) { Open<dlg_option>()->SetData(); }},
+        {"dlg_option_simple", [](DialogRoad&) { Open<dlg_option_simple>()->SetData(); }},
+        {"dlg_language_select",
+         [](DialogRoad&) {
+             dlg_language_select::RegisterType();
+             Open<dlg_language_select>()->SetData();
+         }},
         {"dlg_monster_skill_info",
          [](DialogRoad&) {
              Open<dlg_monster_skill_info>()->SetData(OwnedMonster("mon_slime", 1, 0, 0),
