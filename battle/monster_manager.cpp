@@ -93,8 +93,12 @@ GoMonster* MonsterManager::SpawnTower(const std::shared_ptr<OwnedMonster>& tower
         attackBonus = side_->GetAttackBonus();
         hpBonus = side_->GetHpBonus();
     }
-    actor->Init(this, tower, side_->GetEquipments(), GameDefine::SummonOrigin::BoardStart, true,
-                bossMode == 1, attackBonus, hpBonus, true, scale);
+    if (!actor->Init(this, tower, side_->GetEquipments(), GameDefine::SummonOrigin::BoardStart,
+                     true, bossMode == 1, attackBonus, hpBonus, true, scale)) {
+        object->SetActive(false);
+        eng::Object::Destroy(object);  // no art: the actor said which
+        return nullptr;
+    }
     monsters_.emplace_back(actor);
     frontMonster_ = actor;
     towerMonster_ = actor;
@@ -107,11 +111,6 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
                                         GameDefine::SummonOrigin origin, float scale, bool isBoss) {
     GoMonster* tower = towerMonster_.get();
     if (!monster || !isStarted_ || battle_.isGameEnd() || !tower) return nullptr;
-    monster->ResetSummonTimer();
-    const eng::Vector3 back = tower->GetBackPosition();
-    const eng::Vector3 spawnPoint(back.x, tower->GetPosition().y, back.z);
-    ShowSpawnEffect(spawnPoint);
-
     // One inactive template per resource and scale keeps the body built once per battle.
     const std::string key = TemplateKey(*monster, scale);
     GoMonster* templ = nullptr;
@@ -121,10 +120,19 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
         auto* object = NewActorObject("GoMonster_template");
         templ = object->GetComponent<GoMonster>();
         if (!templ) templ = object->AddComponent<GoMonster>();
-        templ->InitSkeletonOnly(*monster, scale);
+        if (!templ->InitSkeletonOnly(*monster, scale)) {
+            // No art for it (the actor said which): nothing spawns, no summon time is used.
+            object->SetActive(false);
+            eng::Object::Destroy(object);
+            return nullptr;
+        }
         object->SetActive(false);
         templates_[key] = object;
     }
+    monster->ResetSummonTimer();
+    const eng::Vector3 back = tower->GetBackPosition();
+    const eng::Vector3 spawnPoint(back.x, tower->GetPosition().y, back.z);
+    ShowSpawnEffect(spawnPoint);
 
     auto* object = NewActorObject("GoMonster");
     object->transform()->SetPosition(spawnPoint);
@@ -143,8 +151,12 @@ GoMonster* MonsterManager::SpawnMonster(const std::shared_ptr<OwnedMonster>& mon
     const int extraHp =
         side_->ApplyTreasureBonus(GameDefine::TreasureEffectType::MONSTER_HP, data->GetHp()) +
         side_->GetHpBonus();
-    actor->Init(this, data, side_->GetEquipments(), origin, false, isBoss, extraAttack, extraHp,
-                false, scale);
+    if (!actor->Init(this, data, side_->GetEquipments(), origin, false, isBoss, extraAttack,
+                     extraHp, false, scale)) {
+        object->SetActive(false);
+        eng::Object::Destroy(object);
+        return nullptr;
+    }
     actor->SetDirection(towerPosition_.x > 0.0f ? Direction::LEFT : Direction::RIGHT);
 
     for (const auto& [id, list] : teamPassiveSources_) actor->AddPassive(list);

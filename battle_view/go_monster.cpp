@@ -19,6 +19,7 @@
 #include "battle_view/skeleton_character.h"
 #include "data/game_context.h"
 #include "foundation/resources/game_resource_manager.h"
+#include "foundation/resources/i_asset_loader.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/ui/tutorial_access.h"
 #include "platform/core/game_object.h"
@@ -136,7 +137,7 @@ void GoMonster::AdoptBody() {
         c->anim()->SetColor(eng::Color::white());
 }
 
-void GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
+bool GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
     const auto& master = data_ ? data_->GetMaster() : nullptr;
     heightScale_ = master && master->CustomHeight > 0.0f ? master->CustomHeight : 1.0f;
     frontFactor_ = master && master->CustomFront > 0.0f ? master->CustomFront : 1.0f;
@@ -150,22 +151,24 @@ void GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
                 t->gameObject()->GetComponent<eng::render::TextMesh>());
     }
     std::shared_ptr<eng::skel::SkeletonDataAsset> asset;
-    // Without a resource root (bare rule tests) there is no art to load.
-    if (loadSkeleton && master && !master->ResourceName.empty() &&
-        !eng::Resources::root().empty()) {
+    // The bare rule tests run without a resource root: there is no art at all, so the actor
+    // keeps a headless body (the template's box, else kDefaultBody x scale) and its actions
+    // their fixed length. With a root (the game) the skeleton is required: a missing or
+    // unparsable one refuses the spawn.
+    if (loadSkeleton && master && !eng::Resources::root().empty()) {
         eng::skel::RegisterTypes();
         const std::string path = std::string(kSkeletonFolder) + master->ResourceName;
-        try {
-            asset = eng::Resources::Load<eng::skel::SkeletonDataAsset>(path);
-        } catch (const std::exception& e) {
-            Log()->error("skeleton '{}' cannot be read: {}", path, e.what());
+        if (!master->ResourceName.empty())
+            asset = GameContext::AssetLoader().Load<eng::skel::SkeletonDataAsset>(path);
+        if (!asset) {
+            if (BattleMain::FirstFaultInBattle("skeleton " + path))
+                Log()->error("skeleton '{}' of monster '{}' is missing or cannot be read: the "
+                             "spawn is refused",
+                             path, master->MonsterId);
+            return false;
         }
-        if (asset) {
-            asset = asset->Copy();
-            asset->SetScale((master->Scale > 0.0f ? master->Scale : 1.0f) * scale);
-        } else if (BattleMain::FirstFaultInBattle("skeleton " + path)) {
-            Log()->warn("no skeleton '{}': the actor keeps its template body", path);
-        }
+        asset = asset->Copy();
+        asset->SetScale((master->Scale > 0.0f ? master->Scale : 1.0f) * scale);
     }
     if (asset) {
         auto* c = character_.get();
@@ -186,13 +189,14 @@ void GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
         }
     }
     AdoptBody();
+    return true;
 }
 
-void GoMonster::InitSkeletonOnly(const OwnedMonster& data, float scale) {
+bool GoMonster::InitSkeletonOnly(const OwnedMonster& data, float scale) {
     // A template keeps the body measured once per skeleton and scale.
     auto copy = std::make_shared<OwnedMonster>(data);
     data_ = copy;
-    BindSkeleton(scale, true);
+    return BindSkeleton(scale, true);
 }
 
 void GoMonster::CopyBodyFrom(const GoMonster& source) {
@@ -217,7 +221,7 @@ int GoMonster::StrikeCount(const MonsterSkill& skill) const {
 
 // --- stats ---------------------------------------------------------------------------------
 
-void GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data,
+bool GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data,
                      const std::vector<PlayerEquipItem>& equipment, GameDefine::SummonOrigin origin,
                      bool tower, bool boss, int extraAttack, int extraHp, bool loadSkeleton,
                      float scale) {
@@ -270,7 +274,7 @@ void GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data
         }
     }
 
-    BindSkeleton(scale, loadSkeleton || !character_);
+    if (!BindSkeleton(scale, loadSkeleton || !character_)) return false;
     spawnIndex_ = manager_ ? manager_->NextSpawnIndex() : 0;
 
     // Strike keys, ready and sound keys per skill, once.
@@ -324,6 +328,7 @@ void GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data
         loop_ = std::make_unique<MonsterAttackLoop>(this);
     currentTurnSkill_ = PickTurnSkill();
     initialised_ = true;
+    return true;
 }
 
 int GoMonster::Attack() const {

@@ -4,8 +4,10 @@
 // skeleton, its reactions (stun, freeze, knock-back, push-back, each with its own state and
 // the resume rule: the brain starts again when the last one ends and no tornado holds the
 // actor), its action, its status effects and passives, then its brain.
-// - Body: the skeleton's fitted collider (HalfWidth, HalfHeight x CustomHeight); without a
-//   skeleton asset the template's box, else kDefaultBody x scale. The front edge lies
+// - Body: the skeleton's fitted collider (HalfWidth, HalfHeight x CustomHeight), the
+//   skeleton read from kSkeletonFolder + ResourceName through the asset loader; a missing or
+//   unparsable one refuses the spawn. Only without a resource root (bare rule tests) the
+//   actor goes headless: the template's box, else kDefaultBody x scale. The front edge lies
 //   HalfWidth x CustomFront ahead in the facing direction (50 in effect mode, back 30).
 // - Action (interval): the skill's animation plays once, at a time scale that fits the
 //   basic attack into a positive interval and never below the action speed; each strike key
@@ -31,6 +33,7 @@
 #include "battle/passive_effect_set.h"
 #include "battle/status_effect_list.h"
 #include "data/game_define.h"
+#include "data/master_views/resource_paths.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
@@ -77,7 +80,7 @@ class GoMonster : public eng::Behaviour {
     static constexpr float kDeathPongPower = 150.0f;
     static constexpr float kMeleeReachSlack = 20.0f;
     static constexpr float kMissileReachSlack = 60.0f;
-    static constexpr const char* kSkeletonFolder = "Skeleton/";
+    static constexpr std::string_view kSkeletonFolder = ResourcePaths::Skeletons;
     static constexpr eng::Vector2 kDefaultBody{40.0f, 80.0f};
 
     GoMonster();
@@ -87,10 +90,12 @@ class GoMonster : public eng::Behaviour {
     // and label, coins, texts); idempotent.
     static void RegisterTypes();
 
-    void Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data,
+    // False: the spawn is refused (with a resource root, the skeleton is missing or cannot
+    // be read; the error names it). The caller destroys the object.
+    bool Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data,
               const std::vector<PlayerEquipItem>& equipment, GameDefine::SummonOrigin origin,
               bool tower, bool boss, int extraAttack, int extraHp, bool loadSkeleton, float scale);
-    void InitSkeletonOnly(const OwnedMonster& data, float scale);
+    bool InitSkeletonOnly(const OwnedMonster& data, float scale);
     // Takes a template's body size (the copy of a cached template).
     void CopyBodyFrom(const GoMonster& source);
     bool IsInitialised() const { return initialised_; }
@@ -268,7 +273,7 @@ class GoMonster : public eng::Behaviour {
     void StepDeath(float dt);
     void StepPath(float dt);
     void StartPath(eng::Vector3 start, eng::Vector3 target, float power, float seconds);
-    void BindSkeleton(float scale, bool loadSkeleton);
+    bool BindSkeleton(float scale, bool loadSkeleton);
     void AdoptBody();
     void OnSkillEvent(eng::skel::TrackEntry& entry, const eng::skel::Event& event);
     const SkillAnimation* FindSkillAnimation(const MonsterSkill* skill) const;

@@ -4,6 +4,7 @@
 #include "data/game_context.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "data/master_views/resource_paths.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/ui_binder.h"
@@ -154,7 +155,7 @@ eng::Routine MonsterPreviewDialog::LoadPreview(std::string animation, bool skill
     co_await eng::WaitForSecondsRealtime(kSpinnerDelay);
 
     const auto& master = monster ? monster->GetMaster() : nullptr;
-    const std::string path = master ? "Spine/" + master->ResourceName : std::string();
+    const std::string path = master ? std::string(ResourcePaths::Skeletons) + master->ResourceName : std::string();
     auto asset =
         master ? GameContext::AssetLoader().Load<eng::skel::SkeletonDataAsset>(path) : nullptr;
     const auto data = asset ? asset->GetSkeletonData() : nullptr;

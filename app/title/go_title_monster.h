@@ -8,7 +8,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
+#include "data/master_views/resource_paths.h"
 #include "platform/core/ref.h"
 #include "platform/routine/mono_behaviour.h"
 #include "platform/routine/routine.h"
@@ -25,7 +27,7 @@ class SkeletonCharacter;
 class GoTitleMonster : public eng::MonoBehaviour {
   public:
     static constexpr const char* kTemplate = "Battle/GoTitleMonster";
-    static constexpr const char* kSkeletonFolder = "Skeleton/";
+    static constexpr std::string_view kSkeletonFolder = ResourcePaths::Skeletons;
     static constexpr float kSkeletonScale = 1.5f;
     static constexpr float kWalkSpeedFactor = 0.5f;
 

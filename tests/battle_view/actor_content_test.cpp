@@ -43,7 +43,8 @@ TEST_F(ActorContent, EveryMonsterHasItsSkeletonAnimationsAndStrikeKeys) {
     for (const auto& m : Rows("MonsterMaster")) {
         const std::string name = m.at("ResourceName");
         SCOPED_TRACE(name);
-        auto asset = eng::Resources::Load<eng::skel::SkeletonDataAsset>("Skeleton/" + name);
+        auto asset = eng::Resources::Load<eng::skel::SkeletonDataAsset>(
+            std::string(GoMonster::kSkeletonFolder) + name);
         ASSERT_NE(asset, nullptr);
         auto* c = eng::GameObject::Create(name)->AddComponent<SkeletonCharacter>();
         c->Init(asset, "", nullptr);

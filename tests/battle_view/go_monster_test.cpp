@@ -412,18 +412,18 @@ struct TinyArt {
             return std::string(R"({"time": )") + std::to_string(t) + R"(, "name": ")" + name +
                    "\"}";
         };
-        root.Write("Skeleton/mon_slime.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
-        root.Write("Skeleton/mon_wolf.skel.json",
+        root.Write("Spine/mon_slime.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
+        root.Write("Spine/mon_wolf.skel.json",
                    TinySkeleton(0.9f, key(0.2f, "evt_skill") + "," + key(0.5f, "evt_skill") +
                                           "," + key(0.8f, "evt_skill")));
-        root.Write("Skeleton/mon_goblin.skel.json",
+        root.Write("Spine/mon_goblin.skel.json",
                    TinySkeleton(0.9f, key(0.2f, "evt_skill") + "," + key(0.5f, "evt_hit") + "," +
                                           key(0.8f, "evt_skill")));
-        root.Write("Skeleton/mon_knight.skel.json",
+        root.Write("Spine/mon_knight.skel.json",
                    TinySkeleton(0.9f, key(0.2f, "evt_ready") + "," + key(0.4f, "evt_se1")));
-        root.Write("Skeleton/mon_paladin.skel.json", TinySkeleton(1.2f, key(0.6f, "evt_skill")));
-        root.Write("Skeleton/mon_archer.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
-        root.Write("Skeleton/mon_golem.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
+        root.Write("Spine/mon_paladin.skel.json", TinySkeleton(1.2f, key(0.6f, "evt_skill")));
+        root.Write("Spine/mon_archer.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
+        root.Write("Spine/mon_golem.skel.json", TinySkeleton(0.9f, key(0.3f, "evt_skill")));
     }
     ArtFolder root;
 };

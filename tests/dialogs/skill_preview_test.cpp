@@ -31,8 +31,8 @@ constexpr const char* kPassive = "ps_slime_guard";
 
 class SkillPreview : public DialogRoad {
   protected:
-    void FreshPreview() {
-        Fresh();
+    void FreshPreview(const MasterEdit& edit = {}) {
+        Fresh(nlohmann::json{{"nick", "Tester"}}, edit);
         eng::skel::RegisterTypes();
         dlg_monster_skill_info::RegisterType();
         dlg_monster_spine::RegisterType();
@@ -111,11 +111,11 @@ TEST_F(SkillPreview, OkTwiceClosesOnce) {
     EXPECT_FALSE(Dialogs().IsOpen("dlg_monster_skill_info"));
 }
 
-TEST_F(SkillPreview, PlaysOnRealTimeWithATwoAndAHalfSecondSkillInAThreeAndAHalfSecondCycle) {
+TEST_F(SkillPreview, PlaysOnRealTimeTheWholeSkillThenOneSecondOfIdle) {
     FreshPreview();
     session->runtime().time().SetTimeScale(0);
     auto* d = Open<dlg_monster_skill_info>();
-    d->SetData(OwnedMonster("mon_slime", 1, 0, 0), "sk_slime_bounce");  // skill_2, 2.5 s
+    d->SetData(OwnedMonster("mon_slime", 1, 0, 0), "sk_slime_bounce");  // skill_2, 1.2 s
     Frames(2);
     auto* loading = &Child(d, "loading");
     ASSERT_TRUE(loading->activeInHierarchy()) << "the spinner first";
@@ -139,25 +139,38 @@ TEST_F(SkillPreview, PlaysOnRealTimeWithATwoAndAHalfSecondSkillInAThreeAndAHalfS
     }
     ASSERT_GE(skillStarts.size(), 2u);
     ASSERT_GE(idleStarts.size(), 1u);
-    EXPECT_NEAR(skillStarts[1] - skillStarts[0], 3.5f, 2 * kFrame);
-    EXPECT_NEAR(idleStarts[0] - skillStarts[0], 2.5f, 2 * kFrame) << "the whole skill";
+    EXPECT_NEAR(skillStarts[1] - skillStarts[0], 2.2f, 2 * kFrame);
+    EXPECT_NEAR(idleStarts[0] - skillStarts[0], 1.2f, 2 * kFrame) << "the whole skill";
     EXPECT_NEAR(skillStarts[1] - idleStarts[0], 1.0f, 2 * kFrame) << "then 1 s of idle";
 }
 
+// The sample's art is complete, so each case edits one row of its own run's master data:
+// the slime's skeleton name points at no asset, or its basic skill (sk_melee_basic) names
+// an animation its skeleton lacks.
 TEST_F(SkillPreview, MissingSkeletonOrAnimationShowsNoPreview) {
     struct Case {
         const char* name;
-        const char* monster;
+        const char* collection;
+        const char* column;
+        const char* value;
         const char* log;
     };
-    const Case cases[] = {{"NoSkeleton", "en_skeleton", "no skeleton data"},
-                          {"NoSkillAnimation", "en_bat", "has no animation skill_1"}};
+    const Case cases[] = {
+        {"NoSkeleton", "MonsterMaster", "ResourceName", "no_such_art", "no skeleton data"},
+        {"NoSkillAnimation", "MonsterSkillMaster", "Animation", "skill_9",
+         "has no animation skill_9"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FreshPreview();
+        FreshPreview([&c](const std::string& collection, std::vector<nlohmann::json>& rows) {
+            if (collection != c.collection) return;
+            for (auto& row : rows)
+                if (row.value("MonsterId", "") == "mon_slime" ||
+                    row.value("SkillId", "") == "sk_melee_basic")
+                    row[c.column] = c.value;
+        });
         eng::log::TestSink sink;
         auto* d = Open<dlg_monster_spine>();
-        d->SetData(OwnedMonster(c.monster, 1, 0, 0));
+        d->SetData(OwnedMonster("mon_slime", 1, 0, 0));
         Seconds(0.5f);
         EXPECT_FALSE(Active(d, "spine"));
         EXPECT_FALSE(Active(d, "loading")) << "the spinner is hidden";
