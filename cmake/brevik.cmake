@@ -19,7 +19,7 @@ function(brevik_warnings target)
   # bounds, oversized or uninitialised (false positives), which would fail the build.
   target_compile_options(${target} PRIVATE
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-Wno-restrict -Wno-maybe-uninitialized
-      -Wno-stringop-overflow -Wno-array-bounds>)
+      -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
 endfunction()
 
 # brevik_pch(<target> <common|tests>): precompiles cmake/pch/<set>.h for the target (each
