@@ -161,6 +161,9 @@ eng::Routine ScMain::EntryRoutine() {
     co_await eng::NextFrame();
     if (!self) co_return;
     GameContext::SoundPlayer().PlayByName("bgm_main");
+    // Every entry watches the back key (it waits while a tutorial runs), so the app can be
+    // left after a tutorial group on this scene ends.
+    self->StartCoroutine(self->BackKeyWatcher());
     self->lastRule = self->EntryCheck();
     self->entryDone = true;
 }
@@ -218,7 +221,6 @@ ScMain::EntryRule ScMain::EntryCheck() {
             break;
         case EntryRule::Normal: {
             EntryTask().Forget();
-            StartCoroutine(BackKeyWatcher());
             const auto versions = GameContext::CloudBackend().GetRemoteConfig().GetMasterVersions();
             if (versions && versions->IsForceUpdateTarget()) AskForceUpdate();
             break;

@@ -56,10 +56,7 @@ class HubGame {
                      r->status == Scene::ScEntry::Status::Failed);
     }
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock->Advance(kFrame);
-            runtime->Tick(kFrame);
-        }
+        for (int i = 0; i < frames; ++i) runtime->Tick(kFrame);  // the clock follows
     }
     // Frames until the predicate holds; false when `seconds` of game frames passed first.
     bool RunUntil(const std::function<bool()>& done, float seconds = 30) {

@@ -1,0 +1,58 @@
+#include "app/script/auto_play.h"
+
+#include <system_error>
+
+namespace Brevik::Script {
+
+namespace {
+
+constexpr const char* kNewPlayer = R"(# a new player
+wait-scene ScMain 120
+tutorial 600
+battle
+tap btn_next
+wait-scene ScBattle 120
+battle
+tap btn_home
+wait-scene ScMain 120
+tutorial 300
+wait 1
+key Escape
+wait-dialog DefaultYesNo
+tap button_yes
+wait 30
+)";
+
+constexpr const char* kReturning = R"(# a returning player
+wait-scene ScMain 120
+tutorial 300
+dismiss dlg_login_bonus 10
+away 7200
+dismiss dlg_rest_bonus 5
+tap btn_summon
+wait-dialog dlg_battle_start
+tap btn_start
+wait-scene ScBattle 120
+battle
+tap btn_home
+wait-scene ScMain 120
+tutorial 300
+wait 1
+key Escape
+wait-dialog DefaultYesNo
+tap button_yes
+wait 30
+)";
+
+}  // namespace
+
+bool HasSave(const std::filesystem::path& persistentDataPath) {
+    std::error_code ec;
+    return std::filesystem::exists(persistentDataPath / "etc.json", ec);
+}
+
+std::string AutoPlayScript(bool returning) {
+    return returning ? kReturning : kNewPlayer;
+}
+
+}  // namespace Brevik::Script
