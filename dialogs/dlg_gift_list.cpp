@@ -5,6 +5,7 @@
 
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
@@ -20,6 +21,7 @@ void dlg_gift_list::RegisterType() {
 }
 
 void dlg_gift_list::SetData(std::vector<GiftInfo> gifts) {
+    WireCloseButton(*this);
     Util::UiBinder::BindComponents(*this);
     gifts_ = std::move(gifts);
     Util::UiUtil::SetText(txt_count.get(), std::to_string(gifts_.size()));

@@ -1,5 +1,6 @@
 #include "dialogs/dlg_inventory.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Dialogs {
@@ -13,6 +14,7 @@ void dlg_inventory::RegisterType() {
 }
 
 void dlg_inventory::SetData() {
+    WireCloseButton(*this);
     ++fills_;
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
@@ -20,6 +21,7 @@ void dlg_login_bonus::RegisterType() {
 }
 
 void dlg_login_bonus::SetData(int map, int day, bool flag) {
+    WireCloseButton(*this);
     Util::UiBinder::BindComponents(*this);
     map_ = map;
     day_ = day;

@@ -1,5 +1,6 @@
 #include "dialogs/dlg_mission.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Dialogs {
@@ -13,6 +14,7 @@ void dlg_mission::RegisterType() {
 }
 
 void dlg_mission::SetData() {
+    WireCloseButton(*this);
     ++fills_;
 }
 

@@ -5,6 +5,7 @@
 #include "data/game_context.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -23,6 +24,7 @@ void dlg_nickname_input::RegisterType() {
 }
 
 void dlg_nickname_input::SetData() {
+    WireCloseButton(*this);
     Util::UiBinder::BindComponents(*this);
     eng::Ref<dlg_nickname_input> self(this);
     Util::UiUtil::SetText(txt_nick.get(), GameContext::UserDataManager().GetNick());

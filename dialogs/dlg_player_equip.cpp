@@ -1,5 +1,6 @@
 #include "dialogs/dlg_player_equip.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Dialogs {
@@ -13,6 +14,7 @@ void dlg_player_equip::RegisterType() {
 }
 
 void dlg_player_equip::SetData() {
+    WireCloseButton(*this);
     ++fills_;
 }
 

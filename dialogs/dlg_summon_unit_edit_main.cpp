@@ -1,5 +1,6 @@
 #include "dialogs/dlg_summon_unit_edit_main.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Dialogs {
@@ -13,6 +14,7 @@ void dlg_summon_unit_edit_main::RegisterType() {
 }
 
 void dlg_summon_unit_edit_main::SetData() {
+    WireCloseButton(*this);
     ++fills_;
 }
 

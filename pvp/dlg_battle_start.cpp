@@ -7,6 +7,7 @@
 #include "data/game_context.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -50,6 +51,7 @@ void dlg_battle_start::SetData(int mapId, int stageId, int grade, std::function<
 }
 
 void dlg_battle_start::Show(std::function<void()> onStart) {
+    Dialogs::WireCloseButton(*this);
     Util::UiBinder::BindComponents(*this);
     Util::UiUtil::SetText(txt_stage.get(),
                           std::to_string(mapId_) + "-" + std::to_string(stageId_));

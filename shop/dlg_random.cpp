@@ -1,5 +1,6 @@
 #include "shop/dlg_random.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Shop {
@@ -13,6 +14,7 @@ void dlg_random::RegisterType() {
 }
 
 void dlg_random::SetData() {
+    Dialogs::WireCloseButton(*this);
     ++fills_;
 }
 

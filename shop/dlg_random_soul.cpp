@@ -1,5 +1,6 @@
 #include "shop/dlg_random_soul.h"
 
+#include "dialogs/close_button.h"
 #include "platform/reflect/registry.h"
 
 namespace Brevik::Shop {
@@ -13,6 +14,7 @@ void dlg_random_soul::RegisterType() {
 }
 
 void dlg_random_soul::SetData() {
+    Dialogs::WireCloseButton(*this);
     ++fills_;
 }
 

@@ -19,8 +19,8 @@
 namespace Brevik::Scene {
 
 void ScRest::Reflect(eng::reflect::TypeBuilder<ScRest>& t) {
-    t.Field("txt_rest", &ScRest::txt_rest, eng::reflect::Bind("txt_rest"))
-        .Field("tip", &ScRest::tip, eng::reflect::Bind("tip"));
+    t.Field("txt_rest", &ScRest::txt_rest, eng::reflect::Bind("Canvas/txt_rest"))
+        .Field("tip", &ScRest::tip, eng::reflect::Bind("Canvas/tip"));
 }
 
 void ScRest::Awake() {

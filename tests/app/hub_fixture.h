@@ -71,12 +71,15 @@ class HubGame {
                !GameContext::SceneMover().IsLoading();
     }
     // The main scene, its entry over.
-    Scene::ScMain* EnterMain() {
+    // A new main scene, its entry over (and its first board swap, unless not asked).
+    Scene::ScMain* EnterMain(bool afterSwap = true) {
         RunUntil([] { return !GameContext::SceneMover().IsLoading(); });
+        eng::Ref<Scene::ScMain> old(Scene::ScMain::Current());
         GameContext::SceneMover().MoveSceneWithFade("ScMain", std::any());
-        RunUntil([] {
+        RunUntil([&] {
             auto* main = Scene::ScMain::Current();
-            return main && main->EntryDone() && !main->IsSwapping();
+            return main && main != old.get() && !GameContext::SceneMover().IsLoading() &&
+                   main->EntryDone() && (!afterSwap || !main->IsSwapping());
         });
         return Scene::ScMain::Current();
     }
