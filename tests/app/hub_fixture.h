@@ -89,8 +89,10 @@ class HubGame {
     }
     bool Tap(const std::string& nameOrPath) {
         eng::GameObject* go = Find(nameOrPath);
-        if (go == nullptr) return false;
-        eng::ui::PointerDriver::ForCurrent().Tap(eng::ui::PointerDriver::CenterOf(*go));
+        return go != nullptr && TapObject(*go);
+    }
+    bool TapObject(const eng::GameObject& go) {
+        eng::ui::PointerDriver::ForCurrent().Tap(eng::ui::PointerDriver::CenterOf(go));
         eng::ui::DrainInput(*runtime, kFrame);
         Tick(2);
         return true;
