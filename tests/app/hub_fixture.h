@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,12 @@
 #include "app/main/sc_main.h"
 #include "app/scene_table.h"
 #include "data/game_context.h"
+#include "data/game_settings.h"
+#include "net/master_data_versions.h"
+#include "platform/codec/nrbf.h"
+#include "platform/crypto/hash.h"
+#include "platform/settings/settings.h"
+#include "support/http_test_server.h"
 #include "data/master_database_fixture.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
@@ -31,9 +38,37 @@ namespace Brevik::testing {
 
 inline constexpr float kFrame = 1.0f / 60;
 
+// The data-file endpoint: both data files of the package and their checksum records.
+struct DataFileServer {
+    DataFileServer() {
+        const auto package = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+        Serve(MasterDataVersions().GetMasterDbFileName(""), ReadBytes(package / "masterdb.db"));
+        Serve(MasterDataVersions().GetLocalizeDbFileName(""), ReadBytes(package / "localize.db"));
+    }
+    void Serve(const std::string& remote, const std::string& bytes) {
+        http.Route("GET", "/files/" + remote, eng::testing::HttpReply::Text(bytes));
+        eng::codec::nrbf::ClassRecord record;
+        record.libraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+        record.className = Scene::ScEntry::kMasterInfoClass;
+        record.members = {{"checksum", eng::crypto::Md5Hex(std::string_view(bytes))}};
+        const auto checksum = eng::codec::nrbf::Write(record);
+        http.Route("GET", "/files/" + remote + ".checksum",
+                   eng::testing::HttpReply::Text(std::string(checksum.begin(), checksum.end())));
+    }
+    // The settings file with this endpoint.
+    nlohmann::json Settings() const {
+        nlohmann::json settings = nlohmann::json::parse(
+            ReadBytes(std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
+        settings["downloads"]["dataFilesUrl"] = http.Url("/files/");
+        return settings;
+    }
+    eng::testing::HttpTestServer http;
+};
+
 class HubGame {
   public:
-    explicit HubGame(const std::filesystem::path& persistent) {
+    explicit HubGame(const std::filesystem::path& persistent,
+                     std::optional<nlohmann::json> settings = std::nullopt) {
         eng::RuntimeOptions options;
         options.persistentDataPath = persistent;
         options.streamingAssetsPath = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
@@ -41,6 +76,7 @@ class HubGame {
         clock = std::make_shared<eng::ManualClock>();
         options.clock = clock;
         runtime = std::make_unique<eng::Runtime>(options);
+        if (settings) GameSettings::Current().Use(eng::Settings(*settings));
         Scene::RegisterScenes();
         eng::SceneManager::Current().LoadScene(Scene::ScEntry::kSceneName);
         for (int frame = 0; frame < 3000 && !Booted(); ++frame) {
