@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
         if (autoPlay) {
             const bool returning =
                 Brevik::Script::HasSave(std::filesystem::absolute(options.dataDir));
+            std::fprintf(stderr, "brevik: --auto plays as %s\n",
+                         returning ? "a returning player" : "a new player");
             options.script.emplace(Brevik::Script::ParseScript(
                                        Brevik::Script::AutoPlayScript(returning), "auto"),
                                    "auto");
