@@ -73,11 +73,19 @@ int RunGame(GameRunOptions options) {
     if (options.battleSeed != 0) runtime.Service<BattleSeedSetting>().seed = options.battleSeed;
 
     RegisterEngineTypes();
+    if (options.beforeBoot) options.beforeBoot(runtime);
     eng::services::Services::Of(runtime).localUrls().SetHandler(
         [](const std::string& url) { std::printf("brevik: open URL %s\n", url.c_str()); });
 
     auto& scenes = runtime.Service<eng::SceneManager>();
     Scene::RegisterScenes();
+    if (!options.sceneName.empty()) {
+        if (!scenes.IsRegistered(options.sceneName) || options.sceneName == ScEntry::kSceneName) {
+            std::fprintf(stderr, "brevik: no scene %s to start in\n", options.sceneName.c_str());
+            return kUnknownSceneExitCode;
+        }
+        ScEntry::SetNextSceneName(options.sceneName);
+    }
     scenes.LoadScene(ScEntry::kSceneName);
 
     using Clock = std::chrono::steady_clock;

@@ -3,7 +3,8 @@
 // Runtime on it, the scene table, the boot scene, then the frame loop until the game
 // quits, the frame limit or an interrupt. With a script (a file's or the built-in play of
 // --auto) its steps play after each frame; a failed step ends the run with its line and
-// ScriptPlayer::kFailureExitCode. Tests run it in-process on a manual clock.
+// ScriptPlayer::kFailureExitCode; a --scene that names no scene (or the boot scene) stops
+// before the boot with kUnknownSceneExitCode. Tests run it in-process on a manual clock.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@ class Runtime;
 
 namespace Brevik::App {
 
+inline constexpr int kUnknownSceneExitCode = 2;
+
 struct GameRunOptions {
     long long frames = 0;  // 0: until the game quits
     std::filesystem::path dataDir = "./brevik-data";
@@ -29,10 +32,12 @@ struct GameRunOptions {
     bool fast = false;  // do not wait for the frame boundary
     std::optional<Script::ScriptPlayer> script;
     int battleSeed = 0;  // 0: each battle draws its own
+    std::string sceneName;  // the scene the boot ends in; empty: the title
     // Null: the real clock. A manual clock is advanced by each frame's step.
     std::shared_ptr<eng::Clock> clock;
     const std::atomic<bool>* interrupted = nullptr;
-    // After each frame (tests).
+    // Once the Runtime exists, before the boot (tests: settings); after each frame.
+    std::function<void(eng::Runtime&)> beforeBoot;
     std::function<void(eng::Runtime&)> afterFrame;
 };
 

@@ -1,6 +1,9 @@
 // The brevik executable: boots the game (the entry scene's start-up) and runs its frame
 // loop on the real clock.
 //   brevik [--frames N] [--data-dir DIR] [--fast] [--script FILE | --auto] [--seed N]
+//          [--scene NAME]
+// With --scene the boot ends in the named scene instead of the title (an unknown name
+// stops before the boot with exit code 2).
 // With --script the run plays the file's steps (app/script/script_parser.h) without waiting
 // for frame boundaries; --auto plays the built-in play-through (app/script/auto_play.h),
 // as a new player on a folder without a save and as a returning one on a folder with one.
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
         ->excludes(scriptOption);
     cli.add_option("--seed", options.battleSeed, "The random seed of every battle (0: drawn)")
         ->check(CLI::Range(0, 2147483647));
+    cli.add_option("--scene", options.sceneName,
+                   "After the boot, change to the scene NAME instead of the title");
     CLI11_PARSE(cli, argc, argv);
 
     options.dataDir = dataDir;

@@ -12,11 +12,13 @@
 #include "app/title/sc_title.h"
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/sample_animation_panels.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/reflect/registry.h"
 #include "platform/resources/game_object_template.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/widgets/widget_tools.h"
 
 namespace Brevik::Scene {
 
@@ -62,6 +64,10 @@ std::string SceneTemplate(std::string_view sceneName) {
 
 void RegisterScenes() {
     auto& scenes = eng::SceneManager::Current();
+    // The sample scene's template names its panels and the older kit's buttons.
+    eng::widgets::RegisterTypes();
+    Common::SampleStartPanel::RegisterType();
+    Common::SampleNextPanel::RegisterType();
     Add<ScEntry>(scenes);
     Add<ScTitle>(scenes);
     Add<ScMain>(scenes);

@@ -1374,6 +1374,7 @@ enum class TextKey : int {
     SP_THANKS = 720,
     ASK_SUMMON_BOOK_ADD_CONFIRM = 721,
     ASK_SUMMON_BOOK_SAME_MON = 722,
+    ASK_TUTORIAL_SKIP = 723,
 };
 
 // The names other subsystems use for the enumerations above.

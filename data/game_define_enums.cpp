@@ -1237,6 +1237,7 @@ constexpr EnumValueName kTextKey[] = {
     {720, "SP_THANKS"},
     {721, "ASK_SUMMON_BOOK_ADD_CONFIRM"},
     {722, "ASK_SUMMON_BOOK_SAME_MON"},
+    {723, "ASK_TUTORIAL_SKIP"},
 };
 
 }  // namespace

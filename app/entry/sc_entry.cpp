@@ -561,9 +561,10 @@ struct ScEntry::Boot {
 
         self->report->status = Status::Succeeded;
         Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
-        if (!GameContext::SceneMover().MoveSceneWithFade(kTitleSceneName,
+        const std::string next = NextSceneName();
+        if (!GameContext::SceneMover().MoveSceneWithFade(next,
                                                          std::any(GameDefine::BattleMode::NORMAL)))
-            Log()->warn("the change to {} was refused", kTitleSceneName);
+            Log()->warn("the change to {} was refused", next);
     }
 };
 
@@ -584,6 +585,23 @@ std::shared_ptr<const ScEntry::Report> ScEntry::CurrentReport() {
     if (rt == nullptr) return nullptr;
     const EntryReports* reports = rt->FindService<EntryReports>();
     return reports != nullptr ? reports->latest : nullptr;
+}
+
+namespace {
+// The run's choice of the scene the start-up ends in.
+struct EntryNextScene {
+    std::string name = ScEntry::kTitleSceneName;
+};
+}  // namespace
+
+void ScEntry::SetNextSceneName(std::string name) {
+    if (eng::Runtime* rt = eng::Runtime::Current()) rt->Service<EntryNextScene>().name = std::move(name);
+}
+
+std::string ScEntry::NextSceneName() {
+    eng::Runtime* rt = eng::Runtime::Current();
+    const EntryNextScene* next = rt ? rt->FindService<EntryNextScene>() : nullptr;
+    return next ? next->name : std::string(kTitleSceneName);
 }
 
 void ScEntry::Awake() {

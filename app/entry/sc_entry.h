@@ -79,6 +79,10 @@ class ScEntry final : public eng::MonoBehaviour {
     // It outlives the scene, which the title scene replaces.
     static std::shared_ptr<const Report> CurrentReport();
 
+    // The scene the start-up changes to at its end: the title unless this run set another.
+    static void SetNextSceneName(std::string name);
+    static std::string NextSceneName();
+
     // The boot scene is never entered through a scene change: nothing to take.
     void Init() {}
 

@@ -118,6 +118,12 @@ class BaseAnimationPanel : public eng::MonoBehaviour {
         NextPanel(next, std::move(arg));
     }
 
+    // The same hand-over under its other name.
+    template <class TNext>
+    void NextPanelFromTemplate(typename TNext::ArgType arg) {
+        NextPanelFromPrefab<TNext>(std::move(arg));
+    }
+
     using ArgType = TArg;
 
   protected:
@@ -157,6 +163,10 @@ class BaseAnimationPanel : public eng::MonoBehaviour {
         if (!self) co_return;
         if (next) next->Show(std::move(arg));
         if (auto* p = PanelComponent()) p->SetEnabled(false);
+    }
+    template <class TNext>
+    eng::Routine NextPanelRoutine(eng::Ref<TNext> next, typename TNext::ArgType arg) {
+        return NextRoutine<TNext>(std::move(next), std::move(arg));
     }
     template <class TNext>
     static TNext* FindNextInScene() {

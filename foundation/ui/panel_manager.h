@@ -44,6 +44,29 @@ class PanelManager {
     void Prepare(std::function<void(T*)> callback = {}) {
         PrepareImpl(SceneMover::ShortName<T>(), &AddContents<T>, Wrap<T>(std::move(callback)));
     }
+    // The same operations under their other names: PushAfterTransition is Open,
+    // PushImmediate is Prepare (the new panel on the stack, inactive; the old top as it
+    // was), CreatePanel makes "Panel/<T>" under the canvas without touching the stack,
+    // PushRoutine is the routine Open runs.
+    template <class T>
+    void PushAfterTransition(std::function<void(T*)> callback = {}) {
+        Open<T>(std::move(callback));
+    }
+    template <class T>
+    void PushImmediate(std::function<void(T*)> callback = {}) {
+        Prepare<T>(std::move(callback));
+    }
+    template <class T>
+    T* CreatePanel() {
+        return dynamic_cast<T*>(CreateContents(SceneMover::ShortName<T>(), &AddContents<T>));
+    }
+    template <class T>
+    eng::Routine PushRoutine(std::function<void(T*)> callback = {}) {
+        ShowCanvasForPanels();
+        return OpenRoutine(eng::Ref<BasePanel>(Top()), SceneMover::ShortName<T>(),
+                           &AddContents<T>, Wrap<T>(std::move(callback)));
+    }
+
     // The contents taken off, or null with an empty stack.
     BasePanelContents* Back(bool destroy);
     // Back n levels at once; nothing with an empty stack.

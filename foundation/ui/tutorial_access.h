@@ -1,7 +1,7 @@
 #pragma once
 // TutorialAccess: the game-wide way to the tutorial runner. Asking whether a tutorial runs
-// makes no runner; the runner is made (from "Tutorial/GoTutorialManager", in the current
-// scene) when it is needed, and made again after a scene change took the old one.
+// makes no runner; the runner is made (from "Tutorial/GoTutorialManager", kept across
+// scene loads, so a group goes on through a scene change) when it is first needed.
 #include <functional>
 
 #include "platform/core/ref.h"
