@@ -299,7 +299,13 @@ class BattleMain final : public eng::Behaviour {
   public:
     void UseResultFlows();
     eng::Task<> GameClearFlow();
+    // Any failure inside is logged (mode and step) and leads home.
     eng::Task<> GameOverFlow();
+    static const char* ModeName(GameDefine::BattleMode mode);
+    // For tests: called with each step's name as the defeat flow reaches it.
+    void SetDefeatStepProbe(std::function<void(std::string_view)> probe) {
+        defeatStepProbe_ = std::move(probe);
+    }
     eng::Task<> CelebrateFlow();
     eng::Task<> StageClearRewardFlow(bool firstMapClear);
     eng::Task<> ShowUnlockNoticesFlow();
@@ -348,6 +354,7 @@ class BattleMain final : public eng::Behaviour {
 
   private:
     eng::Task<> TreasureDrawFlow(int map, int stage);
+    eng::Task<> GameOverSteps(std::shared_ptr<std::string> step);
     eng::Task<> DialogClosed(Core::Dialog::DialogBase* dialog);
     void SetPauseInteractable(bool interactable);
     void GrantRewards(const std::vector<RewardItem>& rewards);
@@ -358,6 +365,7 @@ class BattleMain final : public eng::Behaviour {
     bool adRewardTaken_ = false;
     SceneMoveHook sceneMoveHook_;
     RandomSource* treasureRandom_ = nullptr;
+    std::function<void(std::string_view)> defeatStepProbe_;
     std::vector<eng::rx::Subscription> resultSubscriptions_;
     // ---- end of result flows ----
 };

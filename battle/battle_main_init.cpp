@@ -26,7 +26,10 @@
 #include "battle/tile_spawner.h"
 #include "battle_view/battle_main_canvas.h"
 #include "battle_view/battle_status_report.h"
+#include "data/localize_manager.h"
 #include "battle_view/battle_tip_notice_line.h"
+#include "battle_view/boss_battle_hp_bar.h"
+#include "battle_view/pnl_board_pvp.h"
 #include "battle_view/go_monster.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/touch_controller.h"
@@ -86,6 +89,7 @@ class ScreenSide final : public AutoBattleSide, public BattleSoulGauge, public B
     bool TrySpend(int cost) override { return Soul() && Soul()->TrySpend(cost); }
     bool CanLevelUp() const override { return Soul() && Soul()->CanLevelUp(); }
     bool LevelUp() override { return Soul() && Soul()->LevelUp(); }
+    SoulSystem* GetSoulSystem() const override { return Soul(); }
     bool IsCostWithinSoulMax(int cost) const override {
         return Soul() && cost <= Soul()->GetMaxSoulsAt(SoulSystem::kLevels);
     }
@@ -163,6 +167,8 @@ struct BattleMain::ScreenParts {
     eng::Ref<TouchController> touch;
     eng::Ref<BattleTipNoticeLine> tipLine;
     eng::Ref<BattleChatLine> chatLine;
+    eng::Ref<BossBattleHpBar> bossBar;
+    eng::Ref<pnl_board_pvp> pvpBoard;
 };
 
 bool BattleMain::IsChatPanelShown() const {
@@ -205,13 +211,18 @@ void BattleMain::BindScene() {
         if (!panel_.get()) panel_ = p->AddComponent<BattleControlPanel>();
     }
     screen_ = std::make_shared<ScreenParts>();
+    BattleMainCanvas::RegisterType();
     screen_->canvas = GetOrAdd<BattleMainCanvas>(FindIn(root, "MainCanvas"));
-    // The status report is not a component that can be added (it holds move-only
-    // subscriptions): bound only when the scene carries one.
-    if (auto* r = FindIn(root, "MainCanvas/status_report"))
-        screen_->report = r->GetComponent<BattleStatusReport>();
+    screen_->report = GetOrAdd<BattleStatusReport>(FindIn(root, "MainCanvas/status_report"));
     screen_->touch = GetOrAdd<TouchController>(FindIn(root, "MainCanvas/touch"));
     screen_->tipLine = GetOrAdd<BattleTipNoticeLine>(FindIn(root, "MainCanvas/tip_line"));
+    // The tip line's tips: the localisation's own random draw (never the battle's streams).
+    if (auto* t = screen_->tipLine.get(); t && !t->HasTipSource())
+        t->SetTipSource([](int map) { return GameContext::LocalizeManager().GetRandomTip(map); });
+    if (auto* bar = FindIn(root, "MainCanvas/bosshpBar"))
+        screen_->bossBar = GetOrAdd<BossBattleHpBar>(bar);
+    if (auto* board = FindIn(root, "MainCanvas/board_pvp"))
+        screen_->pvpBoard = GetOrAdd<pnl_board_pvp>(board);
     screen_->chatLine = GetOrAdd<BattleChatLine>(FindIn(root, "MainCanvas/chat_line"));
     tileButton_ = GetOrAdd<GoTileSpawnButton>(
         FindIn(root, "MainCanvas/bottom_ui_root/summon_board/tile_spawn_button"));
@@ -431,6 +442,11 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     enemy_->SpawnTower(mode == BattleMode::BOSS);
     player_->BeginBattle();
     enemy_->BeginBattle();
+    // The boss bar follows the boss stage's leader; the PVP board lists both sides.
+    if (auto* bar = screen_->bossBar.get(); bar && mode == BattleMode::BOSS)
+        if (auto* m = enemy_->GetMonsterManager()) bar->SetData(m->GetTowerMonster());
+    if (auto* board = screen_->pvpBoard.get(); board && mode == BattleMode::PVP)
+        board->SetData(player_.get(), enemy_.get());
     // 18: the summon buttons, and the board's tile charges.
     if (auto* p = panel_.get())
         p->Init(*local, screen_->side.get(), team_, &GameContext::AssetLoader());

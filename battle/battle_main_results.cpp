@@ -127,25 +127,38 @@ struct BattleMain::ClearDialogHandlers {
         else
             ads->ShowAds(done);
     }
+    // The first press that leads out takes the dialog: later presses do nothing.
+    bool taken = false;
+
     void HandleHome() {
-        if (!self) return;
+        if (!self || taken) return;
         if (!battle->adRewardTaken_ && !reward) GameUtil::ShowGameClearAd();
-        battle->MoveScene("ScMain", std::any());
+        if (battle->MoveScene("ScMain", std::any()))
+            taken = true;
+        else
+            Log()->error("the clear dialog's home: the scene change to ScMain was refused");
     }
     void Go(const StageGroupProgress& stage) {
-        if (!self) return;
+        if (!self || taken) return;
         auto& user = GameContext::UserDataManager();
         const int cost = stage.GetTicketCost();
         if (user.GetStamina() < cost) {
             GameContext::DialogManager().ShowOk(TextKey::NOT_ENOUGH_STAMINA);
             return;
         }
-        user.UseStamina(cost);
         BattleSceneArgs args;
         args.mode = battle->mode_;
         args.id = stage.GetMapIndex().GetMap()->MapId;
         args.subId = stage.GetStage();
-        battle->MoveScene("ScLoading", std::any(args));
+        // The tickets go only once the mover has taken the move: a refused one (an unknown
+        // scene, a change running) costs nothing and leaves the dialog usable.
+        if (!battle->MoveScene("ScLoading", std::any(args))) {
+            Log()->error("the clear dialog's next battle: the scene change to ScLoading was "
+                         "refused, no tickets spent");
+            return;
+        }
+        taken = true;
+        user.UseStamina(cost);
     }
     void HandleNext() {
         if (self && battle->stageInfo_) Go(*battle->stageInfo_);
@@ -174,7 +187,7 @@ void BattleMain::SetPauseInteractable(bool interactable) {
         canvas->SetPauseInteractable(interactable);
         return;
     }
-    if (auto* go = eng::GameObject::Find("pause_button"))
+    if (auto* go = eng::GameObject::Find("btn_pause"))
         if (auto* button = go->GetComponent<eng::ui::Button>())
             button->SetInteractable(interactable);
 }
@@ -478,15 +491,15 @@ eng::Task<> BattleMain::StageClearRewardFlow(bool firstMapClear) {
     }
     stageInfo_ = next;
     user.UpdateLastStage(next->GetMapIndex().GetMap()->MapId, next->GetStage());
-    // The treasure result and the advance are kept: one save after the last change.
-    user.Save();
-
     auto* dialog = Open<dlg_clear>(kBlack | DialogOption::OUT_SIDE_TOUCH_NOT_CLOSE);
     dialog->SetData(clearCoin_.Get(), exp, handlers->cleared->GetTicketCost(),
                     next->GetTicketCost(), earlyTutorial);
     const int stageCount =
         static_cast<int>(handlers->cleared->GetMapIndex().GetStageGroups().size());
     if (IsLastStoryClear(map, stage, stageCount, maxStage)) dialog->HideNextButton();
+    // The treasure result, the advance and the stamina record the dialog's hearts read are
+    // kept: one save after the last change.
+    user.Save();
     handlers->dialog = eng::Ref<dlg_clear>(dialog);
     std::weak_ptr<ClearDialogHandlers> weak = handlers;
     resultSubscriptions_.push_back(dialog->OnClickRewardDouble().Subscribe([weak](eng::rx::Unit) {
@@ -539,7 +552,11 @@ eng::Task<> BattleMain::ShowUnlockNoticesFlow() {
     auto& texts = GameContext::LocalizeManager();
     auto& prefs = GameContext::Prefs();
     const int level = GameContext::UserDataManager().GetUserLevel();
-    const auto at = [&](CommonValueKey key) { return CommonInt(key, 0) == level; };
+    // Each constant falls back on the default its unlock rule uses, so a content never
+    // unlocks unannounced for a missing row.
+    const auto at = [&](CommonValueKey key, int fallback) {
+        return CommonInt(key, fallback) == level;
+    };
     const auto unlock = [&](TextKey menu) {
         unlockNotices_.push_back(
             texts.FormatSystemText(TextKey::UNLOCK_BY_STAGE, texts.GetSystemText(menu)));
@@ -549,18 +566,18 @@ eng::Task<> BattleMain::ShowUnlockNoticesFlow() {
             TextKey::UNLOCK_BY_STAGE,
             texts.GetSystemText(TextKey::PLAYER_UTIL_SKILL) + " " + texts.GetSystemText(name)));
     };
-    if (at(CommonValueKey::UNLOCK_LEAGUE)) {
+    if (at(CommonValueKey::UNLOCK_LEAGUE, 0)) {
         unlock(TextKey::MENU_PVP);
         prefs.SetBool("PVP_NEW", true);
     }
-    if (at(CommonValueKey::UNLOCK_CHALLENGE_BOSS)) {
+    if (at(CommonValueKey::UNLOCK_CHALLENGE_BOSS, 5)) {
         unlock(TextKey::MENU_CHALLENGE_BOSS);
         prefs.SetBool("BOSS_NEW", true);
     }
-    if (at(CommonValueKey::UNLOCK_CHALLENGE_DEFENCE)) unlock(TextKey::MENU_CHALLENGE_DEFENCE);
-    if (at(CommonValueKey::UNLOCK_SKILL_FROZEN)) skill(TextKey::P_SKILL_FROZEN);
-    if (at(CommonValueKey::UNLOCK_SKILL_RECOVERY_HP)) skill(TextKey::P_SKILL_RECOVERY_HP);
-    if (at(CommonValueKey::UNLOCK_SKILL_TORNADO)) skill(TextKey::P_SKILL_TORNADO);
+    if (at(CommonValueKey::UNLOCK_CHALLENGE_DEFENCE, 0)) unlock(TextKey::MENU_CHALLENGE_DEFENCE);
+    if (at(CommonValueKey::UNLOCK_SKILL_FROZEN, 5)) skill(TextKey::P_SKILL_FROZEN);
+    if (at(CommonValueKey::UNLOCK_SKILL_RECOVERY_HP, 30)) skill(TextKey::P_SKILL_RECOVERY_HP);
+    if (at(CommonValueKey::UNLOCK_SKILL_TORNADO, 50)) skill(TextKey::P_SKILL_TORNADO);
     const std::vector<std::string> notices = unlockNotices_;
     for (const auto& notice : notices) {
         auto* box = GameContext::DialogManager().ShowOk(notice, std::string_view(), 42);
@@ -592,8 +609,44 @@ void BattleMain::AfterBattleChecks() {
 
 // ---- the defeat flow --------------------------------------------------------------------
 
+const char* BattleMain::ModeName(BattleMode mode) {
+    switch (mode) {
+        case BattleMode::NORMAL: return "NORMAL";
+        case BattleMode::PVP: return "PVP";
+        case BattleMode::BOSS: return "BOSS";
+        case BattleMode::DEFENCE: return "DEFENCE";
+        case BattleMode::DUNGEON: return "DUNGEON";
+    }
+    return "unknown";
+}
+
 eng::Task<> BattleMain::GameOverFlow() {
     eng::Ref<BattleMain> self(this);
+    auto step = std::make_shared<std::string>("start");
+    const BattleMode mode = mode_;
+    bool failed = false;
+    try {
+        co_await GameOverSteps(step);
+    } catch (const std::exception& e) {
+        Log()->error("the defeat flow of a {} battle failed at '{}': {}", ModeName(mode), *step,
+                     e.what());
+        failed = true;
+    } catch (...) {
+        Log()->error("the defeat flow of a {} battle failed at '{}'", ModeName(mode), *step);
+        failed = true;
+    }
+    // The battle has ended and no dialog leads out: home, as the defeat box's own button
+    // does (what the flow saved before stands).
+    if (failed && self) self->BackToMain();
+}
+
+eng::Task<> BattleMain::GameOverSteps(std::shared_ptr<std::string> step) {
+    eng::Ref<BattleMain> self(this);
+    const auto at = [this, step](const char* name) {
+        *step = name;
+        if (defeatStepProbe_) defeatStepProbe_(name);
+    };
+    at("stop");
     SetPauseInteractable(false);
     auto& sound = GameContext::SoundPlayer();
     sound.StopBgm(true);
@@ -620,29 +673,36 @@ eng::Task<> BattleMain::GameOverFlow() {
         case BattleMode::NORMAL:
             co_await eng::DelayRealtime(1.5f);
             if (!self) co_return;
+            at("record");
             user.RecordStageLose(map, stage);
+            at("dialog");
             openLose();
             GameContext::Prefs().SetBool("GAMEOVER", true);
             break;
         case BattleMode::PVP: {
+            at("record");
             const PvpResultValues values = PvpResult(false);
             user.CountPvpPlay();
             user.Save();  // the play count is kept
+            at("dialog");
             OpenPvpResult(values, &BattleMain::BackToPvpLobby);
             break;
         }
         case BattleMode::DUNGEON: {
+            at("record");
             user.RecordLose();
             auto& ranking = GameContext::DungeonRanking();
             if (const auto* match = ranking.GetCurrentMatchRecord())
                 if (const auto* side = dynamic_cast<const PlayerSideController*>(enemy_.get()))
                     ranking.SaveTileSet(match->GetUid(), side->GetTileRecords());
+            at("dialog");
             auto* dialog = Open<dlg_dungeon>(kBlack);
             dialog->SetData(true);
             break;
         }
         case BattleMode::BOSS:
         case BattleMode::DEFENCE:
+            at("record");
             user.RecordStageLose(map, stage);
             if (mode_ == BattleMode::BOSS)
                 AnalyticsLogger::LogBossBattle(map, false);
@@ -650,9 +710,11 @@ eng::Task<> BattleMain::GameOverFlow() {
                 AnalyticsLogger::LogDefenceBattle(map, false);
             co_await eng::DelayRealtime(1.5f);
             if (!self) co_return;
+            at("dialog");
             openLose();
             break;
     }
+    at("remote configuration");
     AfterBattleChecks();
 }
 

@@ -3,6 +3,8 @@
 // system): current souls, maximum, level-up. The driver hands the local side's gauge over.
 namespace Brevik {
 
+class SoulSystem;
+
 class BattleSoulGauge {
   public:
     virtual ~BattleSoulGauge() = default;
@@ -13,6 +15,8 @@ class BattleSoulGauge {
     virtual bool CanLevelUp() const = 0;
     // Pays the cost and raises the level; false (nothing changed) when it cannot.
     virtual bool LevelUp() = 0;
+    // The soul system behind the gauge (its level, costs and level stream); none by default.
+    virtual SoulSystem* GetSoulSystem() const { return nullptr; }
 };
 
 // The summon entry of a side's team slot (BattleSideController.SummonSlot).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/ui/heart_view.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/core/game_object.h"
@@ -15,11 +16,18 @@ using eng::reflect::Bind;
 
 void dlg_clear::Reflect(eng::reflect::TypeBuilder<dlg_clear>& t) {
     t.Base<Core::Dialog::DialogBase>()
-        .Field("txt_coin", &dlg_clear::txt_coin, Bind("txt_coin", true, false))
-        .Field("txt_exp", &dlg_clear::txt_exp, Bind("txt_exp", true, false))
-        .Field("txt_restart_cost", &dlg_clear::txt_restart_cost,
-               Bind("btn_restart/txt_cost", true, false))
-        .Field("txt_next_cost", &dlg_clear::txt_next_cost, Bind("btn_next/txt_cost", true, false))
+        .Field("btn_close", &dlg_clear::btn_close, Bind("btn_close", true, false))
+        .Field("restart_cost", &dlg_clear::restart_cost, Bind("btn_restart/restart_cost", true, false))
+        .Field("next_cost", &dlg_clear::next_cost, Bind("btn_next/next_cost", true, false))
+        .Field("reward_gold", &dlg_clear::reward_gold, Bind("reward_gold", true, false))
+        .Field("static_reward_gold", &dlg_clear::static_reward_gold,
+               Bind("static_reward_gold", true, false))
+        .Field("reward_exp", &dlg_clear::reward_exp, Bind("reward_exp", true, false))
+        .Field("static_reward_exp", &dlg_clear::static_reward_exp,
+               Bind("static_reward_exp", true, false))
+        .Field("title", &dlg_clear::title, Bind("title", true, false))
+        .Field("txt_ads", &dlg_clear::txt_ads, Bind("btn_ads/txt_ads", true, false))
+        .Field("heartView", &dlg_clear::heartView, Bind("heartView", true, false))
         .Field("btn_home", &dlg_clear::btn_home, Bind("btn_home", true, false))
         .Field("btn_next", &dlg_clear::btn_next, Bind("btn_next", true, false))
         .Field("btn_restart", &dlg_clear::btn_restart, Bind("btn_restart", true, false))
@@ -27,6 +35,7 @@ void dlg_clear::Reflect(eng::reflect::TypeBuilder<dlg_clear>& t) {
 }
 
 void dlg_clear::RegisterType() {
+    Common::HeartView::RegisterType();
     eng::reflect::Registry::Register<dlg_clear>("dlg_clear");
 }
 
@@ -48,6 +57,10 @@ void dlg_clear::BindParts() {
     Util::UiUtil::SetOnClick(btn_ads.get(), [self] {
         if (self && self->adsEnabled_) self->onDouble_.OnNext({});
     });
+    // Closing is going home.
+    Util::UiUtil::SetOnClick(btn_close.get(), [self] {
+        if (self && self->btn_home) self->btn_home->onClick().Invoke();
+    });
 }
 
 void dlg_clear::SetData(int clearCoin, int exp, int restartCost, int nextCost, bool hideButtons) {
@@ -56,10 +69,15 @@ void dlg_clear::SetData(int clearCoin, int exp, int restartCost, int nextCost, b
     exp_ = exp;
     restartCost_ = restartCost;
     nextCost_ = nextCost;
-    Util::UiUtil::SetText(txt_coin.get(), std::to_string(clearCoin));
-    Util::UiUtil::SetText(txt_exp.get(), std::to_string(exp));
-    Util::UiUtil::SetText(txt_restart_cost.get(), std::to_string(restartCost));
-    Util::UiUtil::SetText(txt_next_cost.get(), std::to_string(nextCost));
+    Util::UiUtil::SetText(title.get(), GameDefine::TextKey::STAGE_CLEAR_TITLE);
+    Util::UiUtil::SetText(reward_gold.get(), std::to_string(clearCoin));
+    Util::UiUtil::SetText(restart_cost.get(), std::to_string(restartCost));
+    Util::UiUtil::SetText(next_cost.get(), std::to_string(nextCost));
+    Util::UiUtil::SetText(reward_exp.get(), std::to_string(exp));
+    if (auto* hearts = heartView.get()) hearts->Init();
+    Util::UiUtil::SetText(static_reward_gold.get(), GameDefine::TextKey::GET_COIN);
+    Util::UiUtil::SetText(static_reward_exp.get(), GameDefine::TextKey::REWARD_EXP);
+    Util::UiUtil::SetText(txt_ads.get(), GameDefine::TextKey::COIN_2X);
     if (hideButtons) {
         nextShown_ = restartShown_ = false;
         if (btn_next) btn_next->gameObject()->SetActive(false);

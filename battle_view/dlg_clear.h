@@ -1,8 +1,9 @@
 #pragma once
 // dlg_clear: the stage-clear result. Shows the clear coin, the experience and the ticket
-// costs of restart and next; its buttons only publish their events (home, next, restart,
-// double reward): the battle decides, so a refused next (too few tickets) keeps it open.
-// The hide flag hides restart and next (early tutorial stages).
+// costs of restart and next, with the stamina hearts; its buttons only publish their events
+// (home, next, restart, double reward): the battle decides, so a refused next (too few
+// tickets) keeps it open. The close button presses home. The hide flag hides restart and
+// next (early tutorial stages).
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
@@ -14,6 +15,10 @@ class Text;
 }  // namespace eng::ui
 
 namespace Brevik {
+
+namespace Common {
+class HeartView;
+}
 
 class dlg_clear : public Core::Dialog::DialogBase {
   public:
@@ -42,14 +47,19 @@ class dlg_clear : public Core::Dialog::DialogBase {
     eng::ui::Button* HomeButton() const { return btn_home.get(); }
     eng::ui::Button* RestartButton() const { return btn_restart.get(); }
     eng::ui::Button* AdsButton() const { return btn_ads.get(); }
+    eng::ui::Button* CloseButton() const { return btn_close.get(); }
 
   private:
     void BindParts();
 
-    eng::Ref<eng::ui::Text> txt_coin;
-    eng::Ref<eng::ui::Text> txt_exp;
-    eng::Ref<eng::ui::Text> txt_restart_cost;
-    eng::Ref<eng::ui::Text> txt_next_cost;
+    eng::Ref<eng::ui::Button> btn_close;
+    eng::Ref<eng::ui::Text> restart_cost;
+    eng::Ref<eng::ui::Text> next_cost;
+    eng::Ref<eng::ui::Text> reward_gold, static_reward_gold;
+    eng::Ref<eng::ui::Text> reward_exp, static_reward_exp;
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> txt_ads;
+    eng::Ref<Common::HeartView> heartView;
     eng::Ref<eng::ui::Button> btn_home;
     eng::Ref<eng::ui::Button> btn_next;
     eng::Ref<eng::ui::Button> btn_restart;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "battle/battle_main.h"
+#include "battle_view/battle_main_canvas.h"
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/scene_mover.h"
@@ -17,6 +18,8 @@
 namespace Brevik {
 
 ScBattle* ScBattle::BuildScene(eng::Scene) {
+    // The screen's types, named by the template.
+    BattleMainCanvas::RegisterType();
     eng::GameObject* root = nullptr;
     if (auto tmpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(kTemplate))
         root = tmpl->Instantiate();

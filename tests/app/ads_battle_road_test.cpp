@@ -68,7 +68,7 @@ class AdsRoadTest : public ::testing::Test {
 
     BattleMain& MakeBattle(int map, int stage) {
         auto* canvasObject = eng::GameObject::Create("MainCanvas");
-        auto* pause = eng::GameObject::CreateUI("pause_button", canvasObject->transform());
+        auto* pause = eng::GameObject::CreateUI("btn_pause", canvasObject->transform());
         pause->AddComponent<eng::ui::Button>();
         BattleMainCanvas::RegisterType();
         canvasObject->AddComponent<BattleMainCanvas>();

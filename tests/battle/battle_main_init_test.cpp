@@ -24,6 +24,7 @@
 #include "battle/summon_scheduler.h"
 #include "battle/tile_spawner.h"
 #include "battle_view/battle_main_canvas.h"
+#include "battle_view/pnl_pause.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
@@ -360,14 +361,14 @@ TEST_F(BattleSceneTest, TheApplicationGoingToTheBackgroundAsksTheScreenForItsPau
         ASSERT_NE(canvasObject, nullptr);
         auto* canvas = canvasObject->GetComponent<BattleMainCanvas>();
         ASSERT_NE(canvas, nullptr);
-        int shown = 0;
-        auto sub = canvas->OnShowPause().Subscribe([&shown](eng::rx::Unit) { ++shown; });
         auto& app = eng::Runtime::Current()->application();
         app.SetPaused(true);
         app.SetPaused(false);
         Frames(1);
-        EXPECT_EQ(shown, c.shown);
-        sub.Dispose();
+        EXPECT_EQ(canvas->PauseShownCount(), c.shown);
+        ASSERT_NE(canvas->pnl_pause_(), nullptr);
+        EXPECT_EQ(canvas->pnl_pause_()->gameObject()->activeSelf(), c.shown == 1)
+            << "the pause panel opens from the app's pause";
     }
 }
 

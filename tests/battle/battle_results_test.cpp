@@ -27,12 +27,15 @@
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "dialogs/dlg_reward.h"
+#include "foundation/time/cooldown_manager.h"
 #include "foundation/time/server_time.h"
+#include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/weighted_picker.h"
 #include "platform/core/game_object.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "player/saved_item_records.h"
@@ -213,7 +216,7 @@ class ResultFlowTest : public ::testing::Test {
     BattleMain& MakeBattle(BattleMode mode, int map, int stage,
                            GameDefine::MapType kind = GameDefine::MapType::Story, int seed = 5) {
         auto* canvasObject = eng::GameObject::Create("MainCanvas");
-        auto* pause = eng::GameObject::CreateUI("pause_button", canvasObject->transform());
+        auto* pause = eng::GameObject::CreateUI("btn_pause", canvasObject->transform());
         pause->AddComponent<eng::ui::Button>();
         BattleMainCanvas::RegisterType();
         canvas = canvasObject->AddComponent<BattleMainCanvas>();
@@ -363,7 +366,17 @@ TEST_F(ResultFlowTest, RestartReplaysTheClearedStageAndHomeLeaves) {
     EXPECT_EQ(moves[0].mode, BattleMode::NORMAL);
     EXPECT_EQ(user().GetStamina(), before - clear->RestartCost());
     clear->HomeButton()->onClick().Invoke();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"ScLoading", "ScMain"}));
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScLoading"}) << "the replay took the dialog";
+    // Home first leaves.
+    Restart();
+    scenes.clear();
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
 }
 
 TEST_F(ResultFlowTest, DoubledClearCoinShowsTwiceTheCoin) {
@@ -541,6 +554,220 @@ TEST_F(ResultFlowTest, PvpWinReportsItsValuesAndKeepsThePlayCount) {
     // Both towers were cleared or posed: no monsters are left but the towers.
     EXPECT_GE(v.ownRemaining, 0);
     EXPECT_TRUE(StoredSaveIsCurrent());
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+TEST_F(ResultFlowTest, TheClearDialogsCloseIsHome) {
+    // The same press, the same road: the scene and the interstitial's turn.
+    std::vector<std::pair<std::vector<std::string>, bool>> outcomes;
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "home");
+        Restart();
+        scenes.clear();
+        data().SetLastStage(1, 6);
+        MakeBattle(BattleMode::NORMAL, 1, 4);
+        battle->GameClear();
+        auto* clear = AnswerUntil<dlg_clear>();
+        ASSERT_NE(clear, nullptr);
+        (close ? clear->CloseButton() : clear->HomeButton())->onClick().Invoke();
+        outcomes.emplace_back(
+            scenes, GameContext::Cooldowns().IsReady(GameDefine::CooldownKind::ADS_GAMECLEAR));
+    }
+    EXPECT_EQ(outcomes[0].first, std::vector<std::string>{"ScMain"});
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+}
+
+TEST_F(ResultFlowTest, EachModesDefeatOpensItsDialogOnItsClock) {
+    struct Case {
+        const char* what;
+        BattleMode mode;
+        const char* dialog;
+        float realWait;  // seconds of real time before the dialog
+        bool gameOverMark;
+    };
+    const Case cases[] = {
+        {"stage", BattleMode::NORMAL, "dlg_lose", 1.5f, true},
+        {"boss", BattleMode::BOSS, "dlg_lose", 1.5f, false},
+        {"defence", BattleMode::DEFENCE, "dlg_lose", 1.5f, false},
+        {"pvp", BattleMode::PVP, "dlg_pvp_result", 0.0f, false},
+        {"dungeon", BattleMode::DUNGEON, "dlg_dungeon", 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        scenes.clear();
+        MakeBattle(c.mode, 1, 1);
+        GameContext::Prefs().SetBool("GAMEOVER", false);
+        // Under the speed-up the waits still count real time.
+        eng::Runtime::Current()->time().SetTimeScale(3.0f);
+        Frames(10);
+        battle->GameOver();
+        const float clock = battle->gameTime();
+        if (c.realWait > 0.0f) {
+            Seconds(c.realWait - 0.2f);
+            EXPECT_FALSE(GameContext::DialogManager().IsOpen(c.dialog)) << "too early";
+            Seconds(0.4f);
+        } else {
+            Frames(1);
+        }
+        EXPECT_TRUE(GameContext::DialogManager().IsOpen(c.dialog));
+        EXPECT_EQ(GameContext::DialogManager().IsOpen("dlg_lose"),
+                  std::string(c.dialog) == "dlg_lose");
+        EXPECT_EQ(GameContext::Prefs().GetBool("GAMEOVER"), c.gameOverMark);
+        EXPECT_FLOAT_EQ(battle->gameTime(), clock) << "the battle clock stopped at the defeat";
+        EXPECT_TRUE(StoredSaveIsCurrent()) << "the defeat's record is saved";
+        eng::Runtime::Current()->time().SetTimeScale(1.0f);
+    }
+}
+
+// ---- mends of the result flows ---------------------------------------------------------------
+
+TEST_F(ResultFlowTest, TheClearDialogSpendsTicketsOnlyForAMoveTheMoverTook) {
+    struct Case {
+        const char* what;
+        bool registerLoading;
+        bool changeRunning;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no loading scene registered", false, false, false},
+        {"a scene change running", true, true, false},
+        {"the loading scene registered", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        data().SetLastStage(1, 6);
+        MakeBattle(BattleMode::NORMAL, 1, 4);
+        battle->SetSceneMoveHook(nullptr);  // the game's own mover
+        if (c.registerLoading)
+            eng::SceneManager::Current().Register("ScLoading", [](eng::Scene) {
+                eng::GameObject::Create("loading_root");
+            });
+        battle->GameClear();
+        auto* clear = AnswerUntil<dlg_clear>();
+        ASSERT_NE(clear, nullptr);
+        auto& mover = GameContext::SceneMover();
+        if (c.changeRunning) mover.SetLoading(true);
+        const int before = user().GetStamina();
+        for (eng::ui::Button* press : {clear->NextButton(), clear->RestartButton()}) {
+            press->onClick().Invoke();
+            if (!c.moves) {
+                EXPECT_EQ(user().GetStamina(), before) << "a refused move spends nothing";
+                EXPECT_TRUE(GameContext::DialogManager().IsOpen("dlg_clear"));
+            }
+        }
+        if (c.moves) {
+            EXPECT_EQ(user().GetStamina(), before - clear->NextCost())
+                << "the first press takes the dialog: the second spends nothing";
+            EXPECT_EQ(mover.RequestedName(), "ScLoading");
+        }
+        mover.SetLoading(false);
+    }
+}
+
+TEST_F(ResultFlowTest, TheFirstPressThatLeadsOutTakesTheClearDialog) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    battle->GameClear();
+    auto* clear = AnswerUntil<dlg_clear>();
+    ASSERT_NE(clear, nullptr);
+    const int before = user().GetStamina();
+    clear->NextButton()->onClick().Invoke();
+    clear->NextButton()->onClick().Invoke();
+    clear->RestartButton()->onClick().Invoke();
+    clear->HomeButton()->onClick().Invoke();
+    EXPECT_EQ(scenes, std::vector<std::string>{"ScLoading"});
+    EXPECT_EQ(user().GetStamina(), before - clear->NextCost());
+}
+
+TEST_F(ResultFlowTest, AFailingDefeatStepStillLeadsHome) {
+    struct Case {
+        const char* what;
+        BattleMode mode;
+        const char* step;
+    };
+    const Case cases[] = {
+        {"stage, at its record", BattleMode::NORMAL, "record"},
+        {"stage, at its dialog", BattleMode::NORMAL, "dialog"},
+        {"defence, at its record", BattleMode::DEFENCE, "record"},
+        {"boss, at the start", BattleMode::BOSS, "stop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        scenes.clear();
+        MakeBattle(c.mode, 1, 4);
+        const std::string step = c.step;
+        battle->SetDefeatStepProbe([step](std::string_view at) {
+            if (at == step) throw std::runtime_error("broken on purpose");
+        });
+        battle->GameOver();
+        Seconds(2.0f);
+        EXPECT_TRUE(battle->isGameEnd());
+        EXPECT_EQ(scenes, std::vector<std::string>{"ScMain"});
+        EXPECT_EQ(TopAs<dlg_lose>(), nullptr);
+    }
+}
+
+TEST_F(ResultFlowTest, ALevelThatUnlocksNothingShowsNoNotice) {
+    data().SetLastStage(1, 6);
+    MakeBattle(BattleMode::NORMAL, 1, 4);
+    ASSERT_EQ(user().GetUserLevel(), 1);
+    auto flow = battle->ShowUnlockNoticesFlow();
+    Frames(2);
+    EXPECT_TRUE(battle->unlockNotices().empty());
+    EXPECT_FALSE(GameContext::Prefs().GetBool("BOSS_NEW"));
+    EXPECT_FALSE(GameContext::Prefs().GetBool("PVP_NEW"));
+    EXPECT_EQ(Top(), nullptr);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+// Without the unlock constants' rows, each notice falls back on its unlock rule's level.
+TEST(UnlockNoticeDefaults, WithoutTheRowsTheRulesLevelsAnnounce) {
+    DataRun run({}, std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources");
+    GameSettings::Current().Use(
+        eng::Settings(nlohmann::json{{"docdb", {{"password", kMasterTestPassword}}}}));
+    nlohmann::json levels = nlohmann::json::array();
+    for (int level = 1; level <= 60; ++level)
+        levels.push_back({{"Level", level}, {"Exp", (level - 1) * 100}, {"MaxStamina", 10},
+                          {"LimitLevel", 30}, {"RewardId", 0}});
+    run.WriteDataFile("masterdb.db", {{"UserLevelMaster", levels}});
+    GameContext::MasterDatabase().Open();
+    GameContext::DialogManager().Init();
+    GameContext::UserDataManager().Init();
+    struct Case {
+        int level;
+        std::size_t notices;
+        bool bossBadge;
+    };
+    // Boss challenge and frozen at 5, recovery at 30, tornado at 50; nothing at 4.
+    const Case cases[] = {{4, 0, false}, {5, 2, true}, {30, 1, false}, {50, 1, false}};
+    int exp = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto& user = GameContext::UserDataManager();
+        user.AddExp((c.level - 1) * 100 - exp);
+        exp = (c.level - 1) * 100;
+        ASSERT_EQ(user.GetUserLevel(), c.level);
+        GameContext::Prefs().SetBool("BOSS_NEW", false);
+        auto* battle = eng::GameObject::Create("main_behaviour")->AddComponent<BattleMain>();
+        battle->ShowUnlockNoticesFlow().Forget();
+        EXPECT_EQ(battle->unlockNotices().size(), c.notices);
+        EXPECT_EQ(GameContext::Prefs().GetBool("BOSS_NEW"), c.bossBadge);
+        GameContext::DialogManager().CloseAll(false);
+        eng::Object::DestroyImmediate(battle->gameObject());
+    }
 }
 
 }  // namespace

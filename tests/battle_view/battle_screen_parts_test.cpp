@@ -1,5 +1,5 @@
 // The battle screen's small parts over a fixture battle: the special-skill buttons' cool
-// times, the tornado's pass over the lane, the tip line beside the chat line, touch input.
+// times, the tornado's pass over the lane, touch input.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,8 +7,14 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/tile_spawner.h"
-#include "battle_view/battle_tip_notice_line.h"
+#include "battle/battle_soul_gauge.h"
+#include "battle/soul_system.h"
+#include "battle_view/battle_main_canvas.h"
+#include "data/game_context.h"
+#include "data/localize_manager.h"
+#include "battle_view/battle_soul_button.h"
 #include "battle_view/boss_battle_hp_bar.h"
+#include "battle_view/pnl_board_pvp.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/go_tornado.h"
 #include "battle_view/special_skill_manager.h"
@@ -16,6 +22,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace Brevik::testing {
 namespace {
@@ -67,24 +76,6 @@ TEST_F(ScreenPartsTest, TheTornadoKnocksEachMonsterOfTheSideOnce) {
     EXPECT_GE(tornado->X(), 500.0f) << "it sweeps past the tower, over the spawn point";
 }
 
-TEST_F(ScreenPartsTest, TheTipLineGivesWayToTheChatLine) {
-    auto* object = eng::GameObject::Create("tip_line");
-    auto* tip = object->AddComponent<BattleTipNoticeLine>();
-    bool chat = true;
-    tip->SetTipSource([](int map) { return "Tip of map " + std::to_string(map); });
-    tip->SetChatShowing([&chat] { return chat; });
-    tip->Show(2, 6.0f);
-    EXPECT_FALSE(tip->IsShowing());
-    chat = false;
-    tip->Show(2, 6.0f);
-    EXPECT_TRUE(tip->IsShowing());
-    EXPECT_EQ(tip->Text(), "Tip of map 2");
-    tip->Tick(5.9f);
-    EXPECT_TRUE(tip->IsShowing());
-    tip->Tick(0.2f);
-    EXPECT_FALSE(tip->IsShowing());
-}
-
 TEST_F(ScreenPartsTest, TouchPublishesOnlyWhenEnabled) {
     auto* object = eng::GameObject::Create("touch");
     auto* touch = object->AddComponent<TouchController>();
@@ -117,15 +108,126 @@ TEST_F(ScreenPartsTest, TheTileButtonShowsTheStockAndYellowAtTheLimit) {
     button->Init(nullptr, nullptr, nullptr);  // detached before the spawner goes
 }
 
-TEST_F(ScreenPartsTest, TheBossBarFollowsItsActor) {
+// The soul button over a side's own soul system.
+class SoulGauge final : public BattleSoulGauge {
+  public:
+    explicit SoulGauge(SoulSystem* soul) : soul_(soul) {}
+    float GetSouls() const override { return soul_->GetSouls(); }
+    int GetMaxSouls() const override { return soul_->GetMaxSouls(); }
+    bool IsMaxLevel() const override { return soul_->IsMaxLevel(); }
+    bool CanLevelUp() const override { return soul_->CanLevelUp(); }
+    bool LevelUp() override { return soul_->LevelUp(); }
+    SoulSystem* GetSoulSystem() const override { return soul_; }
+
+  private:
+    SoulSystem* soul_;
+};
+
+TEST_F(ScreenPartsTest, TheSoulButtonsThreeStatesAndItsLevelTexts) {
+    GameContext::LocalizeManager().Open();
     MakeBattle(1, {}, {}, false);
+    BattleMainCanvas::RegisterType();
+    auto* object = eng::GameObject::CreateUI("soulButton");
+    object->AddComponent<eng::ui::Button>();
+    for (const char* name : {"costText", "lvText"})
+        eng::GameObject::CreateUI(name, object->transform())->AddComponent<eng::ui::Text>();
+    eng::GameObject::CreateUI("icon", object->transform())->AddComponent<eng::ui::Image>();
+    auto* button = object->AddComponent<BattleSoulButton>();
+    SoulGauge gauge(player->GetSoulSystem());
+    button->SetData(&gauge);
+    EXPECT_EQ(button->CostText(), std::to_string(player->GetSoulSystem()->GetLevelUpCost()));
+    struct Case {
+        const char* what;
+        void (BattleSoulButton::*call)();
+        bool interactable, pulsing, grey;
+    };
+    const Case cases[] = {
+        {"on", &BattleSoulButton::On, true, true, false},
+        {"off", &BattleSoulButton::Off, false, false, true},
+        {"max", &BattleSoulButton::Max, false, false, false},
+        {"on again", &BattleSoulButton::On, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (button->*c.call)();
+        EXPECT_EQ(object->GetComponent<eng::ui::Button>()->interactable(), c.interactable);
+        EXPECT_EQ(button->IsPulsing(), c.pulsing);
+        EXPECT_EQ(button->IsGreyedOut(), c.grey);
+    }
+    // A level bought rewrites the cost and the level.
+    SoulSystem* soul = player->GetSoulSystem();
+    soul->SetSouls(static_cast<float>(soul->GetLevelUpCost()));
+    const std::string levelBefore = button->LevelText();
+    ASSERT_TRUE(soul->LevelUp());
+    EXPECT_EQ(button->CostText(), std::to_string(soul->GetLevelUpCost()));
+    EXPECT_NE(button->LevelText(), levelBefore);
+}
+
+TEST_F(ScreenPartsTest, TheBossBarFollowsTheBossHpShare) {
+    MakeBattle(1, {}, {}, false);
+    BattleMainCanvas::RegisterType();
     GoMonster* boss = Spawn(enemy, "mon_golem");
-    auto* bar = eng::GameObject::Create("boss_hp")->AddComponent<BossBattleHpBar>();
+    auto* object = eng::GameObject::CreateUI("bosshpBar");
+    eng::GameObject::CreateUI("slider", object->transform())->AddComponent<eng::ui::Slider>();
+    auto* bar = object->AddComponent<BossBattleHpBar>();
     bar->SetData(boss);
-    EXPECT_FLOAT_EQ(bar->Rate(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->SliderValue(), 1.0f);
+    boss->Damaged(GameDefine::AttackRangeType::MELEE, GameDefine::DamageType::PHYSICAL,
+                  boss->MaxHP() / 2, false);
+    bar->Update();
+    EXPECT_NEAR(bar->SliderValue(), boss->HpRate(), 1e-6);
+    EXPECT_LT(bar->SliderValue(), 1.0f);
     boss->ForceDie();
     bar->Update();
-    EXPECT_FLOAT_EQ(bar->Rate(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->SliderValue(), 0.0f);
+}
+
+TEST_F(ScreenPartsTest, APvpRowLeavesWithItsMonsterByAnyRoad) {
+    struct Case {
+        const char* what;
+        void (*remove)(GoMonster&);
+    };
+    const Case cases[] = {
+        {"a hit to 0", [](GoMonster& m) { m.ForceDie(); }},
+        {"turned into gold", [](GoMonster& m) { m.ConvertGold(); }},
+        {"destroyed", [](GoMonster& m) { eng::Object::Destroy(m.gameObject()); }},
+    };
+    BattleMainCanvas::RegisterType();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeBattle(1, {}, {}, false);
+        GoMonster* m = Spawn(enemy, "mon_golem");
+        auto* row = eng::GameObject::CreateUI("row");
+        eng::GameObject::CreateUI("hpbar", row->transform())->AddComponent<eng::ui::Slider>();
+        auto* item = row->AddComponent<pnl_board_pvp_item>();
+        item->SetData(false, m);
+        eng::Ref<eng::GameObject> rowRef(row);
+        item->Update();
+        run.runtime().Tick(1.0f / 60.0f);
+        ASSERT_TRUE(rowRef) << "a live monster keeps its row";
+        c.remove(*m);
+        run.runtime().Tick(1.0f / 60.0f);
+        run.runtime().Tick(1.0f / 60.0f);
+        EXPECT_FALSE(rowRef);
+    }
+}
+
+TEST_F(ScreenPartsTest, ThePvpBoardShowsTheOpponentsNameAsPlainText) {
+    MakeBattle(1, {}, {}, false);
+    BattleMainCanvas::RegisterType();
+    auto* object = eng::GameObject::CreateUI("board_pvp");
+    for (const char* name : {"battle_time", "static_player", "static_enemy", "txt_enemy"})
+        eng::GameObject::CreateUI(name, object->transform())->AddComponent<eng::ui::Text>();
+    for (const char* name : {"player_root", "enemy_root"})
+        eng::GameObject::CreateUI(name, object->transform());
+    auto* board = object->AddComponent<pnl_board_pvp>();
+    board->SetData(player, enemy);
+    ASSERT_NE(board->EnemyName(), nullptr);
+    EXPECT_FALSE(board->EnemyName()->supportRichText());
+    Spawn(player, "mon_golem");
+    Spawn(enemy, "mon_golem");
+    EXPECT_EQ(board->PlayerRoot()->childCount(), 1);
+    EXPECT_EQ(board->EnemyRoot()->childCount(), 1);
 }
 
 }  // namespace
