@@ -65,7 +65,7 @@ void BattleControlPanel::Init(BattleSlotSummoner& side, BattleSoulGauge* gauge,
             go->AddComponent<eng::ui::Button>();
         }
         auto* button = go->AddComponent<GoSummonButton>();
-        button->Init(side, team[i], static_cast<int>(i));
+        button->Init(side, team[i], static_cast<int>(i), gauge);
         if (auto* g = grid_.get()) {
             Util::TransformUtil::SetParent(go, g->transform());
         } else {

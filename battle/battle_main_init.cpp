@@ -31,7 +31,11 @@
 #include "battle_view/boss_battle_hp_bar.h"
 #include "battle_view/pnl_board_pvp.h"
 #include "battle_view/go_monster.h"
+#include "battle_view/battle_speed_controller.h"
+#include "battle_view/creage_speed_controller.h"
 #include "battle_view/go_tile_spawn_button.h"
+#include "battle_view/merge_boost_manager.h"
+#include "battle_view/special_skill_manager.h"
 #include "battle_view/touch_controller.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
@@ -169,6 +173,9 @@ struct BattleMain::ScreenParts {
     eng::Ref<BattleChatLine> chatLine;
     eng::Ref<BossBattleHpBar> bossBar;
     eng::Ref<pnl_board_pvp> pvpBoard;
+    eng::Ref<BattleSpeedController> battleSpeed;
+    eng::Ref<CreageSpeedController> create2x;
+    eng::Ref<MergeBoostManager> mergeBoost;
 };
 
 bool BattleMain::IsChatPanelShown() const {
@@ -226,6 +233,10 @@ void BattleMain::BindScene() {
     screen_->chatLine = GetOrAdd<BattleChatLine>(FindIn(root, "MainCanvas/chat_line"));
     tileButton_ = GetOrAdd<GoTileSpawnButton>(
         FindIn(root, "MainCanvas/bottom_ui_root/summon_board/tile_spawn_button"));
+    screen_->battleSpeed = GetOrAdd<BattleSpeedController>(FindIn(root, "MainCanvas/battle_speed"));
+    screen_->create2x = GetOrAdd<CreageSpeedController>(FindIn(root, "MainCanvas/create_speed"));
+    screen_->mergeBoost = GetOrAdd<MergeBoostManager>(
+        FindIn(root, "MainCanvas/bottom_ui_root/summon_board/merge_boost"));
     if (!pauseHook_)
         pauseHook_ = [this] {
             if (auto* c = screen_->canvas.get()) c->ShowPause();
@@ -305,6 +316,15 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     // 6: the app watcher's pause stream.
     subscriptions_.push_back(
         GoAppWatcher::Current().OnAppPause().Subscribe([this](eng::rx::Unit) { OnAppPause(); }));
+    // The special-skill cool-downs hold while the app is away.
+    const auto skillPause = [this](bool paused) {
+        if (auto* local = dynamic_cast<BattlePlayerSide*>(player_.get()))
+            if (auto* skills = local->GetSpecialSkillManager()) skills->ForcePause(paused);
+    };
+    subscriptions_.push_back(GoAppWatcher::Current().OnAppPause().Subscribe(
+        [skillPause](eng::rx::Unit) { skillPause(true); }));
+    subscriptions_.push_back(GoAppWatcher::Current().OnAppResume().Subscribe(
+        [skillPause](eng::rx::Unit) { skillPause(false); }));
     // 7
     if (auto* a = auto_.get()) a->Hide();
 
@@ -417,7 +437,17 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
         c->SetModeSetting(mode);
         c->SetStageText(stageText_);
     }
-    if (auto* t = screen_->touch.get()) t->Init(true, 1.0f, 1.0f, 0.5f);
+    if (auto* t = screen_->touch.get()) {
+        t->Init(1.0f, 1.0f, 0.5f);
+        // The camera pans and zooms under the fingers.
+        eng::Ref<BattleCamera> cam = camera_;
+        subscriptions_.push_back(t->OnMove().Subscribe([cam](eng::Vector3 move) {
+            if (auto* c = cam.get()) c->OnDrag(move);
+        }));
+        subscriptions_.push_back(t->OnZoom().Subscribe([cam](std::pair<eng::Vector3, float> z) {
+            if (auto* c = cam.get()) c->OnPinch(z.first, z.second);
+        }));
+    }
     // The chat line: the newest world-chat line while the chat panel is closed; the tip line
     // gives way to it.
     if (auto* line = screen_->chatLine.get()) {
@@ -454,6 +484,14 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
         eng::GameObject* button = tiles->gameObject();
         tiles->Init(local->GetTileSpawner(), GetOrAdd<eng::ui::Text>(FindIn(button, "count")),
                     GetOrAdd<eng::ui::Image>(FindIn(button, "progress")));
+    }
+    // The boosts: speed-up, creation speed (the tile button's red fill) and merge boost.
+    if (auto* w = screen_->battleSpeed.get()) w->Init();
+    if (auto* w = screen_->create2x.get()) w->Init();
+    if (auto* w = screen_->mergeBoost.get()) w->Init();
+    if (auto* tiles = tileButton_.get()) {
+        eng::Ref<CreageSpeedController> create = screen_->create2x;
+        tiles->SetCreationBoost([create] { return create.get() && create->IsOn(); });
     }
     // 19-22: the clock and the routines.
     battlesSinceCacheClear_ = 1;

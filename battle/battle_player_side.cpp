@@ -170,6 +170,8 @@ void BattlePlayerSide::PlaySound(std::string_view name) {
 }
 
 void BattlePlayerSide::DoAction(PlayerSkillKind action) {
+    // Nothing lands on the actors of a finished battle, under its result dialogs.
+    if (Battle().isGameEnd()) return;
     switch (action) {
         case PlayerSkillKind::ALL_SUMMON:
             break;  // no effect yet
@@ -219,6 +221,7 @@ void BattlePlayerSide::CastTornado() {
     if (!tornado) tornado = object->AddComponent<GoTornado>();
     if (GoMonster* tower = GetLeaderMonster())
         object->transform()->SetPosition(tower->GetPosition());
+    tornado->SetStunSeconds(user_.GetPlayerUpgradeValue(PlayerUpgradeKind::TORNADO));
     tornado->Init(Battle().GetEnemyController(this));
 }
 

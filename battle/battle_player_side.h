@@ -46,6 +46,7 @@ class BattlePlayerSide final : public PlayerSideBase, public BattleSlotSummoner 
     void DoAction(GameDefine::PlayerSkillKind action) override;
     void BeginBattle() override;
     bool SummonSlot(int index) override;
+    bool TrySummon(int index) { return SummonSlot(index); }
     void StopBattle() override;
     void OnTowerDestroyed() override;
     void ResetForNextStage() override;

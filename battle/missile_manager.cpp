@@ -70,24 +70,28 @@ GoMissile* MissileManager::Spawn(const std::string& name, Move moveType, eng::Ve
 
 void MissileManager::Despawn(GoMissile* missile) {
     if (!missile) return;
+    missile->Halt();
     auto it =
         std::find_if(live_.begin(), live_.end(), [&](const auto& r) { return r.get() == missile; });
-    if (it != live_.end()) {
-        if (ticking_)
-            *it = nullptr;  // compacted after the tick
-        else
-            live_.erase(it);
-    }
+    if (it == live_.end()) return;  // already back in the pool
+    if (ticking_)
+        *it = nullptr;  // compacted after the tick
+    else
+        live_.erase(it);
     eng::GameObject* object = missile->gameObject();
     object->SetActive(false);
     if (missile->poolList) missile->poolList->emplace_back(object);
 }
 
 void MissileManager::ClearAll() {
-    auto copy = std::move(live_);
-    live_.clear();
-    for (auto& ref : copy)
-        if (GoMissile* m = ref.get()) Despawn(m);
+    // Newest first, so each despawn erases the list's last entry.
+    while (!live_.empty()) {
+        GoMissile* m = live_.back().get();
+        if (m)
+            Despawn(m);
+        else
+            live_.pop_back();
+    }
 }
 
 void MissileManager::Tick(float dt) {

@@ -2,7 +2,8 @@
 // MissileManager: the projectiles of one battle, in spawn order. Objects are pooled per
 // "Missile/<name>": a returned missile is deactivated and reused; a reused object whose
 // missile component is of another movement kind gets the new kind's component instead.
-// Tick flies every live missile once a frame.
+// Tick flies every live missile once a frame. A despawn ends the flight (its tweens die
+// with it) and returns the object once, however often it is asked.
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class MissileManager {
                      eng::Vector3 position);
     void Despawn(GoMissile* missile);
     void ClearAll();
+    void Remove(GoMissile* missile) { Despawn(missile); }
+    void Clear() { ClearAll(); }
     void Tick(float dt);
     int LiveCount() const { return static_cast<int>(live_.size()); }
     int PooledCount() const;

@@ -32,6 +32,7 @@ class SoulSystem {
                int speedLevel, int startLevel, int startSouls);
 
     float GetSouls() const { return souls_.Get(); }
+    float GetSoul() const { return GetSouls(); }
     void SetSouls(float souls) { souls_.Set(souls); }
     int GetMaxSouls() const { return maxSouls_.Get(); }
     void SetMaxSouls(int max) { maxSouls_.Set(max); }

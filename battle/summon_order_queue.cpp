@@ -10,20 +10,90 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
 
 namespace Brevik {
 
+namespace {
+eng::GameObject* TokenChild(eng::GameObject* root, const char* name) {
+    eng::Transform* t = root->transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+template <class T>
+T* TokenPart(eng::GameObject* root, const char* name) {
+    eng::GameObject* go = TokenChild(root, name);
+    if (!go) return nullptr;
+    if (T* c = go->GetComponent<T>()) return c;
+    return go->AddComponent<T>();
+}
+void ShowPart(const eng::Ref<eng::GameObject>& part, bool show) {
+    if (auto* go = part.get(); go && go->activeSelf() != show) go->SetActive(show);
+}
+}  // namespace
+
+void GoSummonOrder::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    eng::GameObject* self = gameObject();
+    frame_ = TokenPart<eng::ui::Image>(self, "frame");
+    countRoot_ = TokenChild(self, "countRoot");
+    txt_count_ = TokenPart<eng::ui::Text>(self, "countRoot/txt_count");
+    piriority_root_ = TokenChild(self, "piriority_root");
+    txt_piriority_ = TokenPart<eng::ui::Text>(self, "piriority_root/txt_piriority");
+    fx_boost_ = TokenChild(self, "fx_boost");
+    summon_book_icon_ = TokenChild(self, "summon_book_icon");
+}
+
+void GoSummonOrder::SetFill(float v) {
+    fill_ = v;
+    if (auto* f = frame_.get()) f->SetFillAmount(v);
+}
+
+void GoSummonOrder::SetPiriorityIndex(int index) {
+    priority_ = index;
+    ShowPart(piriority_root_, index != 0);
+    if (auto* t = txt_piriority_.get(); t && index != 0) t->SetText(std::to_string(index));
+}
+
+void GoSummonOrder::SetCountInfo(int count) {
+    shownCount_ = count;
+    if (auto* t = txt_count_.get()) t->SetText(std::to_string(count));
+}
+
+void GoSummonOrder::Boost(bool on) {
+    boost_ = on;
+    ShowPart(fx_boost_, on);
+}
+
 void GoSummonOrder::Init(SummonOrderQueue* queue, std::shared_ptr<SummonOrderSlot> slot) {
+    Bind();
     queue_ = queue;
     slot_ = std::move(slot);
-    shownCount_ = slot_->GetCount();
+    // A token from the pool keeps nothing of its last order: a left-over timer start would
+    // ignore taps, a left-over arrival would hold it from ever being ready.
+    processing_ = false;
+    arrival_ = 0.0f;
+    pendingCountAnimations_ = 0;
+    countAnimation_ = 0.0f;
+    SetPiriorityIndex(0);
+    Boost(false);
+    SetFill(slot_ ? std::min(slot_->GetProgress(), 1.0f) : 0.0f);
+    const bool hero = slot_ && slot_->GetSummonKind() == GameDefine::SummonOrigin::Hero;
+    if (auto* f = frame_.get()) f->SetColor(hero ? eng::Color(1, 0, 0, 0.8f) : eng::Color(0, 0, 0, 0.8f));
+    ShowPart(summon_book_icon_, hero);
+    ShowPart(countRoot_, false);
+    SetCountInfo(slot_ ? slot_->GetCount() : 0);
 }
 
 void GoSummonOrder::AddSummonCount() {
     slot_->AddCount();
     ++pendingCountAnimations_;
+    // The badge shows the copies still to come.
+    ShowPart(countRoot_, slot_->GetCount() > 1);
+    SetCountInfo(slot_->GetCount());
 }
 
 bool GoSummonOrder::IsSummonReady() const {
@@ -36,14 +106,14 @@ void GoSummonOrder::SummonProcess(float seconds, bool boost) {
         if (queue_) queue_->ClearPriority(this);
     }
     slot_->Tick(seconds);
-    fill_ = std::min(slot_->GetProgress(), 1.0f);
-    Boost(boost);
+    SetFill(std::min(slot_->GetProgress(), 1.0f));
+    if (boost) Boost(true);
 }
 
 void GoSummonOrder::SummonChildProcess(float seconds, bool boost) {
     slot_->Tick(seconds);
-    fill_ = std::min(slot_->GetFillRate(), 1.0f);
-    Boost(boost);
+    SetFill(std::min(slot_->GetFillRate(), 1.0f));
+    if (boost) Boost(true);
 }
 
 void GoSummonOrder::Tap() {
@@ -51,7 +121,7 @@ void GoSummonOrder::Tap() {
     if (priority_ != 0)
         queue_->ClearPriority(this);
     else
-        priority_ = queue_->GetNextPriorityIndex();
+        SetPiriorityIndex(queue_->GetNextPriorityIndex());
 }
 
 void GoSummonOrder::TickAnimations(float realDt) {

@@ -1,7 +1,9 @@
 #pragma once
 // GoTileSpawnButton: the board's tile-charge button. Shows the local side's tile count as
-// "{0}/{1}" (the count in yellow at the limit) and the refill progress, pulses on a bonus
-// charge, does nothing on a click, and stores the spawner's count and time when it goes.
+// "{0}/{1}" (the count in yellow at the limit) and the refill progress, its fill red while
+// the creation-speed boost is on, pulses on a bonus charge, does nothing on a click, and
+// stores the spawner's count and time when it goes.
+#include <functional>
 #include <string>
 
 #include "platform/core/ref.h"
@@ -22,6 +24,9 @@ class GoTileSpawnButton : public eng::MonoBehaviour {
     // The spawner must outlive the button or be detached with Init(nullptr).
     void Init(TileSpawner* spawner, eng::ui::Text* countText, eng::ui::Image* progress);
     void Refresh();
+    // Whether the creation-speed boost is on (the battle screen's widget).
+    void SetCreationBoost(std::function<bool()> isOn) { creationBoost_ = std::move(isOn); }
+    bool IsRed() const { return red_; }
     const std::string& CountText() const { return countText_; }
     int PulseCount() const { return pulses_; }
 
@@ -34,6 +39,8 @@ class GoTileSpawnButton : public eng::MonoBehaviour {
     eng::Ref<eng::ui::Image> progress_;
     std::string countText_;
     int pulses_ = 0;
+    bool red_ = false;
+    std::function<bool()> creationBoost_;
     eng::rx::Subscription bonus_;
     eng::rx::Subscription count_;
 };

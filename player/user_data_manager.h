@@ -238,6 +238,9 @@ class UserDataManager {
     // Level + 1, pushes the record, saves; the saved record.
     ItemAmount LevelUpUpgrade(GameDefine::PlayerUpgradeKind kind);
     bool IsSkillUnlocked(GameDefine::PlayerSkillKind kind) const;
+    bool IsSpecialSkillUnlocked(GameDefine::PlayerSkillKind kind) const {
+        return IsSkillUnlocked(kind);
+    }
     bool IsUpgradeUnlocked(GameDefine::PlayerUpgradeKind kind) const;
 
     // --- boosts: adds, saves, pushes the kind. False for a refused amount.

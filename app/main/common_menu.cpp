@@ -41,6 +41,8 @@
 #include "player/unit_slot_list.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
+#include "battle_view/pnl_monster_upgrade.h"
+#include "pvp/dlg_challenge_select_mode.h"
 #include "pvp/dlg_pvp_list.h"
 #include "shop/dlg_random.h"
 #include "shop/dlg_random_soul.h"
@@ -120,6 +122,7 @@ void CommonMenu::RegisterType() {
     Shop::dlg_random_soul::RegisterType();
     Shop::dlg_shop::RegisterType();
     dlg_pvp_list::RegisterType();
+    dlg_challenge_select_mode::RegisterType();
 }
 
 void CommonMenu::Bind() {
@@ -292,7 +295,8 @@ void CommonMenu::OnRemoteGiftList(std::shared_ptr<const RemoteGiftList> list) {
 }
 
 void CommonMenu::RefreshMonsterUpgradeBoard() {
-    // The monster upgrade panel refreshes itself when it is the board shown.
+    if (scene == nullptr) return;
+    if (pnl_monster_upgrade* panel = scene->MonsterUpgradeBoard()) panel->Refresh();
 }
 
 void CommonMenu::OnClickSummon() {
@@ -351,8 +355,10 @@ void CommonMenu::OnClickChallenge() {
     }
     if (Prefs().GetInt(kBossNew, 0) == 1) Prefs().SetInt(kBossNew, 0);
     SetShown(challengeNew, false);
-    Dialogs().OpenDialog("dlg_challenge_select_mode",
-                         DialogOption::BLACK_MASK | DialogOption::STOP_TIME_SCAIL);
+    Dialogs()
+        .GetOrAddDialog<dlg_challenge_select_mode>(DialogOption::BLACK_MASK |
+                                                   DialogOption::STOP_TIME_SCAIL)
+        ->SetData();
 }
 
 void CommonMenu::OnClickEquip() {

@@ -8,6 +8,8 @@
 #include "app/main/stage_list_carousel.h"
 #include "app/network_loading_indicator.h"
 #include "battle/stage_group_progress.h"
+#include "battle_view/pnl_monster_upgrade.h"
+#include "battle_view/pnl_player_upgrade.h"
 #include "data/game_context.h"
 #include "data/game_define.h"
 #include "data/master_database.h"
@@ -110,6 +112,8 @@ void ScMain::RegisterTypes() {
     Dialogs::dlg_login_bonus::RegisterType();
     Dialogs::dlg_pay_yesno::RegisterType();
     dlg_battle_start::RegisterType();
+    pnl_monster_upgrade::RegisterType();
+    pnl_player_upgrade::RegisterType();
 }
 
 ScMain* ScMain::Current() {
@@ -459,11 +463,26 @@ void ScMain::OpenBattleStartFor(const StageGroupView& view) {
 }
 
 void ScMain::ShowPowerUp() {
-    if (OpenBoard(kMonsterUpgradeName) == nullptr) return;
+    eng::GameObject* board = OpenBoard(kMonsterUpgradeName);
+    if (board == nullptr) return;
+    auto* panel = board->GetComponent<pnl_monster_upgrade>();
+    if (panel == nullptr) panel = board->AddComponent<pnl_monster_upgrade>();
+    panel->SetData();
+    StartCoroutine(SwapBoard(eng::Ref<eng::Transform>(board->transform()), currentBoard));
 }
 
 void ScMain::ShowPanelPlayerUpgrade() {
-    if (OpenBoard(kPlayerUpgradeName) == nullptr) return;
+    eng::GameObject* board = OpenBoard(kPlayerUpgradeName);
+    if (board == nullptr) return;
+    auto* panel = board->GetComponent<pnl_player_upgrade>();
+    if (panel == nullptr) panel = board->AddComponent<pnl_player_upgrade>();
+    panel->SetData(this);
+    StartCoroutine(SwapBoard(eng::Ref<eng::Transform>(board->transform()), currentBoard));
+}
+
+pnl_monster_upgrade* ScMain::MonsterUpgradeBoard() const {
+    return currentBoard ? currentBoard->gameObject()->GetComponent<pnl_monster_upgrade>()
+                        : nullptr;
 }
 
 eng::Routine ScMain::BackKeyWatcher() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/scene_roots.h"
+#include "battle_view/player_upgrade_host.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/routine/routine.h"
@@ -30,6 +31,7 @@ class Transform;
 
 namespace Brevik {
 class ScMainTopBar;
+class pnl_monster_upgrade;
 struct StageGroupView;
 struct StageListCarouselItemData;
 }  // namespace Brevik
@@ -38,14 +40,7 @@ namespace Brevik::Scene {
 
 class CommonMenu;
 
-// The interface the player upgrade panel refreshes the top bar through.
-class IMainTopUpdater {
-  public:
-    virtual ~IMainTopUpdater() = default;
-    virtual void UpdateTop() = 0;
-};
-
-class ScMain final : public BaseSceneIgnoringArgument, public IMainTopUpdater {
+class ScMain final : public BaseSceneIgnoringArgument, public IPlayerUpgradeHost {
   public:
     static constexpr const char* kSceneName = "ScMain";
     static constexpr const char* kStageListName = "StageListCarousel";
@@ -80,6 +75,8 @@ class ScMain final : public BaseSceneIgnoringArgument, public IMainTopUpdater {
     void UpdateTop() override;
 
     // Board openers (the menu's buttons and the summon button).
+    // The monster upgrade panel of the board shown, or null.
+    pnl_monster_upgrade* MonsterUpgradeBoard() const;
     void ShowStageList();
     void ShowPowerUp();
     void ShowPanelPlayerUpgrade();

@@ -22,6 +22,7 @@
 #include "data/game_define_enums.h"
 #include "data/master_database.h"
 #include "data/pvp_history_entry.h"
+#include "foundation/time/time_scale_control.h"
 #include "foundation/ui/dialog_base.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
@@ -157,7 +158,6 @@ class GameBattleDriver final : public BattleDriverPort {
             case BattleMode::NORMAL:
                 break;
         }
-        eng::Runtime::Current()->time().SetTimeScale(static_cast<float>(s.battleSpeed));
 
         // The battle scene opens as the game opens it: built, then ScBattle.Init.
         ScBattle::Register();
@@ -174,6 +174,8 @@ class GameBattleDriver final : public BattleDriverPort {
         args.subId = s.stage;
         args.seed = s.BattleSeed();
         scene_->Init(args);
+        // After set-up: the speed widget's start-up puts the base scale to 1 without an item.
+        Util::TimeScaleControl::SetBaseScale(static_cast<float>(s.battleSpeed));
         battle_ = scene_->battle();
         if (scene_->refused() || battle_ == nullptr) {
             error = battle_ ? battle_->InitError() : "no battle driver in the scene";

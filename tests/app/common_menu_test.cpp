@@ -206,6 +206,7 @@ TEST_F(MenuTest, EveryDialogButtonOpensItsDialogWithItsOptions) {
         {"btn_mission", "dlg_mission", black, CommonMenu::kMissionNew},
         {"btn_inventory", "dlg_inventory", black, CommonMenu::kInventoryNew},
         {"btn_team", "dlg_summon_unit_edit_main", pause, nullptr},
+        {"btn_challenge", "dlg_challenge_select_mode", pause, CommonMenu::kBossNew, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -262,6 +263,34 @@ TEST_F(MenuTest, ThePvpRoadWithoutSignInAndWithoutANickname) {
     ASSERT_TRUE(input->Enter("Tester"));
     ASSERT_TRUE(game.Tap("btn_ok"));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_pvp_list") != nullptr; }, 2));
+}
+
+TEST_F(MenuTest, TheUpgradeButtonsSwapInTheirBoardsOnce) {
+    ScMain* main = Enter(nullptr);
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* button;
+        const char* board;
+    };
+    for (const Case& c : std::vector<Case>{{"btn_player_upgrade", ScMain::kPlayerUpgradeName},
+                                           {"btn_monster_upgrade", ScMain::kMonsterUpgradeName},
+                                           {"btn_summon", ScMain::kStageListName}}) {
+        SCOPED_TRACE(c.button);
+        eng::Ref<eng::Transform> before(main->CurretnBoard());
+        ASSERT_TRUE(game.Tap(c.button));
+        ASSERT_TRUE(game.RunUntil([&] { return !main->IsSwapping(); }, 2));
+        ASSERT_NE(main->CurretnBoard(), nullptr);
+        EXPECT_EQ(main->CurretnBoard()->gameObject()->name(), c.board);
+        EXPECT_FALSE(before) << "the board it replaced is gone";
+        // Tapped again while shown: nothing new (the summon button starts the next stage).
+        if (std::string(c.button) != "btn_summon") {
+            const int boards = main->PanelRoot()->childCount();
+            ASSERT_TRUE(game.Tap(c.button));
+            EXPECT_FALSE(main->IsSwapping());
+            EXPECT_EQ(main->PanelRoot()->childCount(), boards);
+        }
+    }
+    EXPECT_EQ(main->CurretnBoard()->gameObject()->name(), ScMain::kStageListName);
 }
 
 // ---- the stage list

@@ -765,8 +765,8 @@ TEST_F(LaneOnAssets, ActorsAreCopiesOfTheBattleTemplate) {
     ASSERT_EQ(queue.TokenCount(), 1);
     eng::GameObject* token = queue.Token(0)->gameObject();
     EXPECT_EQ(token->name(), "summon_order");
-    ASSERT_EQ(token->childCount(), 4);
-    EXPECT_EQ(token->GetChildObject(3)->name(), "boost");
+    ASSERT_EQ(token->childCount(), 6);
+    EXPECT_EQ(token->GetChildObject(4)->name(), "fx_boost");
 }
 
 }  // namespace

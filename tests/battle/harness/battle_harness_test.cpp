@@ -318,7 +318,7 @@ TEST_F(RealBattleTest, EveryScenarioPlaysTheSameBattleTwiceAndMatchesItsCommitte
             << "a deliberate change rewrites tests/battle/expected_hashes.json with "
                "brevik-battle --write-expected";
         json other = scenario;
-        other["seed"] = scenario.at("seed").get<int>() + 1000;
+        other["seed"] = scenario.at("seed").get<int>() + 1001;
         EXPECT_NE(RunReal(other, c.file).hash, first.hash);
     }
     EXPECT_TRUE(ScratchEmpty());
@@ -340,6 +340,23 @@ TEST_F(RealBattleTest, AScenarioSaveThatDoesNotReadIsAnErrorNamingTheField) {
     EXPECT_NE(r.error.find("player save does not read"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("coin"), std::string::npos) << r.error;
     EXPECT_TRUE(r.hash.empty()) << "nothing played, nothing to record";
+}
+
+}  // namespace
+}  // namespace Brevik
+
+namespace Brevik {
+namespace {
+
+// The battle speed of a scenario is the base time scale once the battle is set up (the
+// speed widget's start-up, finding no item, sets it back to 1 first).
+TEST_F(RealBattleTest, TheScenariosBattleSpeedSurvivesTheSpeedWidget) {
+    json scenario = json::parse(ReadText(kScenarios / "story_1_1.json"));
+    const BattleRunResult normal = RunReal(scenario, "story_1_1");
+    scenario["battle_speed"] = 3;
+    const BattleRunResult fast = RunReal(scenario, "story_1_1");
+    ASSERT_EQ(fast.status, normal.status) << BattleHarness::FormatLine(fast);
+    EXPECT_LT(fast.frames * 2, normal.frames) << "three game seconds a real one";
 }
 
 }  // namespace
