@@ -47,10 +47,14 @@ bool IsTalk(Kind kind) {
 
 float AutoClearSeconds(Kind kind) {
     switch (kind) {
-        case Kind::BOX_AUTO_CLEAR_1S: return 1;
-        case Kind::BOX_AUTO_CLEAR_2S: return 2;
-        case Kind::BOX_AUTO_CLEAR_3S: return 3;
-        default: return 0;
+        case Kind::BOX_AUTO_CLEAR_1S:
+            return 1;
+        case Kind::BOX_AUTO_CLEAR_2S:
+            return 2;
+        case Kind::BOX_AUTO_CLEAR_3S:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -269,9 +273,15 @@ void GoTutorialManager::RunNextStep() {
     const std::uint64_t run = runSerial;
     switch (current->GetStepType()) {
         case Kind::MSG:
-        case Kind::MSG_TIMESTOP: RunTalk(); break;
-        case Kind::DELAY: NextStepAfter(current->GetParamFloat()); break;
-        case Kind::BUTTON: HighlightButton(true); break;
+        case Kind::MSG_TIMESTOP:
+            RunTalk();
+            break;
+        case Kind::DELAY:
+            NextStepAfter(current->GetParamFloat());
+            break;
+        case Kind::BUTTON:
+            HighlightButton(true);
+            break;
         case Kind::BUTTON_TIMESTOP:
             // Only a window to tap may stop time: a skipped button must not freeze the game.
             if (eng::GameObject* target = FindTarget(param);
@@ -314,11 +324,19 @@ void GoTutorialManager::RunNextStep() {
             awaitedScene = param;
             break;
         }
-        case Kind::SHOW_SKIP_DLG: AskSkip(); break;
-        case Kind::WAIT_SHOW_DLG: Launch(WaitDialogRoutine(param, true, run)); break;
-        case Kind::WAIT_CLOSE_DLG: Launch(WaitDialogRoutine(param, false, run)); break;
+        case Kind::SHOW_SKIP_DLG:
+            AskSkip();
+            break;
+        case Kind::WAIT_SHOW_DLG:
+            Launch(WaitDialogRoutine(param, true, run));
+            break;
+        case Kind::WAIT_CLOSE_DLG:
+            Launch(WaitDialogRoutine(param, false, run));
+            break;
         case Kind::WAIT_MERGE_LEFT:
-        case Kind::WAIT_MERGE_DOWN: SkipAfterGap("the game has no merge to wait for"); break;
+        case Kind::WAIT_MERGE_DOWN:
+            SkipAfterGap("the game has no merge to wait for");
+            break;
         case Kind::WAIT_SOUL_COST:
             if (PlayerSouls() == nullptr) {
                 SkipAfterGap("no battle to count souls in");
@@ -401,7 +419,7 @@ eng::Routine GoTutorialManager::WaitSoulsRoutine(int souls, std::uint64_t run) {
 }
 
 void GoTutorialManager::AskSkip() {
-    HideCameraLater();
+    HideCameraNow();  // the question takes the taps
     eng::Ref<GoTutorialManager> self(this);
     const std::uint64_t run = runSerial;
     GameContext::DialogManager().ShowYesNo(GameDefine::TextKey::ASK_TUTORIAL_SKIP,
@@ -468,8 +486,7 @@ void GoTutorialManager::HighlightBox(bool withArrow) {
     eng::GameObject* target = FindTarget(current->GetParam());
     eng::Vector2 position, size;
     if (!target || !TargetArea(*target, false, position, size)) {
-        Log()->warn("tutorial group {}: no area \"{}\" to show", currentGroup,
-                    current->GetParam());
+        Log()->warn("tutorial group {}: no area \"{}\" to show", currentGroup, current->GetParam());
         return;
     }
     ShowHighlight(position, size, withArrow);
@@ -516,8 +533,8 @@ void GoTutorialManager::ShowHighlight(eng::Vector2 position, eng::Vector2 size, 
                         .SetUpdate(true);
                 if (!withArrow) return;
                 eng::GameObject* made = nullptr;
-                if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(
-                        kArrowTemplate))
+                if (auto tpl =
+                        GameContext::AssetLoader().Load<eng::GameObjectTemplate>(kArrowTemplate))
                     made = tpl->Instantiate(button->transform()->parent());
                 if (!made) {
                     Log()->error("missing {}", kArrowTemplate);

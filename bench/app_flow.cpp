@@ -1,7 +1,9 @@
 // The app's road from start to the title scene: the boot scene's start-up, the fade and the
 // title scene active with no change running, from a new data folder and from one an
 // earlier start prepared. Prints milliseconds of the whole road, the frames it took and
-// the two key derivations apart (most of a start's cost).
+// the two key derivations apart (most of a start's cost). Then a steady title frame with
+// its monsters walking, and a 20-step tutorial group played 100 times on the title: the
+// microseconds of a frame and the live objects before and after.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,12 +14,18 @@
 #include <system_error>
 
 #include "app/entry/sc_entry.h"
+#include "app/go_tutorial_manager.h"
+#include "data/game_define.h"
+#include "app/title/sc_title.h"
 #include "bench/boot_support.h"
 #include "app/scene_table.h"
 #include "data/game_context.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "foundation/ui/scene_mover.h"
+#include "foundation/ui/tutorial_access.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
@@ -132,6 +140,100 @@ void BM_KeyDerivationsApart(benchmark::State& state) {
     fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_KeyDerivationsApart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::size_t LiveObjects() {
+    return eng::Object::FindObjectsOfType<eng::Transform>(true).size();
+}
+
+// Frames until the title is ready to tap; null when it never is.
+Brevik::Scene::ScTitle* ReadyTitle(eng::Runtime& runtime) {
+    for (int i = 0; i < 600; ++i) {
+        auto* title = eng::Object::FindObjectOfType<Brevik::Scene::ScTitle>();
+        if (title && title->IsReady()) return title;
+        runtime.Tick(1.0f / 60);
+    }
+    return nullptr;
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("title");
+    {
+        auto runtime = MakeRuntime(folder);
+        Brevik::Scene::RegisterScenes();
+        Brevik::Scene::ScTitle::SetRandomSeed(5);
+        eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
+        auto* title = ReadyTitle(*runtime);
+        if (!title) {
+            state.SkipWithError("the title was not reached");
+        } else {
+            for (int i = 0; i < 240; ++i) runtime->Tick(1.0f / 60);  // every monster out
+            const std::size_t before = LiveObjects();
+            for (auto _ : state) runtime->Tick(1.0f / 60);
+            state.counters["monsters"] = title->SpawnedCount();
+            state.counters["live before"] = static_cast<double>(before);
+            state.counters["live after"] = static_cast<double>(LiveObjects());
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TutorialGroupOnTheTitle(benchmark::State& state) {
+    using Kind = GameDefine::TutorialStepKind;
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("tutorial");
+    {
+        auto runtime = MakeRuntime(folder);
+        Brevik::Scene::RegisterScenes();
+        eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
+        if (!ReadyTitle(*runtime)) {
+            state.SkipWithError("the title was not reached");
+        } else {
+            std::vector<Brevik::TutorialStep> steps;
+            for (int i = 0; i < 5; ++i) {
+                steps.emplace_back(Kind::BOX, "TitleCanvas/txt_version", std::nullopt);
+                steps.emplace_back(Kind::BOX_CLEAR, "", std::nullopt);
+                steps.emplace_back(Kind::DELAY, "0.05", std::nullopt);
+                steps.emplace_back(Kind::WAIT_SCENE_MOVE, "ScTitle", std::nullopt);
+            }
+            auto* runner = Brevik::GameContext::Tutorial().GetTutorialManager();
+            for (int i = 0; i < 60; ++i) runtime->Tick(1.0f / 60);  // the change's cover goes
+            {
+                // One group first: what the first run makes once is not counted as growth.
+                bool warm = false;
+                runner->TutorialStart(900, steps, [&warm](bool) { warm = true; });
+                for (int i = 0; i < 100000 && !warm; ++i) runtime->Tick(1.0f / 60);
+                for (int i = 0; i < 30; ++i) runtime->Tick(1.0f / 60);
+            }
+            const std::size_t before = LiveObjects();
+            long long frames = 0;
+            int groups = 0;
+            const auto start = Clock::now();
+            for (auto _ : state) {
+                for (int run = 0; run < 100; ++run) {
+                    bool ended = false;
+                    runner->TutorialStart(900, steps, [&ended](bool) { ended = true; });
+                    while (!ended && frames < 10000000) {
+                        runtime->Tick(1.0f / 60);
+                        ++frames;
+                    }
+                    groups += ended ? 1 : 0;
+                }
+            }
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            for (int i = 0; i < 30; ++i) runtime->Tick(1.0f / 60);  // the camera's last hide
+            state.counters["groups"] = groups;
+            state.counters["us per frame"] = frames > 0 ? us / static_cast<double>(frames) : 0;
+            state.counters["live before"] = static_cast<double>(before);
+            state.counters["live after"] = static_cast<double>(LiveObjects());
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_TutorialGroupOnTheTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -27,7 +27,8 @@ void dlg_tutorial_msg::SetPopup(std::string_view title, std::string_view message
         if (popupListener != 0) ClickCloseEvent.Remove(popupListener);
         popupListener = ClickCloseEvent.Add(std::move(onClose));
     }
-    if (txt_title) txt_title->SetText(title.empty() ? std::string(kDefaultTitle) : std::string(title));
+    if (txt_title)
+        txt_title->SetText(title.empty() ? std::string(kDefaultTitle) : std::string(title));
     if (txt_msg) txt_msg->SetText(std::string(message));
     if (btn_close && !wired) {
         wired = true;

@@ -28,8 +28,8 @@ namespace Brevik::Dialogs {
 class dlg_tutorial_talk : public Core::Dialog::DialogBase {
   public:
     static constexpr const char* kDialogName = "dlg_tutorial_talk";
-    static constexpr float kLineWait = 0.5f;    // before a line starts
-    static constexpr float kLineSeconds = 0.5f; // a whole line takes this long
+    static constexpr float kLineWait = 0.5f;     // before a line starts
+    static constexpr float kLineSeconds = 0.5f;  // a whole line takes this long
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kSlideDistance = 300;
 

@@ -46,9 +46,10 @@ const eng::rx::IReadOnlyReactiveProperty<float>& GoFPS::Current() {
 }
 
 int GoFPS::Shown(float value) {
-    // Clamped before the conversion: an infinite or huge rate has no int value.
+    // Clamped before the conversion: an infinite or huge rate has no int value. The frame
+    // time's rounding must not turn 60 frames a second into 59.
     if (std::isnan(value)) return 0;
-    const float clamped = std::clamp(value, 0.0f, static_cast<float>(kShownMax));
+    const float clamped = std::clamp(value + 1e-3f, 0.0f, static_cast<float>(kShownMax));
     return static_cast<int>(clamped);
 }
 

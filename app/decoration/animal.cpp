@@ -61,7 +61,8 @@ void Animal::Update() {
             moving = true;
             if (animator) animator->SetBool("on", true);
         }
-        transform()->SetLocalPosition(eng::Vector3::MoveTowards(here, target, speed / kSpeedDivisor));
+        transform()->SetLocalPosition(
+            eng::Vector3::MoveTowards(here, target, speed / kSpeedDivisor));
     } else if (moving) {
         moving = false;
         if (animator) animator->SetBool("on", false);

@@ -4,6 +4,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/smooth_damp.h"
 #include "platform/core/transform.h"
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"
@@ -32,8 +33,8 @@ void MainCameraFollow::FixedUpdate() {
     const eng::Vector3 own = transform()->position();
     const eng::Vector3 destination{x + xOffset, own.y, own.z};
     const float dt = eng::Runtime::Current()->time().fixedDeltaTime();
-    transform()->SetPosition(eng::Vector3::SmoothDamp(own, destination, velocity, smoothTime,
-                                                      std::numeric_limits<float>::infinity(), dt));
+    transform()->SetPosition(eng::SmoothDamp(own, destination, velocity, smoothTime,
+                                             std::numeric_limits<float>::infinity(), dt));
 }
 
 }  // namespace Brevik

@@ -578,7 +578,22 @@ namespace {
 struct EntryReports {
     std::shared_ptr<const ScEntry::Report> latest;
 };
+// The scene the start-up ends in, when the run asked for another than the title.
+struct EntryNextScene {
+    std::string name;
+};
 }  // namespace
+
+void ScEntry::SetNextSceneName(std::string name) {
+    if (eng::Runtime* rt = eng::Runtime::Current())
+        rt->Service<EntryNextScene>().name = std::move(name);
+}
+
+std::string ScEntry::NextSceneName() {
+    eng::Runtime* rt = eng::Runtime::Current();
+    const EntryNextScene* next = rt != nullptr ? rt->FindService<EntryNextScene>() : nullptr;
+    return next != nullptr && !next->name.empty() ? next->name : std::string(kTitleSceneName);
+}
 
 std::shared_ptr<const ScEntry::Report> ScEntry::CurrentReport() {
     eng::Runtime* rt = eng::Runtime::Current();

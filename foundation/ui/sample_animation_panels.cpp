@@ -3,12 +3,14 @@
 #include "foundation/util/ui_binder.h"
 #include "platform/reflect/registry.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/widget_tools.h"
 
 namespace Brevik::Common {
 
 using eng::reflect::Bind;
 
 void SampleStartPanel::RegisterType() {
+    eng::widgets::RegisterTypes();  // the buttons of the templates
     eng::reflect::Registry::Register<SampleStartPanel>("SampleStartPanel");
 }
 
@@ -35,6 +37,7 @@ eng::Routine SampleStartPanel::HideProcess() {
 }
 
 void SampleNextPanel::RegisterType() {
+    eng::widgets::RegisterTypes();
     eng::reflect::Registry::Register<SampleNextPanel>("SampleNextPanel");
 }
 

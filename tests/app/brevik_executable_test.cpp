@@ -182,5 +182,37 @@ TEST_F(BrevikExecutable, AFailedOrBadScriptEndsWithOneLineAndExitCodeThree) {
     EXPECT_EQ(RunScript(dir_ / "none", dir_.string() + "-absent.txt").exitCode, 3);
 }
 
+TEST_F(BrevikExecutable, TheSceneOptionEndsTheBootInThatSceneOrRefusesAnUnknownOne) {
+    const fs::path script = dir_.string() + "-sample.txt";
+    testing::WriteBytes(script,
+                        "wait-scene ScSample 30\n"
+                        "wait-dialog DefaultYesNo 5\n"
+                        "tap button_no\n"
+                        "wait-closed DefaultYesNo 5\n"
+                        "wait 0.5\n"
+                        "tap nextbutton\n"
+                        "wait 1\n"
+                        "tap backbutton\n"
+                        "wait 1\n"
+                        "tap nextbutton\n"
+                        "wait 1\n"
+                        "quit\n");
+    const Result run = RunCommand("--scene ScSample --script '" + script.string() +
+                                  "' --data-dir '" + (dir_ / "sample").string() + "'");
+    fs::remove(script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.Lines("ScTitle _CoLoad").empty()) << "no title on the way";
+    EXPECT_TRUE(run.Lines("[error]").empty()) << run.output;
+    // The two panels hand over to each other by their buttons, back and forth.
+    EXPECT_EQ(run.Lines("reaches nextbutton").size(), 2u) << run.output;
+    EXPECT_EQ(run.Lines("reaches backbutton").size(), 1u) << run.output;
+
+    const Result unknown =
+        RunCommand("--scene ScNowhere --frames 5 --fast --data-dir '" + (dir_ / "x").string() + "'");
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.output;
+    EXPECT_EQ(unknown.Lines("no scene ScNowhere").size(), 1u) << unknown.output;
+    EXPECT_FALSE(fs::exists(dir_ / "x" / "FennData")) << "refused before the boot";
+}
+
 }  // namespace
 }  // namespace Brevik

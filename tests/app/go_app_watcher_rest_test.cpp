@@ -13,10 +13,12 @@
 #include <string>
 
 #include "app/go_app_watcher.h"
+#include "app/go_tutorial_manager.h"
 #include "app/save_dictionary.h"
 #include "battle/harness/battle_harness.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "data/tutorial_step.h"
 #include "dialogs/dlg_rest_bonus.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/tutorial_access.h"
@@ -189,7 +191,9 @@ TEST_F(WatcherRoadTest, NoMapRowPaysNothingAndATutorialOpensNoDialog) {
 
     Fresh();
     Watcher().StartCheckRestBonus();
-    GameContext::Tutorial().StartTutorial(1, [](bool) {});
+    // A group with a step that waits: a group without steps leaves the mode off.
+    GameContext::Tutorial().GetTutorialManager()->TutorialStart(
+        1, {TutorialStep(GameDefine::TutorialStepKind::DELAY, "100", std::nullopt)}, [](bool) {});
     ASSERT_TRUE(GameContext::Tutorial().IsTutorialMode());
     Away(3600);
     const auto paid = Watcher().ForceCheckRestBonus();

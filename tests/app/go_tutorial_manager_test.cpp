@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ namespace Brevik::testing {
 namespace {
 
 using Kind = GameDefine::TutorialStepKind;
-using Util::TimeScaleControl;
 using Dialogs::dlg_tutorial_talk;
+using Util::TimeScaleControl;
 
 TutorialStep Step(Kind kind, std::string param = {}, std::string message = "Hi") {
     return TutorialStep(kind, std::move(param), std::move(message));
@@ -84,6 +85,7 @@ class TutorialTest : public ::testing::Test {
         scenes.LoadScene("ScHome");
         world.Frames(2);
         GameContext::DialogManager().Init();
+        GameContext::UserDataManager().Init();  // where a finished group is stored
     }
     ~TutorialTest() override { TimeScaleControl::ClearRequests(); }
 
@@ -117,8 +119,8 @@ class TutorialTest : public ::testing::Test {
         return taps;
     }
     eng::GameObject& Button(const char* name) { return *eng::GameObject::Find(name); }
-    void TapWindow() { world.Tap(*Runner().MaskButton()->gameObject()); }
 
+  public:
     UiWorld world;
     std::vector<bool> ends;
     double endedAt = -1;
@@ -140,7 +142,9 @@ TEST_F(TutorialTest, TalkRunsOneDialogAndTheHighlightFollowsAQuarterSecondAfterI
         SCOPED_TRACE(c.name);
         ends.clear();
         int clicks = 0;
-        Button("btn_go").GetComponent<eng::ui::Button>()->onClick().AddListener([&] { ++clicks; });
+        auto* go = Button("btn_go").GetComponent<eng::ui::Button>();
+        go->onClick().RemoveAllListeners();
+        go->onClick().AddListener([&] { ++clicks; });
         Start(c.steps);
         ASSERT_NE(Talk(), nullptr);
         EXPECT_EQ(GameContext::DialogManager().OpenCount(), 1);
@@ -187,8 +191,8 @@ TEST_F(TutorialTest, AButtonThatStartsASceneChangeIsFollowedHalfASecondAfterTheL
     Button("btn_go").GetComponent<eng::ui::Button>()->onClick().AddListener(
         [] { GameContext::SceneMover().MoveSceneWithFade("ScBattle", {}); });
     double loadedAt = -1;
-    auto sub = eng::SceneManager::Current().sceneLoaded().Subscribe(
-        [&](eng::Scene s, eng::LoadSceneMode) {
+    auto sub =
+        eng::SceneManager::Current().sceneLoaded().Subscribe([&](eng::Scene s, eng::LoadSceneMode) {
             if (s.name() == "ScBattle") loadedAt = Now();
         });
     Start({Step(Kind::BUTTON, "btn_go"), Step(Kind::WAIT_SCENE_MOVE, "ScBattle")});
@@ -318,10 +322,12 @@ class TalkTest : public TutorialTest {
         Dialogs::dlg_tutorial_talk::RegisterType();
         auto* talk = GameContext::DialogManager().OpenDialogAs<dlg_tutorial_talk>(
             "dlg_tutorial_talk", Core::Dialog::DialogOption::NONE);
-        talk->SetData(std::move(lines), [this] { ++told; });
+        talk->SetData(std::move(lines), [count = told] { ++*count; });
         return talk;
     }
-    int told = 0;
+    int Told() const { return *told; }
+    // Shared: a dialog still open when the run ends tells it as the fixture goes.
+    std::shared_ptr<int> told = std::make_shared<int>(0);
 };
 
 TEST_F(TalkTest, EachLineTakesOneTapOnceCompleteAndAtMostOneToSkip) {
@@ -334,7 +340,7 @@ TEST_F(TalkTest, EachLineTakesOneTapOnceCompleteAndAtMostOneToSkip) {
         if (!talk->IsLineComplete()) {
             world.Tap(*talk->BoxTouch()->gameObject());  // skip
             ++taps;
-            world.Frames(2);
+            world.Seconds(0.2f);  // shown whole at the next character
         }
         ASSERT_TRUE(talk->IsLineComplete()) << line;
         world.Tap(*talk->BoxTouch()->gameObject());
@@ -342,7 +348,7 @@ TEST_F(TalkTest, EachLineTakesOneTapOnceCompleteAndAtMostOneToSkip) {
     }
     EXPECT_LE(taps, 6);
     world.Seconds(0.3f);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Told(), 1);
     EXPECT_EQ(Talk(), nullptr);
 }
 
@@ -361,7 +367,7 @@ TEST_F(TalkTest, TheBackKeyOnTheLastLineEndsItAndTypingRunsWithTimeStopped) {
     auto* talk = Open({Step(Kind::MSG, {}, "last")});
     ASSERT_TRUE(Until([&] { return talk->IsLineComplete(); }, 2)) << "real time drives it";
     world.BackKey();
-    ASSERT_TRUE(Until([&] { return told == 1; }, 1));
+    ASSERT_TRUE(Until([&] { return Told() == 1; }, 1));
     EXPECT_EQ(Talk(), nullptr);
 }
 
@@ -394,8 +400,15 @@ TEST_F(TalkTest, CharactersNeverSplitASequence) {
         std::string text;
         std::size_t count;
     };
-    const Case cases[] = {{"", 0},      {"abc", 3},         {"한글", 2},       {"システム", 4},
-                          {"a😀b", 3},  {"\xE3\x81", 2},    {"\xFF" "a", 2}};
+    const Case cases[] = {{"", 0},
+                          {"abc", 3},
+                          {"한글", 2},
+                          {"システム", 4},
+                          {"a😀b", 3},
+                          {"\xE3\x81", 2},
+                          {"\xFF"
+                           "a",
+                           2}};
     for (const auto& c : cases) {
         const auto parts = dlg_tutorial_talk::Characters(c.text);
         EXPECT_EQ(parts.size(), c.count) << c.text;
@@ -410,12 +423,12 @@ TEST_F(TalkTest, TheEndIsToldOnceHoweverItClosesAndAtOnceWithoutLines) {
     world.Seconds(0.3f);
     GameContext::DialogManager().CloseAll(false);
     world.Frames(2);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Told(), 1);
 
-    told = 0;
+    *told = 0;
     Open({});
     world.Seconds(0.3f);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Told(), 1);
     EXPECT_EQ(Talk(), nullptr);
 }
 

@@ -33,6 +33,8 @@
 #include "foundation/time/server_clock.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/scene_mover.h"
+#include "app/go_tutorial_manager.h"
+#include "data/tutorial_step.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
@@ -354,7 +356,11 @@ TEST_F(BattleSceneTest, TheApplicationGoingToTheBackgroundAsksTheScreenForItsPau
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh(PlayerSave());
-        if (c.tutorial) GameContext::Tutorial().StartTutorial(1, [](bool) {});
+        // A group with a step that waits: a group without steps leaves the mode off.
+        if (c.tutorial)
+            GameContext::Tutorial().GetTutorialManager()->TutorialStart(
+                1, {TutorialStep(GameDefine::TutorialStepKind::DELAY, "100", std::nullopt)},
+                [](bool) {});
         BattleMain* battle = Open(BattleMode::NORMAL, 1, 1);
         ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
         eng::GameObject* canvasObject = eng::GameObject::Find("MainCanvas");

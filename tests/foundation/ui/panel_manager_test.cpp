@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
 namespace Brevik::testing {
@@ -143,6 +145,57 @@ TEST_F(PanelManagerTest, SkipTransitionsSpeedsUpOneTransitionOnly) {
     EXPECT_EQ(Panels().GetTransitionSpeed(), 1.0f);
     Panels().Open<pnl_test>();
     EXPECT_GT(Settle(), 20);
+}
+
+TEST_F(PanelManagerTest, BothNamesOfThePushesKeepTheirEdges) {
+    struct Case {
+        const char* name;
+        std::function<void(PanelManager&, std::function<void(pnl_test*)>)> withTransition;
+        std::function<void(PanelManager&, std::function<void(pnl_test*)>)> immediate;
+    };
+    const Case cases[] = {
+        {"EngineNames",
+         [](PanelManager& p, std::function<void(pnl_test*)> cb) { p.Open<pnl_test>(cb); },
+         [](PanelManager& p, std::function<void(pnl_test*)> cb) { p.Prepare<pnl_test>(cb); }},
+        {"StackNames",
+         [](PanelManager& p, std::function<void(pnl_test*)> cb) {
+             p.PushAfterTransition<pnl_test>(cb);
+         },
+         [](PanelManager& p, std::function<void(pnl_test*)> cb) {
+             p.PushImmediate<pnl_test>(cb);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels().ClearAll(true);
+        Settle();
+        // Empty stack: no out phase; invisible while the call-back runs; instant resets.
+        float alphaInCallback = -1;
+        Panels().SkipTransitions();
+        c.withTransition(Panels(), [&](pnl_test* t) {
+            alphaInCallback = t->Panel()->CanvasGroup()->alpha();
+        });
+        EXPECT_EQ(alphaInCallback, 0.0f);
+        EXPECT_LT(Settle(), 10) << "both animations at speed 1000";
+        EXPECT_EQ(Panels().GetTransitionSpeed(), 1.0f);
+        ASSERT_EQ(Panels().Count(), 1);
+        BasePanel* top = Panels().GetPanelStack().back();
+        EXPECT_EQ(top->CanvasGroup()->alpha(), 1.0f);
+        // At once: on the stack, inactive; the old top as it was.
+        pnl_test* made = nullptr;
+        c.immediate(Panels(), [&](pnl_test* t) { made = t; });
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Panels().Count(), 2);
+        EXPECT_FALSE(made->gameObject()->activeSelf());
+        EXPECT_TRUE(top->gameObject()->activeSelf());
+        EXPECT_FALSE(Panels().IsBusy());
+    }
+    // Made but not pushed.
+    const int count = Panels().Count();
+    auto* created = Panels().CreatePanel<pnl_test>();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->Panel()->Contents(), created);
+    EXPECT_EQ(Panels().Count(), count);
 }
 
 }  // namespace

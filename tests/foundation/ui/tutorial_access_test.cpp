@@ -10,6 +10,7 @@
 
 #include "app/go_tutorial_manager.h"
 #include "app/network_loading_indicator.h"
+#include "data/tutorial_step.h"
 #include "data/game_context.h"
 #include "foundation/ui/tutorial_custom_object_scaler.h"
 #include "foundation/ui/ui_world.h"
@@ -36,29 +37,30 @@ class TutorialAccessTest : public ::testing::Test {
     UiWorld world;
 };
 
-TEST_F(TutorialAccessTest, AskingMakesNoRunnerAndASceneChangeTakesIt) {
+TEST_F(TutorialAccessTest, AskingMakesNoRunnerAndTheRunnerGoesOnThroughASceneChange) {
     EXPECT_FALSE(Tutorial().IsTutorialMode());
     EXPECT_FALSE(Tutorial().IsTutorialMode(1));
     EXPECT_FALSE(Tutorial().HasRunner());
     EXPECT_EQ(eng::GameObject::Find("GoTutorialManager"), nullptr);
 
     bool ended = false;
-    Tutorial().StartTutorial(3, [&](bool) { ended = true; });
     GoTutorialManager* first = Tutorial().GetTutorialManager();
+    first->TutorialStart(3,
+                         {TutorialStep(GameDefine::TutorialStepKind::DELAY, "100", std::nullopt)},
+                         [&](bool) { ended = true; });
     EXPECT_TRUE(Tutorial().IsTutorialMode());
     EXPECT_TRUE(Tutorial().IsTutorialMode(3));
     EXPECT_FALSE(Tutorial().IsTutorialMode(4));
 
     eng::SceneManager::Current().LoadScene("ScEmpty");
     world.Frames(2);
-    EXPECT_FALSE(Tutorial().IsTutorialMode());
-    EXPECT_FALSE(Tutorial().HasRunner());
-    GoTutorialManager* second = Tutorial().GetTutorialManager();
-    EXPECT_NE(second, nullptr);
-    EXPECT_FALSE(second->IsTutorialMode());
-    (void)first;
-    Tutorial().StartTutorial(5, {});
+    EXPECT_TRUE(Tutorial().IsTutorialMode(3)) << "a group goes on through a scene change";
+    EXPECT_EQ(Tutorial().GetTutorialManager(), first);
     Tutorial().StopTutorial();
+    EXPECT_FALSE(Tutorial().IsTutorialMode(3));
+    EXPECT_FALSE(ended);
+    // A group without rows leaves the mode off.
+    Tutorial().StartTutorial(5, {});
     EXPECT_FALSE(Tutorial().IsTutorialMode(5));
 }
 
