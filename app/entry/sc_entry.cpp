@@ -602,23 +602,6 @@ std::shared_ptr<const ScEntry::Report> ScEntry::CurrentReport() {
     return reports != nullptr ? reports->latest : nullptr;
 }
 
-namespace {
-// The run's choice of the scene the start-up ends in.
-struct EntryNextScene {
-    std::string name = ScEntry::kTitleSceneName;
-};
-}  // namespace
-
-void ScEntry::SetNextSceneName(std::string name) {
-    if (eng::Runtime* rt = eng::Runtime::Current()) rt->Service<EntryNextScene>().name = std::move(name);
-}
-
-std::string ScEntry::NextSceneName() {
-    eng::Runtime* rt = eng::Runtime::Current();
-    const EntryNextScene* next = rt ? rt->FindService<EntryNextScene>() : nullptr;
-    return next ? next->name : std::string(kTitleSceneName);
-}
-
 void ScEntry::Awake() {
     if (eng::Runtime* rt = eng::Runtime::Current()) rt->Service<EntryReports>().latest = report_;
     // The screen stays on while the game runs.

@@ -7,6 +7,9 @@ namespace Brevik::Script {
 namespace {
 
 constexpr const char* kNewPlayer = R"(# a new player
+wait-scene ScTitle 120
+wait 5
+tap startbutton
 wait-scene ScMain 120
 tutorial 600
 battle
@@ -24,6 +27,9 @@ wait 30
 )";
 
 constexpr const char* kReturning = R"(# a returning player
+wait-scene ScTitle 120
+wait 5
+tap startbutton
 wait-scene ScMain 120
 tutorial 300
 dismiss dlg_login_bonus 10
