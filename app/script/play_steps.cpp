@@ -7,6 +7,7 @@
 
 #include "app/battle/sc_battle.h"
 #include "app/go_tutorial_manager.h"
+#include "app/main/sc_main.h"
 #include "battle/battle_main.h"
 #include "battle/battle_side_controller.h"
 #include "battle/soul_system.h"
@@ -103,6 +104,10 @@ eng::GameObject* OpenDialog(const std::string& name) {
 // ---- tutorial
 
 StepState TutorialStep::Frame() {
+    // A scene still changing, or the main scene before its entry chose, may start one yet.
+    if (GameContext::SceneMover().IsLoading()) return StepState::Running();
+    if (auto* main = dynamic_cast<Scene::ScMain*>(GameContext::SceneMover().GetCurrentScene()))
+        if (!main->EntryDone()) return StepState::Running();
     if (!GameContext::Tutorial().IsTutorialMode()) {
         Log()->info("tutorial: the group has ended after {} taps", taps_);
         return StepState::Done();
@@ -184,6 +189,7 @@ StepState BattleStep::Frame() {
         }
     if (b->isGameEnd()) return StepState::Running();
     if (b->LevelTime() + 1e-6f < nextAct_) return StepState::Running();
+    Log()->info("battle: act at {:.2f} team {}", b->LevelTime(), b->team().size());
     nextAct_ += kActSeconds;
     return Act(*b);
 }
@@ -191,7 +197,10 @@ StepState BattleStep::Frame() {
 StepState BattleStep::Act(BattleMain& b) {
     BattleSideController* side = b.player();
     SoulSystem* soul = side ? side->GetSoulSystem() : nullptr;
-    if (soul == nullptr) return StepState::Running();
+    if (soul == nullptr) {
+        Log()->info("battle: no souls yet");
+        return StepState::Running();
+    }
     const auto& team = b.team();
     bool anyWithinMax = false;
     for (const auto& m : team)
@@ -202,6 +211,7 @@ StepState BattleStep::Act(BattleMain& b) {
         if (!soul->CanLevelUp()) return StepState::Running();
         if (!TapWidget(*soulButton->gameObject()))
             return StepState::Failed("the soul button is no widget on a canvas");
+        Log()->info("battle: tap the soul button at level {}", soul->GetLevel());
         return StepState::Running();
     }
     GoSummonButton* best = nullptr;
@@ -215,6 +225,13 @@ StepState BattleStep::Act(BattleMain& b) {
     }
     if (best != nullptr && !TapWidget(*best->gameObject()))
         return StepState::Failed("the summon button is no widget on a canvas");
+    if (best != nullptr)
+        Log()->info("battle: tap summon slot {} (cost {}, souls {:.0f})", best->slotIndex(),
+                     best->monster()->GetCost(), soul->GetSouls());
+    else
+        Log()->info("battle: nothing affordable ({} buttons, souls {:.0f} of {})",
+                     eng::Object::FindObjectsOfType<GoSummonButton>().size(), soul->GetSouls(),
+                     soul->GetMaxSouls());
     return StepState::Running();
 }
 

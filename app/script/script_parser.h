@@ -20,7 +20,7 @@
 //                       the real one is only paused and resumed)
 //   quit                ends the run (exit 0)
 // Blank lines and lines starting with '#' are skipped. Waits end at their limit (60 s of
-// game time unless given). A bad line fails the whole file with one message naming the
+// game time unless given; tutorial, battle and dismiss count real time). A bad line fails the whole file with one message naming the
 // source and the line number, never quoting the line. Bounds: kMaxBytes of text,
 // kMaxLineBytes a line, kMaxSteps steps, seconds in (0, kMaxSeconds].
 #include <cstddef>

@@ -136,8 +136,8 @@ bool ScriptPlayer::Finished(const Step& step) {
                 return false;
             }
             done = frame.kind == StepState::Kind::Done;
-            const double limitClock =
-                step.kind == StepKind::Tutorial ? RealNow() - startedAtReal_ : elapsed;
+            // On real time: a tutorial or a paused battle stops the game's clock.
+            const double limitClock = RealNow() - startedAtReal_;
             if (!done && limitClock >= step.seconds) {
                 Fail(step, step.kind == StepKind::Battle
                                ? "no result within " + std::to_string(step.seconds) + " s"
