@@ -13,9 +13,11 @@ tap startbutton
 wait-scene ScMain 120
 tutorial 600
 battle
+wait 3
 tap btn_next
 wait-scene ScBattle 120
 battle
+wait 3
 tap btn_home
 wait-scene ScMain 120
 tutorial 300
@@ -40,6 +42,7 @@ wait-dialog dlg_battle_start
 tap btn_start
 wait-scene ScBattle 120
 battle
+wait 3
 tap btn_home
 wait-scene ScMain 120
 tutorial 300

@@ -189,7 +189,7 @@ StepState BattleStep::Frame() {
         }
     if (b->isGameEnd()) return StepState::Running();
     if (b->LevelTime() + 1e-6f < nextAct_) return StepState::Running();
-    Log()->info("battle: act at {:.2f} team {}", b->LevelTime(), b->team().size());
+    Log()->debug("battle: act at {:.2f} team {}", b->LevelTime(), b->team().size());
     nextAct_ += kActSeconds;
     return Act(*b);
 }
@@ -198,7 +198,7 @@ StepState BattleStep::Act(BattleMain& b) {
     BattleSideController* side = b.player();
     SoulSystem* soul = side ? side->GetSoulSystem() : nullptr;
     if (soul == nullptr) {
-        Log()->info("battle: no souls yet");
+        Log()->debug("battle: no souls yet");
         return StepState::Running();
     }
     const auto& team = b.team();
@@ -211,7 +211,7 @@ StepState BattleStep::Act(BattleMain& b) {
         if (!soul->CanLevelUp()) return StepState::Running();
         if (!TapWidget(*soulButton->gameObject()))
             return StepState::Failed("the soul button is no widget on a canvas");
-        Log()->info("battle: tap the soul button at level {}", soul->GetLevel());
+        Log()->debug("battle: tap the soul button at level {}", soul->GetLevel());
         return StepState::Running();
     }
     GoSummonButton* best = nullptr;
@@ -226,10 +226,10 @@ StepState BattleStep::Act(BattleMain& b) {
     if (best != nullptr && !TapWidget(*best->gameObject()))
         return StepState::Failed("the summon button is no widget on a canvas");
     if (best != nullptr)
-        Log()->info("battle: tap summon slot {} (cost {}, souls {:.0f})", best->slotIndex(),
+        Log()->debug("battle: tap summon slot {} (cost {}, souls {:.0f})", best->slotIndex(),
                      best->monster()->GetCost(), soul->GetSouls());
     else
-        Log()->info("battle: nothing affordable ({} buttons, souls {:.0f} of {})",
+        Log()->debug("battle: nothing affordable ({} buttons, souls {:.0f} of {})",
                      eng::Object::FindObjectsOfType<GoSummonButton>().size(), soul->GetSouls(),
                      soul->GetMaxSouls());
     return StepState::Running();
