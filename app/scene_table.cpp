@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "app/api_test/api_test.h"
 #include "app/battle/sc_battle.h"
 #include "app/entry/sc_entry.h"
 #include "app/loading/sc_loading.h"
@@ -24,9 +25,9 @@ namespace Brevik::Scene {
 
 namespace {
 
-constexpr std::array<const char*, 7> kNames{
+constexpr std::array<const char*, 8> kNames{
     ScEntry::kSceneName,  ScTitle::kSceneName, ScMain::kSceneName,  ScLoading::kSceneName,
-    ScBattle::kSceneName, ScRest::kSceneName,  ScSample::kSceneName};
+    ScBattle::kSceneName, ScRest::kSceneName,  ScSample::kSceneName, ApiTest::kSceneName};
 
 // The scene's template, instantiated; a bare object of the scene's name without one.
 eng::GameObject* Instantiate(const char* sceneName) {
@@ -75,6 +76,7 @@ void RegisterScenes() {
     ScBattle::Register();
     Add<ScRest>(scenes);
     Add<ScSample>(scenes);
+    Add<ApiTest>(scenes);
 }
 
 }  // namespace Brevik::Scene

@@ -18,6 +18,13 @@ BattleConstants BattleConstants::Read(const MasterDatabase& db) {
     c.bossModeAtkBonus = db.GetCommonInt(K::BOSS_MODE_ATK_BONUS, c.bossModeAtkBonus);
     c.bossModeHpBonus = db.GetCommonInt(K::BOSS_MODE_HP_BONUS, c.bossModeHpBonus);
     c.bossBattleScale = db.GetCommonFloat(K::BOSS_BATTLE_SCALE, c.bossBattleScale);
+    c.monsterKillSoulGetRate =
+        db.GetCommonFloat(K::MONSTERKILL_SOUL_GET_RATE, c.monsterKillSoulGetRate);
+    c.pvpMonsterHpRate = db.GetCommonFloat(K::PVP_MONSTER_HP_RATE, c.pvpMonsterHpRate);
+    c.pongBackPower = db.GetCommonFloat(K::PONG_BACK_POWER, c.pongBackPower);
+    c.pongBackTime = db.GetCommonFloat(K::PONG_BACK_TIME, c.pongBackTime);
+    c.bossStatusLimitCount = db.GetCommonInt(K::BOSS_STATUS_LIMIT_COUNT, c.bossStatusLimitCount);
+    c.bossStatusIgnoreTime = db.GetCommonFloat(K::BOSS_STATUS_IGNORE_TIME, c.bossStatusIgnoreTime);
     return c;
 }
 

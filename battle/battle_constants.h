@@ -15,6 +15,12 @@ struct BattleConstants {
     int bossModeAtkBonus = 300;
     int bossModeHpBonus = 2500;
     float bossBattleScale = 2.0f;
+    float monsterKillSoulGetRate = 0.5f;
+    float pvpMonsterHpRate = 2.0f;
+    float pongBackPower = 120.0f;
+    float pongBackTime = 0.4f;
+    int bossStatusLimitCount = 10;
+    float bossStatusIgnoreTime = 5.0f;
 
     static BattleConstants Read(const MasterDatabase& database);
 };

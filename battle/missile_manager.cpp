@@ -33,8 +33,12 @@ GoMissile* AddKind(eng::GameObject* object, Move kind) {
 }  // namespace
 
 GoMissile* MissileManager::Spawn(const std::string& name, Move moveType, eng::Vector3 position) {
+    const Move kind = moveType == Move::Trajectory || moveType == Move::Direct ||
+                              moveType == Move::LinearPenetration
+                          ? moveType
+                          : Move::Linear;
     eng::GameObject* object = nullptr;
-    auto& free = pool_.try_emplace(name).first->second;
+    auto& free = pool_.try_emplace(name).first->second.try_emplace(kind).first->second;
     while (!free.empty() && !object) {
         object = free.back().get();
         free.pop_back();
@@ -51,10 +55,6 @@ GoMissile* MissileManager::Spawn(const std::string& name, Move moveType, eng::Ve
         object->SetActive(false);
     }
     object->transform()->SetPosition(position);
-    const Move kind = moveType == Move::Trajectory || moveType == Move::Direct ||
-                              moveType == Move::LinearPenetration
-                          ? moveType
-                          : Move::Linear;
     GoMissile* missile = object->GetComponent<GoMissile>();
     if (missile && missile->Kind() != kind) {
         eng::Object::DestroyImmediate(missile);  // one missile component, of the new kind
@@ -104,7 +104,8 @@ void MissileManager::Tick(float dt) {
 
 int MissileManager::PooledCount() const {
     int n = 0;
-    for (const auto& [name, list] : pool_) n += static_cast<int>(list.size());
+    for (const auto& [name, kinds] : pool_)
+        for (const auto& [kind, list] : kinds) n += static_cast<int>(list.size());
     return n;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // MissileManager: the projectiles of one battle, in spawn order. Objects are pooled per
-// "Missile/<name>": a returned missile is deactivated and reused; a reused object whose
-// missile component is of another movement kind gets the new kind's component instead.
+// "Missile/<name>" and movement kind: a returned missile is deactivated and reused with its
+// component (one name fired with two kinds would otherwise swap components at each reuse).
 // Tick flies every live missile once a frame. A despawn ends the flight (its tweens die
 // with it) and returns the object once, however often it is asked.
 #include <map>
@@ -39,7 +39,8 @@ class MissileManager {
   private:
     eng::Transform* root_;
     std::vector<eng::Ref<GoMissile>> live_;
-    std::map<std::string, std::vector<eng::Ref<eng::GameObject>>, std::less<>> pool_;
+    using FreeList = std::vector<eng::Ref<eng::GameObject>>;
+    std::map<std::string, std::map<GameDefine::MissileMoveType, FreeList>, std::less<>> pool_;
     bool ticking_ = false;
 };
 

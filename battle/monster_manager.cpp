@@ -59,6 +59,7 @@ void MonsterManager::Tick(float dt) {
 eng::GameObject* MonsterManager::NewActorObject(const char* name) {
     if (!actorTemplateRead_) {
         actorTemplateRead_ = true;
+        GoMonster::RegisterTypes();
         actorTemplate_ = eng::Resources::Load<eng::GameObjectTemplate>(kActorTemplate);
     }
     if (actorTemplate_)

@@ -374,6 +374,7 @@ void BattleMainCanvas::StageReset() {
     BindParts();
     ShowLastWave(false);
     SetPauseInteractable(true);
+    ResetTextCounters();
 }
 
 void BattleMainCanvas::SetStageText(const std::string& text) {

@@ -6,13 +6,15 @@
 // with experience above 0, no dialog, no network overlay, no tutorial and the game running),
 // the HUD widgets and board panels. SetModeSetting switches the HUD per mode; ShowPause
 // opens the pause panel while the pause button is shown; StageReset brings the screen back
-// for the next stage of a group.
+// for the next stage of a group. The floating texts live in battle_main_canvas_texts.cpp.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "battle/battle_define.h"
 #include "data/game_define.h"
 #include "platform/codec/culture_format.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/routine/mono_behaviour.h"
@@ -35,6 +37,7 @@ namespace Brevik {
 class BattleStatusReport;
 class BattleTipNoticeLine;
 class BossBattleHpBar;
+class GoDamageText;
 class InventoryItem;
 class PanelLastWave;
 class pnl_board_lock;
@@ -97,6 +100,18 @@ class BattleMainCanvas : public eng::MonoBehaviour {
     PanelLastWave* pnl_last_wave_() const { return pnl_last_wave.get(); }
     eng::ui::Text* label(std::string_view name) const;
 
+    // Floating texts and the coin counter's world point (battle_main_canvas_texts.cpp).
+    static BattleMainCanvas* Find();
+    void SpawnDamageText(bool isPlayer, int damage, eng::Vector3 world, eng::Color colour,
+                         bool critical, bool spread);
+    void SpawnDamageText(bool isPlayer, std::string_view text, eng::Vector3 world,
+                         eng::Color colour, bool critical, bool spread);
+    void SpawnHealText(bool isPlayer, int amount, eng::Vector3 world);
+    void OnDespawndDamageText(GoDamageText& text);
+    eng::Vector3 GetPosGoldByWorld() const;
+    int playerTextCount = 0;
+    int enemyTextCount = 0;
+
   private:
     void BindParts();
     void SetUp();
@@ -108,6 +123,9 @@ class BattleMainCanvas : public eng::MonoBehaviour {
     void WriteCount(eng::ui::Text* text, int value);
     bool BackKeyAllowed() const;
     static eng::Routine WatchBackKey(eng::Ref<BattleMainCanvas> self);
+    GoDamageText* TakeDamageText(eng::Vector3 world);
+    void ResetTextCounters();
+    std::string textScratch_;
 
     eng::Ref<eng::RectTransform> top_ui, bottom_ui, goldTrm;
     eng::Ref<eng::ui::Text> gold, gem, ruby;

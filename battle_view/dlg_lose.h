@@ -1,6 +1,7 @@
 #pragma once
-// dlg_lose: the defeat box of stage, boss and defence battles; its home button publishes
-// OnHome (the battle leaves the scene), it does not close on an outside tap.
+// dlg_lose: the defeat box of stage, boss and defence battles. Home publishes OnHome (the
+// battle leaves the scene); the close button does exactly what home does; restart publishes
+// OnRestart. It never closes itself and is opened so that an outside tap does nothing.
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
@@ -8,7 +9,8 @@
 
 namespace eng::ui {
 class Button;
-}
+class Text;
+}  // namespace eng::ui
 
 namespace Brevik {
 
@@ -21,11 +23,18 @@ class dlg_lose : public Core::Dialog::DialogBase {
 
     void SetData();
     eng::rx::Observable<eng::rx::Unit> OnHome() const { return onHome_; }
+    eng::rx::Observable<eng::rx::Unit> OnRestart() const { return onRestart_; }
     eng::ui::Button* HomeButton() const { return btn_home.get(); }
 
   private:
+    eng::Ref<eng::ui::Button> btn_close;
+    eng::Ref<eng::ui::Button> btn_restart;
+    eng::Ref<eng::ui::Text> restart_cost;
     eng::Ref<eng::ui::Button> btn_home;
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> desc;
     eng::rx::Subject<eng::rx::Unit> onHome_;
+    eng::rx::Subject<eng::rx::Unit> onRestart_;
     bool bound_ = false;
 };
 

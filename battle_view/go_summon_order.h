@@ -11,6 +11,7 @@
 #include "battle/summon_scheduler.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/ui/event_interfaces.h"
 
 namespace eng {
 class GameObject;
@@ -24,7 +25,9 @@ namespace Brevik {
 
 class SummonOrderQueue;
 
-class GoSummonOrder final : public eng::Behaviour {
+class GoSummonOrder final : public eng::Behaviour,
+                            public eng::ui::IPointerDownHandler,
+                            public eng::ui::IPointerUpHandler {
   public:
     static constexpr float kArrivalSeconds = 0.3f;
 
@@ -49,6 +52,8 @@ class GoSummonOrder final : public eng::Behaviour {
     float Fill() const { return fill_; }
     // A tap on the token: clears its priority or gives it the next one (not while processing).
     void Tap();
+    void OnPointerDown(eng::ui::PointerEventData&) override { Tap(); }
+    void OnPointerUp(eng::ui::PointerEventData&) override {}
     void TickAnimations(float realDt);
 
     eng::ui::Image* frame() const { return frame_.get(); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "app/save_dictionary.h"
 #include "battle/battle_main.h"
 #include "battle/battle_side_controller.h"
 #include "battle/harness/battle_driver_port.h"
@@ -29,6 +30,7 @@
 #include "platform/runtime/fixed_step_runner.h"
 #include "platform/runtime/runtime.h"
 #include "player/owned_monster.h"
+#include "player/user_data_manager.h"
 
 namespace {
 
@@ -47,6 +49,19 @@ HarnessPaths Paths() {
     paths.resources = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
     paths.scratch = std::filesystem::temp_directory_path();
     return paths;
+}
+
+// Opens the session's battle as the harness run does: the scenario's save stored first.
+bool OpenBattle(BattleHarnessSession& session, BattleDriverPort& port, std::string& error) {
+    GameContext::MasterDatabase().Open();
+    if (!CheckBattleScenario(session.scenario(), GameContext::MasterDatabase(), "story", error))
+        return false;
+    if (session.scenario().player.is_object()) {
+        SaveDictionary store(UserDataManager::kStoreName);
+        store.SetRaw(UserDataManager::kPlayerDataKey, session.scenario().player.dump());
+        store.Save();
+    }
+    return port.Open(session, error);
 }
 
 const std::filesystem::path kStory =
@@ -87,10 +102,8 @@ void BM_StoryBattlePlay(benchmark::State& state) {
         std::string error;
         auto scenario = ParseBattleScenario(ReadText(kStory), "story_1_1.json", error);
         BattleHarnessSession session(*scenario, paths);
-        GameContext::MasterDatabase().Open();
-        CheckBattleScenario(session.scenario(), GameContext::MasterDatabase(), "story", error);
         auto port = MakeBattleDriverPort();
-        if (!port->Open(session, error)) {
+        if (!OpenBattle(session, *port, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -123,10 +136,8 @@ void BM_DriverFrame(benchmark::State& state) {
     scenario->frameLimit = 1;
     const HarnessPaths paths = Paths();
     BattleHarnessSession session(*scenario, paths);
-    GameContext::MasterDatabase().Open();
-    CheckBattleScenario(session.scenario(), GameContext::MasterDatabase(), "story", error);
     auto port = MakeBattleDriverPort();
-    if (!port->Open(session, error)) {
+    if (!OpenBattle(session, *port, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -164,16 +175,18 @@ void BM_DriverFrame(benchmark::State& state) {
                     GameDefine::DamageType::PHYSICAL);
         }
     };
-    for (int i = 0; i < 60; ++i) frame();  // warm the pools
+    // Warm the pools: ten seconds of battle fill them to their steady sizes.
+    for (int i = 0; i < 600; ++i) frame();
     long long frames = 0;
     const long long before = gAllocations.load();
     for (auto _ : state) {
         frame();
         ++frames;
     }
+    const long long allocations = gAllocations.load() - before;  // before the counters' own
     state.SetLabel("aim: 0 allocs per frame");
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
-                                         static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
     state.counters["monsters"] = player->GetMonsterManager()->GetMonsterCount() +
                                  enemy->GetMonsterManager()->GetMonsterCount();
 }

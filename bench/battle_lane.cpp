@@ -84,7 +84,8 @@ class LaneRun {
         }
         archer_ = Place(player_, "mon_archer", -60.0f);
         shot_ = MonsterSkill::Create(archer_, "sk_range_basic", 0, 0, db);
-        for (int i = 0; i < 30; ++i) Frame();  // warm the pools
+        // Warm the pools: ten seconds of battle fill them to their steady sizes.
+        for (int i = 0; i < 600; ++i) Frame();
     }
     ~LaneRun() {
         eng::Object::DestroyImmediate(battle_->gameObject());
@@ -135,9 +136,10 @@ void BM_LaneFrame(benchmark::State& state) {
         lane.Frame();
         ++frames;
     }
+    const long long allocations = gAllocations.load() - before;  // before the counters' own
     state.SetLabel("aim: 0 allocs per frame");
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
-                                         static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
     state.counters["monsters"] = lane.MonsterCount();
 }
 BENCHMARK(BM_LaneFrame)->Unit(benchmark::kMicrosecond);

@@ -161,25 +161,32 @@ void BM_UiListScrollFrame(benchmark::State& state) {
     list->SetLookAheadBefore(100);
     list->SetDataSource(&rows);
     list->ReloadData();
+    // One whole pass of the fling first: it makes the cells the fastest frames show.
+    auto frame = [&] {
+        if (list->normalizedScrollPosition() > 0.99f) list->SetScrollPosition(0);
+        scroll->SetVelocity({0, 3000});
+        runtime.Tick(kDt);
+    };
     for (int i = 0; i < 3; ++i) runtime.Tick(kDt);
+    while (list->normalizedScrollPosition() <= 0.99f) frame();
+    frame();
 
     const long long before = gAllocations.load();
     long long frames = 0, shown = 0;
     for (auto _ : state) {
-        if (list->normalizedScrollPosition() > 0.99f) list->SetScrollPosition(0);
-        scroll->SetVelocity({0, 3000});
-        runtime.Tick(kDt);
+        frame();
         shown += list->activeCellCount();
         ++frames;
     }
+    const long long allocations = gAllocations.load() - before;  // before the counters' own
     state.counters["ns_per_item"] = benchmark::Counter(
         static_cast<double>(shown) / static_cast<double>(frames ? frames : 1),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["items_per_frame"] =
         static_cast<double>(shown) / static_cast<double>(frames ? frames : 1);
     state.counters["cells_made"] = list->cellsCreated();
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
-                                         static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_UiListScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,22 @@ set(BREVIK_ROOT ${CMAKE_SOURCE_DIR})
 set(BREVIK_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets)
 set(BREVIK_STREAMING_ASSETS_DIR ${CMAKE_BINARY_DIR}/StreamingAssets)
 
+# Thin static libraries: the archive names its objects instead of copying them (the
+# sanitizer build's game library alone would be a copy of ~850 MB, written at every change).
+option(BREVIK_THIN_ARCHIVES "Build the static libraries as thin archives" ON)
+if(BREVIK_THIN_ARCHIVES)
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endif()
+
 function(brevik_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
-  # g++ 12 at -O3 (Release) reports string appends and std::variant moves of the standard
-  # library as overlapping or uninitialised (false positives), which would fail the build.
+  # g++ 12 at -O3 (Release) reports string appends and copies and std::variant moves of the
+  # standard library as overlapping, out of bounds, oversized or uninitialised (false
+  # positives), which would fail the build.
   target_compile_options(${target} PRIVATE
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized
+      -Wno-stringop-overflow -Wno-array-bounds>)
 endfunction()
 
 # brevik_pch(<target> <common|tests>): precompiles cmake/pch/<set>.h for the target (each

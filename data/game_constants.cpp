@@ -103,7 +103,7 @@ constexpr CommonValueDefault kTable[] = {
     {K::REST_REWARD_MIN_MINUTE, CommonValueKind::Int, {5}, 1, ""},
     {K::SPECIAL_SKILL_START_COOLTIME_RATE, CommonValueKind::Float, {0.5}, 1, ""},
     {K::MAX_LEVEL_FOR_UPGRADE, CommonValueKind::Int, {50}, 1, ""},
-    {K::MAX_ADD_LEVEL, CommonValueKind::Int, {99, 50}, 2, ""},
+    {K::MAX_ADD_LEVEL, CommonValueKind::Int, {50}, 1, ""},
     {K::MAX_DECK_COUNT, CommonValueKind::Int, {3}, 1, ""},
     {K::RECOVERY_PLAYTICKET_GEM, CommonValueKind::Int, {100}, 1, ""},
     {K::START_COIN, CommonValueKind::Int, {3000}, 1, ""},

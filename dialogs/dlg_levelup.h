@@ -1,12 +1,14 @@
 #pragma once
-// dlg_levelup: the new player level with the play-ticket maximum before and after.
+// dlg_levelup: the new player level, the play tickets refilled and, when it grew, the
+// play-ticket maximum before and after.
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 
 namespace eng::ui {
+class Button;
 class Text;
-}
+}  // namespace eng::ui
 
 namespace Brevik::Dialogs {
 
@@ -22,8 +24,9 @@ class dlg_levelup : public Core::Dialog::DialogBase {
     int MaxStamina() const { return max_; }
 
   private:
+    eng::Ref<eng::ui::Button> btn_close;
     eng::Ref<eng::ui::Text> txt_level;
-    eng::Ref<eng::ui::Text> txt_stamina;
+    eng::Ref<eng::ui::Text> txt_desc;
     int level_ = 0, previous_ = 0, max_ = 0;
 };
 

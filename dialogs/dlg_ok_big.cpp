@@ -1,8 +1,16 @@
 #include "dialogs/dlg_ok_big.h"
 
+#include <cmath>
+#include <string>
+
+#include "data/game_context.h"
+#include "data/localize_manager.h"
+#include "dialogs/dialog_text.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/reflect/registry.h"
+#include "platform/routine/waits.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -16,8 +24,8 @@ void dlg_ok_big::Reflect(eng::reflect::TypeBuilder<dlg_ok_big>& t) {
         .Field("txt_title", &dlg_ok_big::txt_title, Bind("txt_title"))
         .Field("button_ok", &dlg_ok_big::button_ok, Bind("button_ok"))
         .Field("txt_ok", &dlg_ok_big::txt_ok, Bind("button_ok/txt_ok"))
-        .Field("txt_autoclose", &dlg_ok_big::txt_autoclose, Bind("txt_autoclose", true, false))
-        .Field("btn_close", &dlg_ok_big::btn_close, Bind("btn_close", true, false));
+        .Field("txt_autoclose", &dlg_ok_big::txt_autoclose, Bind("txt_autoclose"))
+        .Field("closeButton_", &dlg_ok_big::closeButton_, Bind("closeButton"));
 }
 
 void dlg_ok_big::RegisterType() {
@@ -35,13 +43,35 @@ void dlg_ok_big::Init(std::string_view message, std::string_view title, int maxT
     Util::UiUtil::SetOnClick(button_ok.get(), [self] {
         if (self) self->OnClickOk();
     });
-    Util::UiUtil::SetOnClick(btn_close.get(), [self] {
+    Util::UiUtil::SetOnClick(closeButton_.get(), [self] {
         if (self) self->Close(true);
     });
-    SetCloseButton(button_ok.get());
+    SetCloseButton(closeButton_ ? closeButton_.get() : button_ok.get());
 }
 
 void dlg_ok_big::OnClickOk() {
+    if (button_ok) button_ok->SetInteractable(false);
+    Close(true);
+}
+
+void dlg_ok_big::AutoClose(float seconds) {
+    StartCoroutine(AutoCloseRoutine(seconds));
+}
+
+eng::Routine dlg_ok_big::AutoCloseRoutine(float seconds) {
+    const std::string format =
+        GameContext::LocalizeManager().GetSystemText(GameDefine::TextKey::DLG_AUTO_CLOSE);
+    const auto show = [this, &format](int value) {
+        if (txt_autoclose) txt_autoclose->SetText(FormatOrAsIs(format, value, "DLG_AUTO_CLOSE"));
+    };
+    show(static_cast<int>(seconds));
+    float elapsed = 0;
+    while (elapsed < seconds) {
+        elapsed += eng::Runtime::Current()->time().unscaledDeltaTime();
+        show(static_cast<int>(std::ceil(seconds - elapsed)));
+        co_await eng::NextFrame();
+    }
+    show(0);
     if (button_ok) button_ok->SetInteractable(false);
     Close(true);
 }

@@ -19,13 +19,16 @@ using Util::UiUtil;
 
 void dlg_pay_yesno::Reflect(eng::reflect::TypeBuilder<dlg_pay_yesno>& t) {
     t.Base<Core::Dialog::DialogBase>()
-        .Field("img_pay", &dlg_pay_yesno::img_pay, Bind("img_pay"))
-        .Field("txt_price", &dlg_pay_yesno::txt_price, Bind("txt_price"))
         .Field("txt_desc", &dlg_pay_yesno::txt_desc, Bind("txt_desc"))
         .Field("button_yes", &dlg_pay_yesno::button_yes, Bind("button_yes"))
         .Field("txt_yes", &dlg_pay_yesno::txt_yes, Bind("button_yes/txt_yes"))
         .Field("button_no", &dlg_pay_yesno::button_no, Bind("button_no"))
-        .Field("txt_no", &dlg_pay_yesno::txt_no, Bind("button_no/txt_no"));
+        .Field("txt_no", &dlg_pay_yesno::txt_no, Bind("button_no/txt_no"))
+        // Optional: a template without it answers through yes and no alone.
+        .Field("btn_close", &dlg_pay_yesno::btn_close, Bind("btn_close", true, false))
+        .Field("static_price", &dlg_pay_yesno::static_price, Bind("static_price"))
+        .Field("txt_price", &dlg_pay_yesno::txt_price, Bind("txt_price"))
+        .Field("payicon", &dlg_pay_yesno::payicon, Bind("payicon"));
 }
 
 void dlg_pay_yesno::RegisterType() {
@@ -35,12 +38,12 @@ void dlg_pay_yesno::RegisterType() {
 void dlg_pay_yesno::Init(GameDefine::PayKind kind, int price, std::string_view message,
                          std::function<void(bool)> cb, bool withCloseSound, bool yesClickSound) {
     Util::UiBinder::BindComponents(*this);
-    GameUtil::SetCurrencyIcon(img_pay.get(), kind);
-    UiUtil::SetText(txt_price.get(),
-                    price <= 0 ? std::string("Free") : "x" + std::to_string(price));
-    UiUtil::SetText(txt_desc.get(), message);
-    UiUtil::SetCachedText(txt_yes.get(), GameDefine::TextKey::YES);
     UiUtil::SetCachedText(txt_no.get(), GameDefine::TextKey::NO);
+    UiUtil::SetCachedText(txt_yes.get(), GameDefine::TextKey::YES);
+    UiUtil::SetText(txt_desc.get(), message);
+    UiUtil::SetText(static_price.get(), GameDefine::TextKey::PRICE);
+    GameUtil::SetCurrencyIcon(payicon.get(), kind);
+    UiUtil::SetText(txt_price.get(), price < 1 ? std::string("Free") : "x" + std::to_string(price));
     callback = std::move(cb);
     closeSound = withCloseSound;
     answered = false;
@@ -51,6 +54,12 @@ void dlg_pay_yesno::Init(GameDefine::PayKind kind, int price, std::string_view m
     UiUtil::SetOnClick(button_no.get(), [self] {
         if (self) self->Answer(false);
     });
+    if (btn_close) {
+        UiUtil::SetOnClick(btn_close.get(), [self] {
+            if (self) self->Answer(false);
+        });
+        SetCloseButton(btn_close.get());
+    }
     if (button_yes && !yesClickSound) Util::UiBinder::DisableClickSound(*button_yes);
 }
 
@@ -61,6 +70,10 @@ void dlg_pay_yesno::Init(GameDefine::PayKind kind, int price, GameDefine::TextKe
 }
 
 void dlg_pay_yesno::Answer(bool answer) {
+    Answer(answer, closeSound);
+}
+
+void dlg_pay_yesno::Answer(bool answer, bool withSound) {
     // One answer per box: a second tap in the closing frames is not a second payment.
     if (answered || isClosing) return;
     answered = true;
@@ -72,15 +85,16 @@ void dlg_pay_yesno::Answer(bool answer) {
         cb(answer);
     }
     // The close animation carries the close sound; without it the box closes silently.
-    if (self) Close(closeSound);
+    if (self) Close(withSound);
 }
 
 void dlg_pay_yesno::OnClickBackButton() {
-    Answer(false);
+    OnBackButtonClickForAndroid();
 }
 
 void dlg_pay_yesno::OnBackButtonClickForAndroid() {
-    Answer(false);
+    // The key is the player leaving the box: it always sounds, whatever the buttons do.
+    Answer(false, true);
 }
 
 }  // namespace Brevik::Dialogs

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/game_constants.h"
 #include "data/game_context.h"
 #include "data/generated/db_records.h"
 #include "data/master_database.h"
@@ -67,7 +68,7 @@ std::vector<std::string> MonsterSaveEntry::ClampToMaster(const MasterDatabase& d
     ClampValue(dto.ev_count, 0, lastCount, "ev_count", notes);
     ClampValue(dto.level, 1, LastTableLevel(database).value_or(std::numeric_limits<int>::max()),
                "level", notes);
-    ClampValue(dto.add_lv, 0, database.GetCommonInt(CommonValueKey::MAX_ADD_LEVEL, 50), "add_lv",
+    ClampValue(dto.add_lv, 0, GameConstants::GetInt(database, CommonValueKey::MAX_ADD_LEVEL), "add_lv",
                notes);
     return notes;
 }
@@ -134,7 +135,7 @@ bool MonsterSaveEntry::Evolve() {
 }
 
 void MonsterSaveEntry::AddExtraLevel() {
-    const int cap = database_->GetCommonInt(CommonValueKey::MAX_ADD_LEVEL, 50);
+    const int cap = GameConstants::GetInt(*database_, CommonValueKey::MAX_ADD_LEVEL);
     addLevel_.Set(std::clamp(addLevel_.Get() + 1, 0, std::max(cap, 0)));
     Rebuild();
 }

@@ -31,13 +31,19 @@ void GoBackground::RegisterType() {
 }
 
 bool GoTitleMonster::Init(std::shared_ptr<const OwnedMonster> shown) {
-    monster = std::move(shown);
-    const auto& master = monster ? monster->GetMaster() : nullptr;
-    eng::skel::SkeletonDataAssetPtr data;
+    const auto& master = shown ? shown->GetMaster() : nullptr;
+    std::shared_ptr<const eng::skel::SkeletonDataAsset> data;
     if (master)
         data = GameContext::AssetLoader().Load<eng::skel::SkeletonDataAsset>(
             std::string(kSkeletonFolder) + master->ResourceName);
-    if (!data) {
+    return Init(std::move(shown), std::move(data));
+}
+
+bool GoTitleMonster::Init(std::shared_ptr<const OwnedMonster> shown,
+                          std::shared_ptr<const eng::skel::SkeletonDataAsset> data) {
+    monster = std::move(shown);
+    const auto& master = monster ? monster->GetMaster() : nullptr;
+    if (!data || !master) {
         // Nothing to draw: better no monster than an invisible one walking.
         Log()->warn("title monster {}: no skeleton data", master ? master->MonsterId : "?");
         gameObject()->SetActive(false);
@@ -118,8 +124,8 @@ eng::Routine GoTitleMonster::Skill() {
     const auto skill = GameContext::MasterDatabase().GetMonsterSkill(master->SkillDefault);
     eng::skel::TrackEntryPtr entry;
     if (skill && character) {
-        playing = skill->Animation;
         entry = character->SetAnimation(skill->Animation, false);
+        if (entry) playing = skill->Animation;
     }
     if (!entry) {
         // No skill to show: an animation that never plays would never end.
@@ -127,7 +133,9 @@ eng::Routine GoTitleMonster::Skill() {
         co_await std::move(idle);
         co_return;
     }
-    co_await eng::WaitUntil([entry] { return entry->IsComplete(); });
+    auto completed = [entry] { return entry->IsComplete(); };
+    auto wait = eng::WaitUntil(completed);
+    co_await wait;
     if (!self) co_return;
     Play("idle_1", true);
     co_await eng::WaitForSeconds(2);

@@ -13,6 +13,10 @@
 #include "platform/routine/mono_behaviour.h"
 #include "platform/routine/routine.h"
 
+namespace eng::skel {
+class SkeletonDataAsset;
+}
+
 namespace Brevik {
 
 class OwnedMonster;
@@ -29,6 +33,9 @@ class GoTitleMonster : public eng::MonoBehaviour {
 
     // False when the monster cannot be shown (no skeleton data): the object is inactive.
     bool Init(std::shared_ptr<const OwnedMonster> monster);
+    // The same with the skeleton data given (null: not shown).
+    bool Init(std::shared_ptr<const OwnedMonster> monster,
+              std::shared_ptr<const eng::skel::SkeletonDataAsset> data);
     void SetSeed(std::uint64_t seed) { random.seed(seed); }
 
     const OwnedMonster* Monster() const { return monster.get(); }

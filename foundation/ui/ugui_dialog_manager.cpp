@@ -7,6 +7,7 @@
 #include "app/routine_host.h"
 #include "data/game_context.h"
 #include "data/localize_manager.h"
+#include "dialogs/dlg_network_error.h"
 #include "dialogs/dlg_ok_big.h"
 #include "foundation/time/time_scale_control.h"
 #include "foundation/ui/template_loading.h"
@@ -56,6 +57,7 @@ UguiDialogManager::~UguiDialogManager() = default;
 void UguiDialogManager::MakeRoot() {
     UGUI::RegisterTypes();
     Dialogs::dlg_ok_big::RegisterType();
+    Dialogs::dlg_network_error::RegisterType();
     Util::RoutineHost::RegisterType();
     eng::GameObject* go = nullptr;
     if (auto tpl = LoadTemplate(kRootPath)) go = eng::Instantiate(*tpl);

@@ -81,6 +81,7 @@ class UguiDialogManager : public IDialogManager {
 
     bool HasOpenDialog() const;
     bool IsOpen(std::string_view text) const;
+    bool IsDialogOpen(std::string_view text) const { return IsOpen(text); }
     int OpenCount() const;
     DialogBase* TopDialog() const;
     void SetBackKeyEnabled(bool enabled) { backKeyEnabled = enabled; }

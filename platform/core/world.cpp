@@ -336,7 +336,14 @@ void World::Awaken(Behaviour& b) {
     CallSafely(b, &Behaviour::Awake, "Awake");
 }
 
+namespace {
+void CompactList(std::vector<Behaviour*>& list, size_t& holes, int Behaviour::*slot);
+}  // namespace
+
 void World::RegisterFrame(Behaviour& b) {
+    // Objects switched off and on again between two frames leave holes that only the frame
+    // walks would drop: drop them here too, so the lists keep their size (and storage).
+    CompactLists();
     if ((b.frameCallbacks_ & Behaviour::kUpdate) && b.updateSlot_ < 0) {
         b.updateSlot_ = static_cast<int>(updateList_.size());
         updateList_.push_back(&b);
@@ -355,6 +362,8 @@ void World::Live(Behaviour& b) {
     b.live_ = true;
     if (!b.started_) {
         if (b.startSlot_ < 0) {
+            // The same for objects switched off and on before their first frame.
+            if (!iteratingStart_) CompactList(startList_, startHoles_, &Behaviour::startSlot_);
             b.startSlot_ = static_cast<int>(startList_.size());
             startList_.push_back(&b);
         }

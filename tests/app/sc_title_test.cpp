@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/network_loading_indicator.h"
 #include "app/scene_table.h"
 #include "app/title/go_title_monster.h"
+#include "battle_view/skeleton_character.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "data/master_database_fixture.h"
@@ -43,6 +45,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/local_social_platform.h"
 #include "platform/services/services.h"
+#include "platform/skel/skel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_driver.h"
 #include "player/owned_monster.h"
@@ -259,6 +262,96 @@ TEST(ScTitle, TheBackKeyAsksToQuitOnlyWithNoDialogNoOverlayAndFullTime) {
         EXPECT_EQ(GameContext::DialogManager().IsOpen("DefaultYesNo"), c.asks);
         EXPECT_TRUE(GameContext::DialogManager().BackKeyEnabled()) << "handed back a frame later";
     }
+}
+
+// A skeleton with the title's animations and, when asked, the skill's.
+std::shared_ptr<eng::skel::SkeletonDataAsset> TitleSkeleton(const std::string& skill) {
+    nlohmann::json animations = {{"idle_1", {{"duration", 1.0}}},
+                                 {"idle_2", {{"duration", 1.0}}},
+                                 {"walk", {{"duration", 1.0}}}};
+    if (!skill.empty()) animations[skill] = {{"duration", 0.5}};
+    return eng::skel::SkeletonDataAsset::FromJson(
+        {{"skeleton", {{"width", 60}, {"height", 100}}},
+         {"bones", {{{"name", "root"}}}},
+         {"slots", nlohmann::json::array()},
+         {"skins", {{"default", nlohmann::json::object()}}},
+         {"animations", animations}},
+        "title");
+}
+
+TEST(ScTitle, ATitleMonsterWalksRightOnItsOwnLoopAndIdlesWithoutItsSkill) {
+    Folder folder;
+    TitleRun run(folder.root());
+    ASSERT_TRUE(run.WaitReady());
+    const auto& db = GameContext::MasterDatabase();
+    const auto& row = db.MonstersById.begin()->second;
+    const auto skill = db.GetMonsterSkill(row->SkillDefault);
+    ASSERT_TRUE(skill.has_value());
+    struct Case {
+        const char* name;
+        bool withSkillAnimation;
+    };
+    const Case cases[] = {{"WithItsSkill", true}, {"WithoutItsSkillAnimation", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto monster = std::make_shared<OwnedMonster>(db, row, 1, 0, 0);
+        auto* go = eng::GameObject::Create("title monster");
+        auto* title = go->AddComponent<GoTitleMonster>();
+        title->SetSeed(1);
+        ASSERT_TRUE(
+            title->Init(monster, TitleSkeleton(c.withSkillAnimation ? skill->Animation : "")));
+        EXPECT_FLOAT_EQ(title->Character()->anim()->skeletonDataAsset()->scale(),
+                        row->Scale * 1.5f);
+        std::set<std::string> played;
+        float lastX = go->transform()->localPosition().x;
+        bool movedLeft = false;
+        for (int i = 0; i < 60 * 120; ++i) {
+            run.Frame();
+            played.insert(title->Playing());
+            const float x = go->transform()->localPosition().x;
+            movedLeft = movedLeft || x < lastX;
+            lastX = x;
+        }
+        EXPECT_FALSE(movedLeft);
+        EXPECT_GT(lastX, 0.0f) << "walked right";
+        EXPECT_TRUE(played.count("walk"));
+        EXPECT_TRUE(played.count("idle_1"));
+        EXPECT_EQ(played.count(skill->Animation) > 0, c.withSkillAnimation)
+            << "a skill it cannot play is not waited for";
+        eng::Object::Destroy(go);
+    }
+    // Without skeleton data it is not shown.
+    auto* none = eng::GameObject::Create("no skeleton")->AddComponent<GoTitleMonster>();
+    EXPECT_FALSE(none->Init(std::make_shared<OwnedMonster>(db, row, 1, 0, 0), nullptr));
+    EXPECT_FALSE(none->gameObject()->activeSelf());
+}
+
+TEST(ScTitle, ACloudSignInPastEightSecondsHasOneOutcomeAndItsLateAnswerOnlyLogs) {
+    Folder folder;
+    TitleRun run(folder.root());
+    ASSERT_TRUE(run.WaitReady());
+    auto* backend =
+        dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+    ASSERT_NE(backend, nullptr);
+    backend->Auth().SignOut();
+    eng::cloud::Fault hang;
+    hang.operation = eng::cloud::Operation::SignIn;
+    hang.action = eng::cloud::FaultAction::NeverAnswer;
+    backend->AddFault(hang);
+    int changes = 0;
+    auto sub = eng::SceneManager::Current().sceneLoaded().Subscribe(
+        [&](eng::Scene s, eng::LoadSceneMode) { changes += s.name() == "ScMain"; });
+    eng::log::TestSink sink;
+    run.TapStart();
+    for (int i = 0; i < 60 * 17; ++i) run.Frame(true);  // past the client's own limit too
+    int boxes = 0;
+    for (const auto& r : sink.Records())
+        boxes += r.message.find(ScTitle::kCloudError) != std::string::npos;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(run.Scene(), "ScMain");
+    EXPECT_TRUE(sink.Contains("answered after its step was settled"));
+    EXPECT_FALSE(GameContext::GameServices().IsSignedIn()) << "the late answer went no further";
 }
 
 }  // namespace

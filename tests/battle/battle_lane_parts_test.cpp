@@ -265,21 +265,30 @@ TEST_F(BattleParts, SpawnsShowTheirEffectAndGoldConversionEmptiesTheLane) {
     EXPECT_EQ(manager->SpawnEffectCount(), 3) << "a refused spawn shows no effect";
 }
 
-TEST_F(BattleParts, PooledMissilesTakeTheNewKindAndClearAllSkipsTheDestroyed) {
+TEST_F(BattleParts, PooledMissilesKeepTheirKindAndClearAllSkipsTheDestroyed) {
     auto& missiles = battle->missile();
     GoMissile* first = missiles.Spawn("arrow", GameDefine::MissileMoveType::Linear, {});
+    eng::Ref<GoMissile> firstAlive(first);
     eng::GameObject* object = first->gameObject();
     missiles.Despawn(first);
     EXPECT_EQ(missiles.LiveCount(), 0);
+    // One name fired with two kinds: each kind reuses its own objects, no component is
+    // destroyed and made again (which would allocate in a steady battle).
     GoMissile* again = missiles.Spawn("arrow", GameDefine::MissileMoveType::Trajectory, {});
-    EXPECT_EQ(again->gameObject(), object) << "the pooled object is reused";
-    EXPECT_EQ(object->GetComponents<GoMissile>().size(), 1u);
+    EXPECT_NE(again->gameObject(), object);
     EXPECT_EQ(again->Kind(), GameDefine::MissileMoveType::Trajectory);
+    EXPECT_TRUE(firstAlive) << "the pooled straight shot keeps its component";
+    missiles.Despawn(again);
+    GoMissile* straight = missiles.Spawn("arrow", GameDefine::MissileMoveType::Linear, {});
+    EXPECT_EQ(straight, first) << "the pooled straight shot is reused as it was";
+    EXPECT_EQ(object->GetComponents<GoMissile>().size(), 1u);
+    again = missiles.Spawn("arrow", GameDefine::MissileMoveType::Trajectory, {});
+    EXPECT_EQ(missiles.PooledCount(), 0);
     GoMissile* odd = missiles.Spawn("arrow", static_cast<GameDefine::MissileMoveType>(9), {});
     EXPECT_EQ(odd->Kind(), GameDefine::MissileMoveType::Linear) << "any other kind flies straight";
 
     eng::Object::DestroyImmediate(odd->gameObject());
-    EXPECT_EQ(missiles.LiveCount(), 2);
+    EXPECT_EQ(missiles.LiveCount(), 3);
     missiles.ClearAll();
     EXPECT_EQ(missiles.LiveCount(), 0);
     EXPECT_FALSE(again->gameObject()->activeSelf());

@@ -104,7 +104,7 @@ TEST_F(PlayerSide, SummonLogShowsALevelUpAsMinusOneBetweenTheIndexes) {
 }
 
 TEST_F(PlayerSide, FrozenHoldsEveryEnemyAndItsTowerForTheUpgradeSeconds) {
-    // FROZEN_TIME at level 1 is 3 s, at level 2 3.5 s; the freeze also ends a stun.
+    // FROZEN_TIME at level 1 is 3 s, at level 2 3.5 s; a stun runs on under the freeze.
     for (int level : {1, 2}) {
         if (level == 2) user.LevelUpUpgrade(PlayerUpgradeKind::FROZEN_TIME);
         Make();
@@ -117,7 +117,7 @@ TEST_F(PlayerSide, FrozenHoldsEveryEnemyAndItsTowerForTheUpgradeSeconds) {
         const float seconds = user.GetPlayerUpgradeValue(PlayerUpgradeKind::FROZEN_TIME);
         EXPECT_FLOAT_EQ(seconds, level == 1 ? 3.0f : 3.5f);
         for (GoMonster* m : {a, b, other->GetLeaderMonster()}) EXPECT_TRUE(m->IsFrozen());
-        EXPECT_FALSE(a->IsStun());
+        EXPECT_TRUE(a->IsStun());
         for (const auto& ref : local->GetMonsterManager()->Monsters())
             EXPECT_FALSE(ref->IsFrozen()) << "own monsters are not frozen";
         Run(seconds - 0.1f);
@@ -143,9 +143,11 @@ TEST_F(PlayerSide, FrozenAtZeroSecondsStillReachesEveryEnemy) {
     GoMonster* b = Spawn(other, "mon_slime");
     for (GoMonster* m : {a, b}) m->Stun(20.0f);
     local->DoAction(PlayerSkillKind::FROZEN);
+    Run(0.05f);
     for (GoMonster* m : {a, b}) {
-        EXPECT_FALSE(m->IsStun()) << "the 0 s freeze replaced the stun";
-        EXPECT_FALSE(m->IsFrozen());
+        EXPECT_TRUE(m->IsStun()) << "a freeze leaves a stun running";
+        EXPECT_FALSE(m->IsFrozen()) << "a 0 s freeze thaws in the next frame";
+        EXPECT_TRUE(m->IsStatusAttacked()) << "the thaw's last half second still holds it";
     }
     eng::Object::DestroyImmediate(battle->gameObject());
     battle = nullptr;

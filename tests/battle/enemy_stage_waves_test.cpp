@@ -127,7 +127,6 @@ TEST_F(EnemyStage, ParallelTwoSpacesTheGroupsTwoSecondsApartAndPushesBackOnce) {
         Add(row);
         battle->BeginBattle();
         GoMonster* pushed = Spawn(local, "mon_knight");
-        pushed->Frozen(100.0f);
         auto& spawns = Record(*enemy);
         Run(2.9f);
         EXPECT_EQ(enemy->GetPongbackCount(), 0);

@@ -27,6 +27,7 @@
 #include "battle_view/go_summon_order.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/merge_boost_manager.h"
+#include "battle_view/pnl_pause.h"
 #include "battle_view/special_skill_manager.h"
 #include "battle_view/touch_controller.h"
 #include "data/game_context.h"
@@ -269,6 +270,11 @@ TEST_F(SkillScene, TheAppPauseHoldsTheCooldowns) {
     EXPECT_FLOAT_EQ(frozen->GetTime(), before);
     GoAppWatcher::Current().NotifyPause(false);
     EXPECT_FALSE(frozen->IsPaused());
+    // The app pause left the pause panel open: play goes on once the player continues.
+    auto* pause = Part<pnl_pause>("MainCanvas/pnl_pause");
+    ASSERT_NE(pause, nullptr);
+    Seconds(0.3f);
+    Tap(*pause->ContinueButton()->gameObject());
     Seconds(1.0f);
     EXPECT_GT(frozen->GetTime(), before);
 }
@@ -330,16 +336,19 @@ TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
     for (const auto& m : team) queue->AddOrder(m->GetMonsterIndex(), GameDefine::SummonOrigin::BoardStart);
     ASSERT_EQ(queue->TokenCount(), 3);
     GoSummonOrder* t[3] = {queue->Token(0), queue->Token(1), queue->Token(2)};
-    t[2]->Tap();
-    t[0]->Tap();
-    t[1]->Tap();
+    Frames(1);
+    for (int i : {2, 0, 1}) {
+        Tap(*t[i]->gameObject());
+        Frames(2);
+    }
     EXPECT_EQ(t[2]->piriorityIndex(), 1);
     EXPECT_EQ(t[0]->piriorityIndex(), 2);
     EXPECT_EQ(t[1]->piriorityIndex(), 3);
     ASSERT_NE(t[0]->piriority_root(), nullptr);
     EXPECT_TRUE(t[0]->piriority_root()->activeSelf());
     EXPECT_EQ(TextOf(t[0]->txt_piriority()), "2");
-    t[2]->Tap();
+    Tap(*t[2]->gameObject());
+    Frames(2);
     EXPECT_EQ(t[2]->piriorityIndex(), 0);
     EXPECT_EQ(t[0]->piriorityIndex(), 1);
     EXPECT_EQ(t[1]->piriorityIndex(), 2);

@@ -1,5 +1,5 @@
-// The battle screen's small parts over a fixture battle: the tile button's count, the
-// boss bar.
+// The battle screen's small parts over a fixture battle: the tile button's count, the soul
+// button, the boss bar, the PVP board.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -115,35 +115,37 @@ TEST_F(ScreenPartsTest, TheBossBarFollowsTheBossHpShare) {
     EXPECT_FLOAT_EQ(bar->SliderValue(), 0.0f);
 }
 
-TEST_F(ScreenPartsTest, APvpRowLeavesWithItsMonsterByAnyRoad) {
-    struct Case {
-        const char* what;
-        void (*remove)(GoMonster&);
-    };
-    const Case cases[] = {
-        {"a hit to 0", [](GoMonster& m) { m.ForceDie(); }},
-        {"turned into gold", [](GoMonster& m) { m.ConvertGold(); }},
-        {"destroyed", [](GoMonster& m) { eng::Object::Destroy(m.gameObject()); }},
-    };
+// Each road in a fixture of its own: a scene holds one battle at a time.
+struct RowRoad {
+    const char* what;
+    void (*remove)(GoMonster&);
+};
+class PvpRowRoadTest : public ScreenPartsTest, public ::testing::WithParamInterface<RowRoad> {};
+
+TEST_P(PvpRowRoadTest, APvpRowLeavesWithItsMonsterByAnyRoad) {
     BattleMainCanvas::RegisterType();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MakeBattle(1, {}, {}, false);
-        GoMonster* m = Spawn(enemy, "mon_golem");
-        auto* row = eng::GameObject::CreateUI("row");
-        eng::GameObject::CreateUI("hpbar", row->transform())->AddComponent<eng::ui::Slider>();
-        auto* item = row->AddComponent<pnl_board_pvp_item>();
-        item->SetData(false, m);
-        eng::Ref<eng::GameObject> rowRef(row);
-        item->Update();
-        run.runtime().Tick(1.0f / 60.0f);
-        ASSERT_TRUE(rowRef) << "a live monster keeps its row";
-        c.remove(*m);
-        run.runtime().Tick(1.0f / 60.0f);
-        run.runtime().Tick(1.0f / 60.0f);
-        EXPECT_FALSE(rowRef);
-    }
+    MakeBattle(1, {}, {}, false);
+    GoMonster* m = Spawn(enemy, "mon_golem");
+    auto* row = eng::GameObject::CreateUI("row");
+    eng::GameObject::CreateUI("hpbar", row->transform())->AddComponent<eng::ui::Slider>();
+    auto* item = row->AddComponent<pnl_board_pvp_item>();
+    item->SetData(false, m);
+    eng::Ref<eng::GameObject> rowRef(row);
+    item->Update();
+    run.runtime().Tick(1.0f / 60.0f);
+    ASSERT_TRUE(rowRef) << "a live monster keeps its row";
+    GetParam().remove(*m);
+    run.runtime().Tick(1.0f / 60.0f);
+    run.runtime().Tick(1.0f / 60.0f);
+    EXPECT_FALSE(rowRef);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, PvpRowRoadTest,
+    ::testing::Values(RowRoad{"HitTo0", [](GoMonster& m) { m.ForceDie(); }},
+                      RowRoad{"TurnedIntoGold", [](GoMonster& m) { m.ConvertGold(); }},
+                      RowRoad{"Destroyed", [](GoMonster& m) { eng::Object::Destroy(m.gameObject()); }}),
+    [](const ::testing::TestParamInfo<RowRoad>& info) { return std::string(info.param.what); });
 
 TEST_F(ScreenPartsTest, ThePvpBoardShowsTheOpponentsNameAsPlainText) {
     MakeBattle(1, {}, {}, false);

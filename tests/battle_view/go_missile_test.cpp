@@ -298,10 +298,11 @@ TEST_F(MissileTest, AStageChangeMidFlightStrikesNothingAndKeepsThePoolRight) {
     EXPECT_EQ(a->FinishCount() + b->FinishCount(), 0);
     EXPECT_EQ(target->CurHp(), hp);
     EXPECT_EQ(battle->missile().PooledCount(), 2) << "nothing came back a second time";
-    GoMissile* c = Fire(Row("Linear", 0, 300), {-300, 0, 0}, target, Enemies());
+    // Objects are pooled per kind: each kind takes its own object back.
+    GoMissile* c = Fire(Row("Trajectory", 0, 300), {-300, 0, 0}, target, Enemies());
     GoMissile* d = Fire(Row("Linear", 0, 300), {-300, 0, 0}, target, Enemies());
     EXPECT_NE(c->gameObject(), d->gameObject()) << "two spawns, two objects";
-    EXPECT_TRUE(c->gameObject() == first || d->gameObject() == first);
+    EXPECT_EQ(c->gameObject(), first);
     EXPECT_EQ(battle->missile().PooledCount(), 0);
 }
 

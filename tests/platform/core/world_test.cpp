@@ -56,35 +56,55 @@ void OnMalloc(const volatile void*, std::size_t) {
 void OnFree(const volatile void*) {}
 #endif
 
-// A pooled object (a missile) switched off and on again every frame, with behaviours on
-// it and on its children: the walks reuse their storage.
+// A pooled object (a missile) switched off and on again, with behaviours on it and on its
+// children: the walks and the frame lists reuse their storage, whether a frame runs
+// between the switches or many switches fall between two frames (many spawns in one
+// frame, or a battle stepped outside the frame loop).
 TEST(WorldSteadyState, SwitchingAPooledObjectOffAndOnAllocatesNothing) {
 #ifndef CORE_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting needs the sanitizer build";
 #else
     static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
     ASSERT_TRUE(installed);
-    World world;
-    GameObject* missile = GameObject::Create("missile");
-    for (int i = 0; i < 3; ++i) missile->AddComponent<Ticking>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject* part = GameObject::Create("part", missile->transform());
-        part->AddComponent<Ticking>();
-        GameObject::Create("spark", part->transform())->AddComponent<Ticking>();
-    }
-    auto cycle = [&] {
-        missile->SetActive(false);
-        Frame(world);
-        missile->SetActive(true);
-        Frame(world);
+    struct Case {
+        const char* name;
+        bool startedFirst, frameBetween;
+        int warmCycles, countedCycles;
     };
-    for (int i = 0; i < 4; ++i) cycle();  // lists reach their steady size
-    tAllocations = 0;
-    tCounting = true;
-    for (int i = 0; i < 20; ++i) cycle();
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
-    EXPECT_EQ(missile->GetComponent<Ticking>()->updates, 24);
+    const Case cases[] = {
+        {"a frame between the switches", true, true, 4, 20},
+        {"switches between two frames", true, false, 200, 2000},
+        {"switches before the first frame", false, false, 200, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject* missile = GameObject::Create("missile");
+        for (int i = 0; i < 3; ++i) missile->AddComponent<Ticking>();
+        for (int i = 0; i < 4; ++i) {
+            GameObject* part = GameObject::Create("part", missile->transform());
+            part->AddComponent<Ticking>();
+            GameObject::Create("spark", part->transform())->AddComponent<Ticking>();
+        }
+        if (c.startedFirst) Frame(world);
+        auto cycle = [&] {
+            missile->SetActive(false);
+            if (c.frameBetween) Frame(world);
+            missile->SetActive(true);
+            if (c.frameBetween) Frame(world);
+        };
+        for (int i = 0; i < c.warmCycles; ++i) cycle();  // lists reach their steady size
+        tAllocations = 0;
+        tCounting = true;
+        for (int i = 0; i < c.countedCycles; ++i) cycle();
+        tCounting = false;
+        EXPECT_EQ(tAllocations, 0);
+        Frame(world);
+        const int activeFrames =
+            1 + c.startedFirst + (c.frameBetween ? c.warmCycles + c.countedCycles : 0);
+        EXPECT_EQ(missile->GetComponent<Ticking>()->updates, activeFrames)
+            << "each live behaviour updates once a frame, never twice";
+    }
 #endif
 }
 

@@ -260,7 +260,8 @@ TEST(Settings, TheShippedDefaultsLoad) {
     EXPECT_EQ(settings.GetString("dataFolderName", ""), "data");
     EXPECT_TRUE(settings.GetStringList("timeServers", {"x"}).empty());
     for (const char* key : {"cloud.account.email", "cloud.account.password", "crypto.apiKey",
-                            "crypto.apiIv", "ads.networkA.appId", "ads.networkB.appId"}) {
+                            "server.token", "server.apiTestUrl", "api.freeToken",
+                            "ads.networkA.appId", "ads.networkB.appId"}) {
         EXPECT_TRUE(settings.Has(key)) << key;
     }
     EXPECT_THAT(settings.Describe(), Not(HasSubstr(password)));

@@ -1,0 +1,68 @@
+#pragma once
+// GoDamageText: one floating hit, miss or heal text over a monster. Init sets its words and
+// colours and plays its motion in game time (frozen while the game is paused): it rises by
+// 120 units (150 critical), leaning left or right by its stack order when spread (orders
+// 0 and 1 straight up, then alternating with growing offsets, repeating every 15), turns
+// towards its path, pops and shrinks, fades after 0.5 s, and 1.5 s after Init goes back to
+// the pool, telling the battle screen (which keeps the per-side counts).
+#include <string_view>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/tween/tween_handle.h"
+
+namespace eng::ui {
+class Outline;
+class Text;
+}  // namespace eng::ui
+
+namespace Brevik {
+
+class GoDamageText : public eng::Behaviour {
+  public:
+    static constexpr float kLifeSeconds = 1.5f;
+    static constexpr int kStackCycle = 15;
+
+    GoDamageText() = default;
+    GoDamageText(const GoDamageText& other);
+    static void RegisterType();
+
+    void Init(std::string_view text, eng::Color colour, int stackOrder, bool isPlayer,
+              bool critical, bool spread);
+    bool isPlayer() const { return isPlayer_; }
+    int stackOrder() const { return stackOrder_; }
+    // Whether the side's live-text count was raised for this text (heal texts are not).
+    bool counted() const { return counted_; }
+    void SetCounted(bool counted) { counted_ = counted; }
+    bool IsLive() const { return live_; }
+    // The motion's path: its direction (x the lean, y 1) and its length.
+    eng::Vector3 MotionDirection() const { return direction_; }
+    float MotionDistance() const { return distance_; }
+    eng::ui::Text* label() const { return text_.get(); }
+
+    void Update() override;
+
+    // The lean of stack order n (after the wrap) when spread.
+    static float Lean(int n);
+
+  private:
+    void Bind();
+    void PlayMotion(bool critical, bool spread);
+    // Its own tweens, killed by handle (a kill by target would scan every tween).
+    void KillTweens();
+
+    eng::Ref<eng::ui::Text> text_;
+    eng::Ref<eng::ui::Outline> outline_;
+    bool bound_ = false;
+    bool isPlayer_ = false;
+    bool counted_ = false;
+    bool live_ = false;
+    int stackOrder_ = 0;
+    float age_ = 0.0f;
+    eng::Vector3 direction_{0, 1, 0};
+    float distance_ = 0.0f;
+    eng::tween::Tween tweens_[5];
+};
+
+}  // namespace Brevik

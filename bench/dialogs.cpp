@@ -1,0 +1,122 @@
+// The list dialogs' cost: a dlg_reward of 30 rows and an inventory of 200 items, each opened
+// through the dialog manager, filled, shown for a frame and closed, on the sample content.
+// Microseconds and heap allocations per open-fill-close cycle; printed only.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/routine_host.h"
+#include "app/save_dictionary.h"
+#include "battle/harness/battle_harness.h"
+#include "bench/alloc_counter.h"
+#include "data/game_context.h"
+#include "dialogs/dlg_inventory.h"
+#include "dialogs/dlg_reward.h"
+#include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/ui/ugui_dialogs.h"
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "player/reward_item.h"
+#include "player/user_data_manager.h"
+
+namespace {
+
+using namespace Brevik;
+constexpr float kFrame = 1.0f / 60;
+
+struct Run {
+    HarnessPaths paths;
+    std::unique_ptr<BattleHarnessSession> session;
+
+    explicit Run(const nlohmann::json& save) {
+        paths.streamingAssets = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+        paths.resources = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+        paths.scratch = std::filesystem::temp_directory_path() /
+                        ("brevik-bench-dialogs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(paths.scratch);
+        BattleScenario scenario;
+        session = std::make_unique<BattleHarnessSession>(scenario, paths);
+        Core::Dialog::UGUI::RegisterTypes();
+        Util::RoutineHost::RegisterType();
+        GameContext::OpenDatabases();
+        SaveDictionary store(UserDataManager::kStoreName);
+        store.SetRaw(UserDataManager::kPlayerDataKey, save.dump());
+        store.Save();
+        GameContext::InitManagers();
+        GameContext::DialogManager().Init();
+        Dialogs::dlg_reward::RegisterType();
+        Dialogs::dlg_inventory::RegisterType();
+        // The cells of unknown items log each time; the cost measured is the dialog's.
+        eng::log::SetLevel(eng::log::Level::Off);
+    }
+    ~Run() {
+        session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(paths.scratch, ec);
+    }
+    void Tick() { session->runtime().Tick(kFrame); }
+};
+
+void Report(benchmark::State& state, long long allocations) {
+    state.counters["allocs_per_cycle"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_Reward30Rows(benchmark::State& state) {
+    Run run(nlohmann::json{{"nick", "Bench"}});
+    std::vector<RewardItem> rewards;
+    for (int i = 0; i < 30; ++i)
+        rewards.emplace_back(i % 3 == 0   ? RewardItem(GameDefine::ItemKind::COIN, 100 + i)
+                             : i % 3 == 1 ? RewardItem(GameDefine::ItemKind::GEM, i)
+                                          : RewardItem(GameDefine::ItemKind::CONSUME, 151, 1));
+    auto& dialogs = GameContext::DialogManager();
+    auto cycle = [&] {
+        auto* d =
+            dialogs.GetOrAddDialog<Dialogs::dlg_reward>(Core::Dialog::DialogOption::BLACK_MASK);
+        d->SetData(rewards, GameDefine::TextKey::REWARD_ADS, 0, 0);
+        run.Tick();
+        d->Close(false);
+        run.Tick();
+    };
+    cycle();  // templates and atlases loaded once
+    const long long before = gAllocations.load();
+    for (auto _ : state) cycle();
+    Report(state, gAllocations.load() - before);
+}
+BENCHMARK(BM_Reward30Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_Inventory200Items(benchmark::State& state) {
+    nlohmann::json save = {{"nick", "Bench"}, {"coin", 1000}, {"gem", 50}};
+    nlohmann::json items = nlohmann::json::array();
+    for (int id = 101; id <= 108; ++id)
+        items.push_back({{"type", "CONSUME"}, {"id", id}, {"count", 3}});
+    for (int id = 151; id <= 160; ++id)
+        items.push_back({{"type", "CONSUME"}, {"id", id}, {"count", 2}});
+    for (int id = 1000; items.size() < 200; ++id)
+        items.push_back({{"type", "CONSUME"}, {"id", id}, {"count", 1}});
+    save["inven"] = items;
+    Run run(save);
+    auto& dialogs = GameContext::DialogManager();
+    auto cycle = [&] {
+        auto* d =
+            dialogs.GetOrAddDialog<Dialogs::dlg_inventory>(Core::Dialog::DialogOption::BLACK_MASK);
+        d->SetData();
+        run.Tick();
+        d->Close(false);
+        run.Tick();
+    };
+    cycle();
+    const long long before = gAllocations.load();
+    for (auto _ : state) cycle();
+    Report(state, gAllocations.load() - before);
+}
+BENCHMARK(BM_Inventory200Items)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

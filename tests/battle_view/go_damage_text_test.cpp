@@ -1,0 +1,115 @@
+// Floating texts through the battle screen: stack orders, heals, criticals, pause.
+#include "battle_view/go_damage_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/battle_fixture.h"
+#include "battle_view/battle_main_canvas.h"
+#include "data/game_context.h"
+#include "foundation/resources/game_resource_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_types.h"
+
+namespace Brevik::testing {
+namespace {
+
+class DamageTexts : public LaneTest {
+  protected:
+    DamageTexts() : LaneTest(BREVIK_SOURCE_DIR "/assets/Resources") {
+        eng::ui::RegisterTypes();
+        GameContext::ResourceManager().Init(&GameContext::AssetLoader(), nullptr);
+        canvas = eng::GameObject::Create("MainCanvas")->AddComponent<BattleMainCanvas>();
+    }
+    ~DamageTexts() override { GameContext::ResourceManager().Release(); }
+    GoDamageText* Last() {
+        GoDamageText* last = nullptr;
+        for (auto* t : eng::Object::FindObjectsOfType<GoDamageText>())
+            if (t->IsLive() && (!last || t->GetInstanceID() > last->GetInstanceID())) last = t;
+        return last;
+    }
+    GoDamageText* Hit(bool critical = false) {
+        canvas->SpawnDamageText(true, 12, {0, 0, 0}, eng::Color::white(), critical, true);
+        return Last();
+    }
+    void Frames(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) run.runtime().Tick(dt);
+    }
+    BattleMainCanvas* canvas = nullptr;
+};
+
+TEST_F(DamageTexts, StackOrdersFanOutAndWrapEveryFifteen) {
+    struct Case {
+        int order;
+        float lean;
+    };
+    // 1 straight up, 2 left, 3 right (wider), 15 like 0, 16 like 1.
+    const float l3 = 0.1f + 0.9f * (2.0f / 14.0f);
+    const Case cases[] = {{1, 0.0f}, {2, -(0.1f + 0.9f / 14.0f)}, {3, l3}, {15, 0.0f}, {16, 0.0f}};
+    int spawned = 0;
+    for (const Case& c : cases) {
+        GoDamageText* t = nullptr;
+        while (spawned < c.order) {
+            t = Hit();
+            ++spawned;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->stackOrder(), c.order % 15) << c.order;
+        EXPECT_NEAR(t->MotionDirection().x, c.lean, 1e-5f) << c.order;
+        EXPECT_FLOAT_EQ(t->MotionDistance(), 120.0f);
+    }
+    EXPECT_EQ(canvas->playerTextCount, 16);
+    EXPECT_EQ(canvas->enemyTextCount, 0);
+}
+
+TEST_F(DamageTexts, HealTextsRiseStraightAndLeaveTheCountsAlone) {
+    Hit();
+    canvas->SpawnHealText(true, 40, {0, 0, 0});
+    GoDamageText* heal = Last();
+    ASSERT_NE(heal, nullptr);
+    EXPECT_EQ(heal->stackOrder(), 0);
+    EXPECT_FLOAT_EQ(heal->MotionDirection().x, 0.0f);
+    EXPECT_EQ(heal->label()->text(), "40");
+    EXPECT_EQ(canvas->playerTextCount, 1) << "a heal raises no count";
+    Frames(1.0f);
+    Hit();
+    EXPECT_EQ(canvas->playerTextCount, 2);
+    Frames(0.6f);
+    EXPECT_EQ(canvas->playerTextCount, 1)
+        << "the first hit and the heal went back: one damage text still flies";
+    Frames(1.0f);
+    EXPECT_EQ(canvas->playerTextCount, 0);
+}
+
+TEST_F(DamageTexts, ACriticalReadsCriticalAndTravelsFurther) {
+    GoDamageText* t = Hit(true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->label()->text(), "Critical\n12");
+    EXPECT_FLOAT_EQ(t->MotionDistance(), 150.0f);
+    Frames(0.1f);
+    EXPECT_NEAR(t->transform()->localScale().x, 1.7f, 0.05f);
+}
+
+TEST_F(DamageTexts, TextsFreezeWhileTheGameIsPausedAndTheStageResetClearsTheCounts) {
+    GoDamageText* t = Hit();
+    Frames(0.2f);
+    const float y = t->transform()->localPosition().y;
+    run.runtime().time().SetTimeScale(0.0f);
+    Frames(3.0f);
+    EXPECT_FLOAT_EQ(t->transform()->localPosition().y, y);
+    EXPECT_TRUE(t->IsLive());
+    run.runtime().time().SetTimeScale(1.0f);
+    Frames(1.5f);
+    EXPECT_FALSE(t->IsLive());
+    Hit();
+    Hit();
+    canvas->StageReset();
+    EXPECT_EQ(canvas->playerTextCount, 0);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
