@@ -239,6 +239,7 @@ TEST_F(BattleStartTest, TooFewTicketsOfferTheGemRefillWhichNeedsTheGems) {
     EXPECT_EQ(main->BattleStart(1, 1), ScMain::StartResult::RefillOffered);
     ASSERT_NE(HubGame::Dialog("dlg_pay_yesno"), nullptr);
     EXPECT_FALSE(GameContext::SceneMover().IsLoading());
+    game.Tick(20);  // the box's open animation, before a finger finds its button
     ASSERT_TRUE(game.Tap("button_yes"));
     EXPECT_EQ(Tickets(), cost - 1);
     EXPECT_EQ(manager.GetGem(), 0);
@@ -248,6 +249,7 @@ TEST_F(BattleStartTest, TooFewTicketsOfferTheGemRefillWhichNeedsTheGems) {
     GameContext::DialogManager().CloseAll(false);
     game.Tick(2);
     EXPECT_EQ(main->BattleStart(1, 1), ScMain::StartResult::RefillOffered);
+    game.Tick(20);
     ASSERT_TRUE(game.Tap("button_yes"));
     EXPECT_EQ(manager.GetGem(), 5);
     EXPECT_EQ(Tickets(), manager.GetStaminaCounter().GetMax());
