@@ -16,6 +16,7 @@
 #include "platform/physics2d/physics2d_types.h"
 #include "platform/render/render_types.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
@@ -66,7 +67,14 @@ int RunGame(GameRunOptions options) {
     runtimeOptions.resourcesPath = options.resources;
     runtimeOptions.version = options.version;
     runtimeOptions.productName = "brevik";
-    if (options.clock) runtimeOptions.clock = options.clock;
+    const bool fast = options.fast || options.script.has_value();
+    // Running faster than the frames' real time, real-time waits (typing, result pauses,
+    // time limits) would race the game's clock and a scripted play would end differently
+    // from run to run: the clock follows the frames instead, from the real time of the start.
+    if (options.clock)
+        runtimeOptions.clock = options.clock;
+    else if (fast)
+        runtimeOptions.clock = std::make_shared<eng::ManualClock>(std::chrono::system_clock::now());
     eng::Runtime runtime(runtimeOptions);
     auto& app = runtime.application();
     app.SetTargetFrameRate(static_cast<int>(kFrameRate));
@@ -95,7 +103,6 @@ int RunGame(GameRunOptions options) {
     auto last = next;
     long long reported = 0;
     std::string sceneName;
-    const bool fast = options.fast || options.script.has_value();
     // A short run still finishes the start-up (it takes a few frames), within bounds.
     constexpr long long kBootFrameLimit = 600;
     const long long frames = options.frames;

@@ -29,11 +29,14 @@ struct GameRunOptions {
     std::filesystem::path streamingAssets;  // the package's data files
     std::filesystem::path resources;        // the resource root
     std::string version;
-    bool fast = false;  // do not wait for the frame boundary
+    // Do not wait for the frame boundary; the run's clock then follows the frames (a script
+    // runs fast).
+    bool fast = false;
     std::optional<Script::ScriptPlayer> script;
     int battleSeed = 0;  // 0: each battle draws its own
     std::string sceneName;  // the scene the boot ends in; empty: the title
-    // Null: the real clock. A manual clock is advanced by each frame's step.
+    // Null: the real clock (fast: a manual one from the real time of the start). A manual
+    // clock is advanced by each frame's step.
     std::shared_ptr<eng::Clock> clock;
     const std::atomic<bool>* interrupted = nullptr;
     // Once the Runtime exists, before the boot (tests: settings); after each frame.

@@ -14,6 +14,7 @@
 #include "battle_view/battle_soul_button.h"
 #include "battle_view/go_summon_button.h"
 #include "data/game_context.h"
+#include "foundation/ui/dialog_base.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -168,11 +169,23 @@ StepState BattleStep::Frame() {
         if (b == nullptr) return StepState::Running();  // still on its way
         Start(*b);
     }
+    // A tap takes frames to land: one more before it did would land on whatever is under the
+    // finger then (the result dialog's home button under a reward box's close).
+    if (cooldownFrames_ > 0) {
+        --cooldownFrames_;
+        return StepState::Running();
+    }
     for (const char* name : kStepDialogs)
         if (eng::GameObject* d = OpenDialog(name)) {
+            if (const auto* dialog = d->GetComponent<Core::Dialog::DialogBase>();
+                dialog && dialog->IsClosing())
+                return StepState::Running();
             for (const char* close : {"btn_close", "btn_ok", "button_ok"})
                 if (eng::GameObject* button = Descendant(*d, close); button && Answers(button)) {
-                    if (!TapWidget(*button)) return StepState::Failed(std::string(name) + "'s close is no widget");
+                    Log()->debug("battle: tap {} of {}", close, name);
+                    if (!TapWidget(*button))
+                        return StepState::Failed(std::string(name) + "'s close is no widget");
+                    cooldownFrames_ = kTapFrames;
                     return StepState::Running();
                 }
         }

@@ -60,6 +60,7 @@ class BattleStep {
 
     eng::Ref<BattleMain> battle_;
     bool started_ = false;
+    int cooldownFrames_ = 0;
     float nextAct_ = 0;
     std::int64_t coinBefore_ = 0;
     int expBefore_ = 0;

@@ -25,9 +25,8 @@ auto Log() {
     return eng::log::Get("script");
 }
 
-double Now() {
-    return eng::Runtime::Current()->time().timeAsDouble();
-}
+// How long a dialog is shown before the dismiss step taps it (its open animation is over).
+constexpr double kSettleSeconds = 0.5;
 
 double RealNow() {
     return eng::Runtime::Current()->time().unscaledTimeAsDouble();
@@ -60,8 +59,8 @@ void ScriptPlayer::Fail(const Step& step, const std::string& reason) {
 bool ScriptPlayer::Begin(const Step& step) {
     Log()->info("line {}: {}{}{}", step.line, StepName(step.kind), step.argument.empty() ? "" : " ",
                 step.argument);
-    startedAt_ = Now();
     startedAtReal_ = RealNow();
+    dismissSeenAt_.reset();
     switch (step.kind) {
         case StepKind::Tap: {
             eng::GameObject* target = eng::GameObject::Find(step.argument);
@@ -113,7 +112,9 @@ bool ScriptPlayer::Begin(const Step& step) {
 }
 
 bool ScriptPlayer::Finished(const Step& step) {
-    const double elapsed = Now() - startedAt_;
+    // On unscaled time: a box that stops the game's time (the quit question) must not stop
+    // a wait or its limit.
+    const double elapsed = RealNow() - startedAtReal_;
     bool done = true;
     switch (step.kind) {
         case StepKind::Wait:
@@ -136,9 +137,8 @@ bool ScriptPlayer::Finished(const Step& step) {
                 return false;
             }
             done = frame.kind == StepState::Kind::Done;
-            // On real time: a tutorial or a paused battle stops the game's clock.
-            const double limitClock = RealNow() - startedAtReal_;
-            if (!done && limitClock >= step.seconds) {
+            // A tutorial or a paused battle stops the game's time, not these limits.
+            if (!done && elapsed >= step.seconds) {
                 Fail(step, step.kind == StepKind::Battle
                                ? "no result within " + std::to_string(step.seconds) + " s"
                                : "the group did not end within " + std::to_string(step.seconds) +
@@ -150,7 +150,7 @@ bool ScriptPlayer::Finished(const Step& step) {
         }
         case StepKind::Dismiss: {
             eng::GameObject* dialog = OpenDialog(step.argument);
-            const double real = RealNow() - startedAtReal_;
+            const double real = elapsed;
             if (dismissed_) {
                 if (dialog == nullptr) {
                     dismissed_ = false;
@@ -163,6 +163,10 @@ bool ScriptPlayer::Finished(const Step& step) {
                 return false;
             }
             if (dialog != nullptr) {
+                // A finger taps a box once it stands still: during its open animation the
+                // close button is not yet where it will be.
+                if (!dismissSeenAt_) dismissSeenAt_ = real;
+                if (real - *dismissSeenAt_ < kSettleSeconds) return false;
                 eng::Transform* close = dialog->transform()->Find("btn_close");
                 if (close == nullptr || !TapWidget(*close->gameObject())) {
                     Fail(step, "the dialog has no close button on a canvas");

@@ -40,7 +40,7 @@ class ScriptPlayer {
     std::size_t index_ = 0;
     bool started_ = false;
     bool dismissed_ = false;
-    double startedAt_ = 0;
+    std::optional<double> dismissSeenAt_;
     double startedAtReal_ = 0;
     State state_ = State::Running;
     std::string failure_;
