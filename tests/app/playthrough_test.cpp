@@ -112,6 +112,7 @@ UserData::DTO ReadSave(const fs::path& folder) {
     options.clock = std::make_shared<eng::ManualClock>();
     eng::Runtime runtime(options);
     SaveDictionary store(UserDataManager::kStoreName);
+    EXPECT_TRUE(store.Load());
     const auto raw = store.GetRaw(UserDataManager::kPlayerDataKey);
     EXPECT_TRUE(raw.has_value());
     return raw ? UserData::FormFromText(*raw) : UserData::DTO{};
@@ -145,13 +146,13 @@ TEST(AppPlaythrough, ANewPlayerThenAReturningOneTellTheSameStoryTwice) {
     ASSERT_FALSE(a.returning);
     ASSERT_EQ(a.exitCode, 0) << a.Text();
     EXPECT_EQ(Squeezed(a.scenes),
-              (std::vector<std::string>{"ScEntry", "ScTitle", "ScMain", "ScBattle", "ScLoading",
+              (std::vector<std::string>{"ScEntry", "ScTitle", "ScMain", "ScBattle", "ScMain",
                                         "ScBattle", "ScMain"}))
         << a.Text();
     EXPECT_EQ(a.Lines("main: entry rule: tutorial group 1").size(), 1u) << a.Text();
     EXPECT_EQ(a.Lines("battle: result").size(), 2u) << a.Text();
-    EXPECT_EQ(a.Lines("battle: result WIN").size() >= 1, true) << a.Text();
-    EXPECT_EQ(a.mainVisits, 2);
+    EXPECT_EQ(a.Lines("battle: result WIN").size(), 2u) << a.Text();
+    EXPECT_EQ(a.mainVisits, 3);
     EXPECT_EQ(a.mainVisitsWithMusic, a.mainVisits) << "bgm_main on each return";
     const UserData::DTO& s1 = runs.afterFirst;
     EXPECT_NE(std::find(s1.tuto.begin(), s1.tuto.end(), 1), s1.tuto.end()) << "tutorial 1 done";
@@ -162,7 +163,11 @@ TEST(AppPlaythrough, ANewPlayerThenAReturningOneTellTheSameStoryTwice) {
     ASSERT_TRUE(b.returning);
     ASSERT_EQ(b.exitCode, 0) << b.Text();
     EXPECT_TRUE(b.Lines("main: entry rule: tutorial group 1").empty()) << b.Text();
-    EXPECT_EQ(b.Lines("battle: result").size(), 1u) << b.Text();
+    EXPECT_EQ(Squeezed(b.scenes),
+              (std::vector<std::string>{"ScEntry", "ScTitle", "ScMain", "ScBattle", "ScLoading",
+                                        "ScBattle", "ScMain"}))
+        << b.Text();
+    EXPECT_EQ(b.Lines("battle: result WIN").size(), 2u) << b.Text();
     const UserData::DTO& s2 = runs.afterSecond;
     EXPECT_GT(s2.coin.value, s1.coin.value) << "the rest bonus and the battle paid";
     EXPECT_GE(s2.exp, s1.exp);
