@@ -48,6 +48,7 @@ Root* BuildRoot(const char* sceneName) {
 template <class Root>
 void Add(eng::SceneManager& scenes) {
     eng::reflect::Registry::Register<Root>(Root::kSceneName);
+    if constexpr (requires { Root::RegisterTypes(); }) Root::RegisterTypes();
     if (scenes.IsRegistered(Root::kSceneName)) return;
     scenes.Register(Root::kSceneName, [](eng::Scene) { BuildRoot<Root>(Root::kSceneName); });
 }

@@ -355,8 +355,10 @@ bool UserDataManager::Save() {
     // it.
     try {
         auto& store = Store();
-        store.SetRaw(kPlayerDataKey, UserData::FormToText(GetUserData().GetDto()));
+        const std::string text = UserData::FormToText(GetUserData().GetDto());
+        store.SetRaw(kPlayerDataKey, text);
         store.Save();
+        Log()->info("saved the player's data, {} bytes", text.size());
         return true;
     } catch (const std::exception& e) {
         Log()->error("the player data was not saved: {}", e.what());

@@ -14,4 +14,10 @@ struct BattleSceneArgs {
     int seed = 0;
 };
 
+// The seed of every battle of a run whose arguments carry none (a scripted run's --seed), a
+// service of the run; 0: each draws its own.
+struct BattleSeedSetting {
+    int seed = 0;
+};
+
 }  // namespace Brevik

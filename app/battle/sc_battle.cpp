@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/resources/game_object_template.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 
 namespace Brevik {
@@ -56,6 +57,9 @@ void ScBattle::Init(BattleSceneArgs args) {
         return;
     }
     int seed = args.seed;
+    if (seed == 0)
+        if (const auto* run = eng::Runtime::Current()->FindService<BattleSeedSetting>())
+            seed = run->seed;
     if (seed == 0) seed = static_cast<int>(std::random_device{}() & 0x7fffffff) | 1;
     main->SetSeed(seed);
     if (!main->InitGame(args.mode, args.id, args.subId)) {

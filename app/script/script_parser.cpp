@@ -98,6 +98,14 @@ const char* StepName(StepKind kind) {
             return "wait-closed";
         case StepKind::Quit:
             return "quit";
+        case StepKind::Tutorial:
+            return "tutorial";
+        case StepKind::Battle:
+            return "battle";
+        case StepKind::Dismiss:
+            return "dismiss";
+        case StepKind::Away:
+            return "away";
     }
     return "?";
 }
@@ -160,13 +168,33 @@ std::vector<Step> ParseScript(std::string_view text, std::string_view source) {
             if (words.size() == 3 && !ParseSeconds(words[2], step.seconds))
                 throw fail("a wait's limit is seconds in (0, " + std::to_string(int(kMaxSeconds)) +
                            "]");
+        } else if (verb == "tutorial" || verb == "battle") {
+            step.kind = verb == "tutorial" ? StepKind::Tutorial : StepKind::Battle;
+            arguments(0, 1);
+            step.seconds = verb == "tutorial" ? kDefaultLimitSeconds : kDefaultBattleSeconds;
+            if (words.size() == 2 && !ParseSeconds(words[1], step.seconds))
+                throw fail(std::string(verb) + "'s limit is seconds in (0, " +
+                           std::to_string(int(kMaxSeconds)) + "]");
+        } else if (verb == "dismiss") {
+            step.kind = StepKind::Dismiss;
+            arguments(1, 2);
+            step.argument = words[1];
+            step.seconds = kDefaultDismissSeconds;
+            if (words.size() == 3 && !ParseSeconds(words[2], step.seconds))
+                throw fail("dismiss's wait is seconds in (0, " + std::to_string(int(kMaxSeconds)) +
+                           "]");
+        } else if (verb == "away") {
+            step.kind = StepKind::Away;
+            arguments(1, 1);
+            if (!ParseSeconds(words[1], step.seconds))
+                throw fail("away takes seconds in (0, " + std::to_string(int(kMaxSeconds)) + "]");
         } else if (verb == "quit") {
             step.kind = StepKind::Quit;
             arguments(0, 0);
         } else {
             throw fail(
                 "an unknown step (tap, key, wait, wait-scene, wait-dialog, wait-closed, "
-                "quit)");
+                "tutorial, battle, dismiss, away, quit)");
         }
         if (steps.size() >= kMaxSteps)
             throw fail("more than " + std::to_string(kMaxSteps) + " steps");

@@ -9,7 +9,10 @@
 #include "platform/input/input.h"
 #include "platform/input/key_code.h"
 #include "platform/log/log.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
+#include "platform/core/transform.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_driver.h"
@@ -22,8 +25,11 @@ auto Log() {
     return eng::log::Get("script");
 }
 
-double Now() {
-    return eng::Runtime::Current()->time().timeAsDouble();
+// How long a dialog is shown before the dismiss step taps it (its open animation is over).
+constexpr double kSettleSeconds = 0.5;
+
+double RealNow() {
+    return eng::Runtime::Current()->time().unscaledTimeAsDouble();
 }
 
 // An active object of that name or path, or its instantiated clone.
@@ -53,7 +59,8 @@ void ScriptPlayer::Fail(const Step& step, const std::string& reason) {
 bool ScriptPlayer::Begin(const Step& step) {
     Log()->info("line {}: {}{}{}", step.line, StepName(step.kind), step.argument.empty() ? "" : " ",
                 step.argument);
-    startedAt_ = Now();
+    startedAtReal_ = RealNow();
+    dismissSeenAt_.reset();
     switch (step.kind) {
         case StepKind::Tap: {
             eng::GameObject* target = eng::GameObject::Find(step.argument);
@@ -80,13 +87,34 @@ bool ScriptPlayer::Begin(const Step& step) {
         case StepKind::Quit:
             state_ = State::Quit;
             return true;
+        case StepKind::Tutorial:
+            tutorial_.emplace();
+            return true;
+        case StepKind::Battle:
+            battle_.emplace();
+            return true;
+        case StepKind::Away: {
+            auto& runtime = *eng::Runtime::Current();
+            auto& app = runtime.application();
+            app.SetPaused(true);
+            if (auto* manual = dynamic_cast<eng::ManualClock*>(&runtime.clock())) {
+                manual->Advance(step.seconds);
+                Log()->info("away for {:.0f} s of clock", step.seconds);
+            } else {
+                Log()->info("away: the real clock does not move on; paused and resumed");
+            }
+            app.SetPaused(false);
+            return true;
+        }
         default:
             return true;
     }
 }
 
 bool ScriptPlayer::Finished(const Step& step) {
-    const double elapsed = Now() - startedAt_;
+    // On unscaled time: a box that stops the game's time (the quit question) must not stop
+    // a wait or its limit.
+    const double elapsed = RealNow() - startedAtReal_;
     bool done = true;
     switch (step.kind) {
         case StepKind::Wait:
@@ -100,6 +128,63 @@ bool ScriptPlayer::Finished(const Step& step) {
         case StepKind::WaitClosed:
             done = FindActive(step.argument) == nullptr;
             break;
+        case StepKind::Tutorial:
+        case StepKind::Battle: {
+            const StepState frame = step.kind == StepKind::Tutorial ? tutorial_->Frame()
+                                                                    : battle_->Frame();
+            if (frame.kind == StepState::Kind::Failed) {
+                Fail(step, frame.reason);
+                return false;
+            }
+            done = frame.kind == StepState::Kind::Done;
+            // A tutorial or a paused battle stops the game's time, not these limits.
+            if (!done && elapsed >= step.seconds) {
+                Fail(step, step.kind == StepKind::Battle
+                               ? "no result within " + std::to_string(step.seconds) + " s"
+                               : "the group did not end within " + std::to_string(step.seconds) +
+                                     " s");
+                return false;
+            }
+            if (done) break;
+            return false;
+        }
+        case StepKind::Dismiss: {
+            eng::GameObject* dialog = OpenDialog(step.argument);
+            const double real = elapsed;
+            if (dismissed_) {
+                if (dialog == nullptr) {
+                    dismissed_ = false;
+                    return true;
+                }
+                if (real >= step.seconds + kDefaultLimitSeconds) {
+                    Fail(step, "the dialog did not close");
+                    return false;
+                }
+                return false;
+            }
+            if (dialog != nullptr) {
+                // A finger taps a box once it stands still: during its open animation the
+                // close button is not yet where it will be.
+                if (!dismissSeenAt_) dismissSeenAt_ = real;
+                if (real - *dismissSeenAt_ < kSettleSeconds) return false;
+                eng::Transform* close = dialog->transform()->Find("btn_close");
+                if (close == nullptr || !TapWidget(*close->gameObject())) {
+                    Fail(step, "the dialog has no close button on a canvas");
+                    return false;
+                }
+                Log()->info("line {}: dismiss {}: closed by its close button", step.line,
+                            step.argument);
+                dismissed_ = true;
+                return false;
+            }
+            if (real >= step.seconds) {
+                Log()->info("line {}: dismiss {}: not shown", step.line, step.argument);
+                return true;
+            }
+            return false;
+        }
+        case StepKind::Away:
+            return true;
         default:
             return true;  // taps and keys take one frame to be delivered
     }

@@ -5,9 +5,11 @@
 // step (logger "script") and what a tap hit. A step that fails (a missing target, a wait
 // past its limit) ends the play with one line in failure(). Frame-loop only.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/script/play_steps.h"
 #include "app/script/script_parser.h"
 
 namespace Brevik::Script {
@@ -31,11 +33,15 @@ class ScriptPlayer {
     bool Finished(const Step& step);  // whether a started step is over (may fail it)
     void Fail(const Step& step, const std::string& reason);
 
+    std::optional<TutorialStep> tutorial_;
+    std::optional<BattleStep> battle_;
     std::vector<Step> steps_;
     std::string source_;
     std::size_t index_ = 0;
     bool started_ = false;
-    double startedAt_ = 0;
+    bool dismissed_ = false;
+    std::optional<double> dismissSeenAt_;
+    double startedAtReal_ = 0;
     State state_ = State::Running;
     std::string failure_;
 };

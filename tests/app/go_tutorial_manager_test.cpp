@@ -74,7 +74,7 @@ eng::GameObject* MakeScreen() {
 }
 
 class TutorialTest : public ::testing::Test {
-  protected:
+  public:
     TutorialTest() {
         auto& scenes = eng::SceneManager::Current();
         for (const char* name : {"ScHome", "ScBattle"})

@@ -1,0 +1,22 @@
+#pragma once
+// dlg_mission: the missions, in its first form: a titled frame whose close button closes it.
+// SetData fills it (nothing to show yet, it counts its fills).
+#include "foundation/ui/dialog_base.h"
+#include "platform/reflect/type_builder.h"
+
+namespace Brevik::Dialogs {
+
+class dlg_mission : public Core::Dialog::DialogBase {
+  public:
+    static constexpr const char* kDialogName = "dlg_mission";
+    static void Reflect(eng::reflect::TypeBuilder<dlg_mission>& t);
+    static void RegisterType();
+
+    void SetData();
+    int FillCount() const { return fills_; }
+
+  private:
+    int fills_ = 0;
+};
+
+}  // namespace Brevik::Dialogs

@@ -1,0 +1,161 @@
+#pragma once
+// A booted game on a manual clock for the hub's scene tests: the boot scene's start-up on
+// a new folder, then frames and taps as a player gives them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/entry/sc_entry.h"
+#include "app/main/sc_main.h"
+#include "app/scene_table.h"
+#include "data/game_context.h"
+#include "data/game_settings.h"
+#include "net/master_data_versions.h"
+#include "platform/codec/nrbf.h"
+#include "platform/crypto/hash.h"
+#include "platform/settings/settings.h"
+#include "support/http_test_server.h"
+#include "data/master_database_fixture.h"
+#include "foundation/ui/scene_mover.h"
+#include "foundation/ui/tutorial_access.h"
+#include "foundation/ui/ugui_dialog_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_driver.h"
+#include "player/user_data.h"
+#include "player/user_data_manager.h"
+
+namespace Brevik::testing {
+
+inline constexpr float kFrame = 1.0f / 60;
+
+// The data-file endpoint: both data files of the package and their checksum records.
+struct DataFileServer {
+    DataFileServer() {
+        const auto package = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+        Serve(MasterDataVersions().GetMasterDbFileName(""), ReadBytes(package / "masterdb.db"));
+        Serve(MasterDataVersions().GetLocalizeDbFileName(""), ReadBytes(package / "localize.db"));
+    }
+    void Serve(const std::string& remote, const std::string& bytes) {
+        http.Route("GET", "/files/" + remote, eng::testing::HttpReply::Text(bytes));
+        eng::codec::nrbf::ClassRecord record;
+        record.libraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+        record.className = Scene::ScEntry::kMasterInfoClass;
+        record.members = {{"checksum", eng::crypto::Md5Hex(std::string_view(bytes))}};
+        const auto checksum = eng::codec::nrbf::Write(record);
+        http.Route("GET", "/files/" + remote + ".checksum",
+                   eng::testing::HttpReply::Text(std::string(checksum.begin(), checksum.end())));
+    }
+    // The settings file with this endpoint.
+    nlohmann::json Settings() const {
+        nlohmann::json settings = nlohmann::json::parse(
+            ReadBytes(std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
+        settings["downloads"]["dataFilesUrl"] = http.Url("/files/");
+        return settings;
+    }
+    eng::testing::HttpTestServer http;
+};
+
+class HubGame {
+  public:
+    explicit HubGame(const std::filesystem::path& persistent,
+                     std::optional<nlohmann::json> settings = std::nullopt) {
+        eng::RuntimeOptions options;
+        options.persistentDataPath = persistent;
+        options.streamingAssetsPath = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+        options.resourcesPath = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+        clock = std::make_shared<eng::ManualClock>();
+        options.clock = clock;
+        runtime = std::make_unique<eng::Runtime>(options);
+        if (settings) GameSettings::Current().Use(eng::Settings(*settings));
+        Scene::RegisterScenes();
+        eng::SceneManager::Current().LoadScene(Scene::ScEntry::kSceneName);
+        for (int frame = 0; frame < 3000 && !Booted(); ++frame) {
+            if (frame >= 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Tick();
+        }
+    }
+    ~HubGame() { runtime.reset(); }
+
+    static bool Booted() {
+        const auto r = Scene::ScEntry::CurrentReport();
+        return r && (r->status == Scene::ScEntry::Status::Succeeded ||
+                     r->status == Scene::ScEntry::Status::Failed);
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) runtime->Tick(kFrame);  // the clock follows
+    }
+    // Frames until the predicate holds; false when `seconds` of game frames passed first.
+    bool RunUntil(const std::function<bool()>& done, float seconds = 30) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            Tick();
+        }
+        return done();
+    }
+    bool SceneIs(const std::string& name) const {
+        return eng::SceneManager::Current().GetActiveScene().name() == name &&
+               !GameContext::SceneMover().IsLoading();
+    }
+    // The main scene, its entry over.
+    // A new main scene, its entry over (and its first board swap, unless not asked).
+    Scene::ScMain* EnterMain(bool afterSwap = true) {
+        RunUntil([] { return !GameContext::SceneMover().IsLoading(); });
+        eng::Ref<Scene::ScMain> old(Scene::ScMain::Current());
+        GameContext::SceneMover().MoveSceneWithFade("ScMain", std::any());
+        RunUntil([&] {
+            auto* main = Scene::ScMain::Current();
+            return main && main != old.get() && !GameContext::SceneMover().IsLoading() &&
+                   main->EntryDone() && (!afterSwap || !main->IsSwapping());
+        });
+        return Scene::ScMain::Current();
+    }
+    // A tap at the object's centre through the event system, then the frames it takes.
+    static eng::GameObject* Find(const std::string& nameOrPath) {
+        return eng::GameObject::Find(nameOrPath);
+    }
+    bool Tap(const std::string& nameOrPath) {
+        eng::GameObject* go = Find(nameOrPath);
+        return go != nullptr && TapObject(*go);
+    }
+    bool TapObject(const eng::GameObject& go) {
+        eng::ui::PointerDriver::ForCurrent().Tap(eng::ui::PointerDriver::CenterOf(go));
+        eng::ui::DrainInput(*runtime, kFrame);
+        Tick(2);
+        return true;
+    }
+    // The open dialog of that name (its clone), or null.
+    static eng::GameObject* Dialog(const std::string& name) {
+        eng::Transform* canvas = GameContext::DialogManager().Canvas();
+        if (canvas == nullptr) return nullptr;
+        for (int i = canvas->childCount() - 1; i >= 0; --i) {
+            eng::GameObject* go = canvas->GetChild(i)->gameObject();
+            if (go->activeInHierarchy() && (go->name() == name || go->name() == name + "(Clone)"))
+                return go;
+        }
+        return nullptr;
+    }
+    // Replaces the player's model by an edited copy of its form (saved).
+    static void EditPlayer(const std::function<void(UserData::DTO&)>& edit) {
+        auto& manager = GameContext::UserDataManager();
+        UserData::DTO form = manager.GetUserData().GetDto();
+        edit(form);
+        manager.ReplaceUserData(std::make_unique<UserData>(form));
+        manager.RecomputeLevel();
+        manager.RecomputeTotalUpgradeLevel();
+    }
+
+    std::shared_ptr<eng::ManualClock> clock;
+    std::unique_ptr<eng::Runtime> runtime;
+};
+
+}  // namespace Brevik::testing
