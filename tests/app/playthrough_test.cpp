@@ -99,7 +99,11 @@ Played Play(const fs::path& folder, const testing::DataFileServer& server,
         const bool story = m.rfind("scene: ", 0) == 0 || m.rfind("battle: ", 0) == 0 ||
                            m.rfind("tutorial: ", 0) == 0 || m.rfind("main: entry rule", 0) == 0 ||
                            m.rfind("saved the player's data", 0) == 0;
-        if (story) played.story.push_back(m);
+        // A save's size carries the run's own times and ids: the story keeps that it saved.
+        if (story)
+            played.story.push_back(m.rfind("saved the player's data", 0) == 0
+                                       ? std::string("saved the player's data")
+                                       : m);
         if (m.rfind("scene: ", 0) == 0) played.scenes.push_back(m.substr(7));
     }
     return played;
