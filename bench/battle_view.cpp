@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench_side.h"
 #include "battle/battle_main.h"
 #include "battle/battle_side_controller.h"
 #include "battle/monster_manager.h"
@@ -36,26 +37,7 @@ namespace {
 
 using namespace Brevik;
 
-class BenchSide final : public BattleSideController {
-  public:
-    BenchSide(BattleMain& battle, eng::Vector3 root) : BattleSideController(battle, root) {
-        const auto& db = battle.Database();
-        Setup(std::make_unique<SoulSystem>(db, TreasureProgressSummary{}, 1, 1, 1, 0),
-              std::make_unique<VirtualSummonScheduler>(this, 50.0f),
-              std::make_unique<MonsterManager>(this, battle),
-              std::make_shared<OwnedMonster>(db, "mon_golem", 1, 0, 0));
-    }
-    int GetTreasurePointSum(TreasureKind) const override { return 0; }
-    float GetTreasureRateSum(TreasureKind) const override { return 0.0f; }
-    int ApplyTreasureBonus(TreasureKind, int) const override { return 0; }
-    bool SummonSlot(int) override { return false; }
-    std::shared_ptr<MonsterSaveEntry> FindMonsterEntry(int) const override { return nullptr; }
-    std::vector<std::shared_ptr<MonsterSaveEntry>> GetMonsterEntries() const override { return {}; }
-    const std::vector<PlayerEquipItem>& GetEquipments() const override { return equipment_; }
-
-  private:
-    std::vector<PlayerEquipItem> equipment_;
-};
+using bench::BenchSide;
 
 class ActorRun {
   public:
