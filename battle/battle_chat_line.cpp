@@ -1,4 +1,5 @@
 #include "battle/battle_chat_line.h"
+#include "foundation/util/utf8_characters.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -17,23 +18,6 @@ template <class T>
 T* Child(eng::Transform* root, std::string_view name) {
     eng::Transform* child = root->Find(name);
     return child != nullptr ? child->gameObject()->GetComponent<T>() : nullptr;
-}
-
-// Characters of a UTF-8 text (a partial sequence counts as one).
-std::vector<std::string> Characters(const std::string& s) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80           ? 1
-                        : (c >> 5) == 0x6  ? 2
-                        : (c >> 4) == 0xE  ? 3
-                        : (c >> 3) == 0x1E ? 4
-                                           : 1;
-        n = std::min(n, s.size() - i);
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
 }
 
 }  // namespace
@@ -151,13 +135,13 @@ eng::Routine BattleChatLine::TypeMessageRoutine(eng::Ref<BattleChatLine> self, C
     if (auto in = self->Fade(1.0f)) co_await in;
     if (!self) co_return;
     const std::string& body = message.GetText();
-    const std::vector<std::string> chars = Characters(body);
+    const std::vector<std::string_view> chars = Util::Utf8Characters(body);
     self->ApplyIcon(message);
     const std::string prefix = message.GetNick().empty() ? "" : message.GetNick() + " : ";
     if (!chars.empty()) {
         const float perChar = kTypeSeconds / static_cast<float>(chars.size());
         std::string typed;
-        for (const std::string& c : chars) {
+        for (const std::string_view c : chars) {
             typed += c;
             if (auto* t = self->text_.get()) t->SetText(prefix + typed);
             co_await eng::WaitForSecondsRealtime(perChar);

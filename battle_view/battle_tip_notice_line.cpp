@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/util/ui_binder.h"
+#include "foundation/util/utf8_characters.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/routine/waits.h"
@@ -19,23 +20,6 @@ namespace {
 
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kTypeSeconds = 0.2f;
-
-// Characters of a UTF-8 text (a partial sequence counts as one).
-std::vector<std::string> Characters(const std::string& s) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80           ? 1
-                        : (c >> 5) == 0x6  ? 2
-                        : (c >> 4) == 0xE  ? 3
-                        : (c >> 3) == 0x1E ? 4
-                                           : 1;
-        n = std::min(n, s.size() - i);
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -125,7 +109,7 @@ eng::Routine BattleTipNoticeLine::TypeRoutine(eng::Ref<BattleTipNoticeLine> self
     for (const std::string& line : lines) {
         // One character after another, the line whole after 0.2 s of real time (several
         // characters a frame when the frame is longer than a character's share).
-        const std::vector<std::string> chars = Characters(line);
+        const std::vector<std::string_view> chars = Util::Utf8Characters(line);
         const float perChar = kTypeSeconds / static_cast<float>(chars.size());
         std::size_t shown = 0;
         float elapsed = 0.0f;
