@@ -35,6 +35,7 @@
 #include "player/user_data_manager.h"
 #include "pvp/dungeon_ranking_manager.h"
 #include "pvp/pvp_ranking_manager.h"
+#include "shop/purchase_service.h"
 
 namespace Brevik {
 
@@ -68,6 +69,7 @@ struct GameContextState {
     LeaderboardService gameServices;
     GameEventList gameEvents;
     eng::Ref<Core::SDKPrimaryAds> ads;
+    Shop::PurchaseService purchases;
     bool isInitialized = false;
 
     // The screens' sounds must not reach a player that is gone.
@@ -163,6 +165,9 @@ GameEventList& GameContext::GameEvents() {
 AdsProvider* GameContext::Ads() {
     return State().ads.get();
 }
+Shop::PurchaseService& GameContext::Purchases() {
+    return State().purchases;
+}
 bool GameContext::IsInitialized() {
     return State().isInitialized;
 }
@@ -218,6 +223,7 @@ void GameContext::InitManagers() {
     // Last: the advertisement provider, kept across scene loads.
     state.ads = Core::SDKPrimaryAds::inst();
     state.ads->Init();
+    state.purchases.Init();
 }
 
 }  // namespace Brevik

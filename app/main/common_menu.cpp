@@ -316,7 +316,7 @@ void CommonMenu::OnClickPlayerUpgrade() {
 void CommonMenu::OnClickShop() {
     auto* shop = Dialogs().GetOrAddDialog<Shop::dlg_shop>(DialogOption::BLACK_MASK |
                                                           DialogOption::STOP_TIME_SCAIL);
-    shop->SetData(0);
+    shop->SetData(Shop::dlg_shop::ShopFocus::NONE);
     eng::Ref<CommonMenu> self(this);
     shop->AddOnClose([self] {
         GoAppWatcher::Current().NtpAutoResume();

@@ -46,11 +46,8 @@ std::string Grouped(V value) {
     return eng::codec::Format("{0:N0}", value);
 }
 
-void OpenShop(Shop::dlg_shop::TabKind tab) {
-    Shop::dlg_shop::RegisterType();
-    GameContext::DialogManager()
-        .GetOrAddDialog<Shop::dlg_shop>(Core::Dialog::DialogOption::BLACK_MASK)
-        ->SetData(tab);
+void OpenShop(Shop::dlg_shop::ShopFocus focus) {
+    Shop::dlg_shop::Open(focus);
 }
 }  // namespace
 
@@ -91,8 +88,8 @@ void ScMainTopBar::Init() {
             .GetOrAddDialog<Dialogs::dlg_option>(Core::Dialog::DialogOption::BLACK_MASK)
             ->SetData();
     });
-    UiUtil::SetOnClick(btn_gem.get(), [] { OpenShop(Shop::dlg_shop::TabKind::GEM); });
-    UiUtil::SetOnClick(btn_coin.get(), [] { OpenShop(Shop::dlg_shop::TabKind::COIN); });
+    UiUtil::SetOnClick(btn_gem.get(), [] { OpenShop(Shop::dlg_shop::ShopFocus::GEM); });
+    UiUtil::SetOnClick(btn_coin.get(), [] { OpenShop(Shop::dlg_shop::ShopFocus::COIN); });
     if (heartView) heartView->Init();
 }
 

@@ -245,7 +245,7 @@ class GameUtil {
     // COIN and GEM ask to open the shop (with noStore only tell); RUBY, MEDAL, STONE and
     // SOUL_TICKET tell (NEED_<kind>); DIAMOND, PURCHASE and ADS do nothing.
     static void ShowNotEnoughCurrency(GameDefine::PayKind kind, bool noStore = false);
-    // Yes opens dlg_shop at page 1 (coins) or 2 (gems).
+    // Yes opens dlg_shop focused on its coin (gem) products.
     static void AskCoinStore();
     static void AskGemStore();
 

@@ -74,17 +74,11 @@ void GameUtil::SetPlayerEquipTexts(eng::ui::Text* name, eng::ui::Text* desc, int
 
 namespace {
 
-void OpenShopAt(int page) {
-    Shop::dlg_shop::RegisterType();
-    auto& dialogs = GameContext::DialogManager();
-    dialogs.GetOrAddDialog<Shop::dlg_shop>(Core::Dialog::DialogOption::BLACK_MASK)->SetData(page);
-}
-
-void AskStore(TextKey question, int page) {
+void AskStore(TextKey question, Shop::dlg_shop::ShopFocus focus) {
     GameContext::DialogManager().ShowYesNo(
         question,
-        [page](bool yes) {
-            if (yes) OpenShopAt(page);
+        [focus](bool yes) {
+            if (yes) Shop::dlg_shop::Open(focus);
         },
         true, true);
 }
@@ -96,11 +90,11 @@ void TellMissing(TextKey key) {
 }  // namespace
 
 void GameUtil::AskCoinStore() {
-    AskStore(TextKey::NEED_COIN_ASK_STORE, 1);
+    AskStore(TextKey::NEED_COIN_ASK_STORE, Shop::dlg_shop::ShopFocus::COIN);
 }
 
 void GameUtil::AskGemStore() {
-    AskStore(TextKey::NEED_GEM_ASK_STORE, 2);
+    AskStore(TextKey::NEED_GEM_ASK_STORE, Shop::dlg_shop::ShopFocus::GEM);
 }
 
 void GameUtil::ShowNotEnoughCurrency(PayKind kind, bool noStore) {

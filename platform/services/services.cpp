@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/application.h"
 #include "platform/runtime/runtime.h"
 #include "platform/settings/settings.h"
 
@@ -12,7 +13,10 @@ Services::Services(Runtime& runtime)
       localSocial_(std::make_unique<LocalSocialPlatform>(*delivery_)),
       localAds_{std::make_unique<LocalAdNetwork>(*delivery_, "A"),
                 std::make_unique<LocalAdNetwork>(*delivery_, "B")},
-      localPurchases_(std::make_unique<LocalPurchaseStore>(*delivery_)),
+      localPurchases_(std::make_unique<LocalPurchaseStore>(
+          *delivery_, runtime.application().persistentDataPath().empty()
+                          ? std::filesystem::path()
+                          : runtime.application().persistentDataPath() / "purchase_store")),
       localNotifications_(std::make_unique<LocalNotificationService>(runtime)),
       localClipboard_(std::make_unique<LocalClipboard>()),
       localUrls_(std::make_unique<LocalUrlOpener>()),

@@ -154,11 +154,11 @@ TEST_F(TopBarTest, TheShopButtonsOpenTheShopOnTheirTabAndOptionItsDialog) {
     struct Case {
         eng::ui::Button* button;
         const char* dialog;
-        Shop::dlg_shop::TabKind tab;
+        Shop::dlg_shop::ShopFocus focus;
     };
-    const Case cases[] = {{bar.btn_gem_(), "dlg_shop", Shop::dlg_shop::TabKind::GEM},
-                          {bar.btn_coin_(), "dlg_shop", Shop::dlg_shop::TabKind::COIN},
-                          {bar.btn_option_(), "dlg_option", Shop::dlg_shop::TabKind::NONE}};
+    const Case cases[] = {{bar.btn_gem_(), "dlg_shop", Shop::dlg_shop::ShopFocus::GEM},
+                          {bar.btn_coin_(), "dlg_shop", Shop::dlg_shop::ShopFocus::COIN},
+                          {bar.btn_option_(), "dlg_option", Shop::dlg_shop::ShopFocus::NONE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
         ASSERT_NE(c.button, nullptr);
@@ -166,8 +166,8 @@ TEST_F(TopBarTest, TheShopButtonsOpenTheShopOnTheirTabAndOptionItsDialog) {
         top.world.Frames(30);
         EXPECT_EQ(TopBarWorld::TopDialogName(), c.dialog);
         if (auto* shop = dynamic_cast<Shop::dlg_shop*>(TopBarWorld::Dialogs().TopDialog())) {
-            EXPECT_EQ(shop->GetTab(), c.tab);
-            EXPECT_EQ(shop->txt_title_()->text(), "Market");
+            EXPECT_EQ(shop->GetFocus(), c.focus);
+            EXPECT_EQ(shop->title_()->text(), "Market");
         }
         TopBarWorld::Dialogs().CloseAll(false);
         top.world.Frames(2);

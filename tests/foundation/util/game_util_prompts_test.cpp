@@ -95,10 +95,11 @@ TEST_F(PromptTest, YesOpensTheShopAtItsPageAndNoOpensNothing) {
     struct Case {
         PayKind kind;
         bool yes;
-        int page;  // 0: no shop
+        Shop::dlg_shop::ShopFocus focus;  // NONE: no shop
     };
-    for (const Case c : {Case{PayKind::COIN, true, 1}, Case{PayKind::GEM, true, 2},
-                         Case{PayKind::GEM, false, 0}}) {
+    using Focus = Shop::dlg_shop::ShopFocus;
+    for (const Case c : {Case{PayKind::COIN, true, Focus::COIN}, Case{PayKind::GEM, true, Focus::GEM},
+                         Case{PayKind::GEM, false, Focus::NONE}}) {
         SCOPED_TRACE(::testing::Message() << GameDefine::EnumName(c.kind) << " " << c.yes);
         GameUtil::ShowNotEnoughCurrency(c.kind, false);
         top.world.Frames(30);
@@ -108,12 +109,12 @@ TEST_F(PromptTest, YesOpensTheShopAtItsPageAndNoOpensNothing) {
         top.world.Tap(*(c.yes ? ask->button_yes_() : ask->button_no_())->gameObject());
         top.world.Frames(60);
         auto* shop = dynamic_cast<Shop::dlg_shop*>(TopBarWorld::Dialogs().TopDialog());
-        if (c.page == 0) {
+        if (c.focus == Focus::NONE) {
             EXPECT_EQ(shop, nullptr);
             EXPECT_EQ(TopBarWorld::Dialogs().OpenCount(), 0);
         } else {
             ASSERT_NE(shop, nullptr);
-            EXPECT_EQ(shop->GetPage(), c.page);
+            EXPECT_EQ(shop->GetFocus(), c.focus);
             EXPECT_EQ(TopBarWorld::Dialogs().OpenCount(), 1) << "the question closed";
         }
         CloseAll();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/services/services_fixture.h"
+#include "platform/storage/atomic_file.h"
 
 namespace eng::services::test {
 namespace {
@@ -145,6 +147,121 @@ TEST_F(PurchaseStoreTest, RestoreAnswersTheNonConsumablesBought) {
     });
     Tick();
     EXPECT_EQ(restored, std::vector<std::string>{"no_ads"});
+}
+
+}  // namespace
+}  // namespace eng::services::test
+
+namespace eng::services::test {
+namespace {
+
+// A store of one run on the test's data folder, as a later start of the app makes it.
+struct StoreRun {
+    explicit StoreRun(const std::filesystem::path& data)
+        : runtime(OptionsFor(data, std::make_shared<ManualClock>())) {}
+    LocalPurchaseStore& local() { return Services::Of(runtime).localPurchases(); }
+    void Tick(int frames = 4) {
+        for (int i = 0; i < frames; ++i) runtime.Tick(kFrame);
+    }
+    // Initialises with the handler collecting the orders delivered again.
+    std::vector<std::string> Start() {
+        std::vector<std::string> delivered;
+        local().SetUnconfirmedHandler([&delivered](std::string key, std::string order) {
+            delivered.push_back(key + " " + order);
+        });
+        local().Initialize({"gem_100"}, {});
+        Tick();
+        local().SetUnconfirmedHandler({});
+        return delivered;
+    }
+    Runtime runtime;
+};
+
+class UnconfirmedPurchaseTest : public PurchaseStoreTest {
+  protected:
+    std::filesystem::path data() const { return folder_.path() / "data"; }
+};
+
+TEST_F(UnconfirmedPurchaseTest, ASuccessNotConfirmedComesBackAtTheNextStartAndAConfirmedOneNever) {
+    struct Case {
+        const char* name;
+        bool confirm;
+        bool scriptConfirms;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"not confirmed", false, true, {"gem_100 local-order-1"}},
+        {"confirmed", true, true, {}},
+        {"the app stopped before confirming", true, false, {"gem_100 local-order-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data());
+        {
+            StoreRun first(data());
+            first.local().script().confirms = c.scriptConfirms;
+            EXPECT_TRUE(first.Start().empty());
+            std::vector<std::string> orders;
+            first.local().Purchase("gem_100", [&](bool ok, std::string, std::string order) {
+                if (ok) orders.push_back(order);
+            });
+            first.Tick();
+            ASSERT_EQ(orders, std::vector<std::string>{"local-order-1"});
+            if (c.confirm) first.local().Confirm(orders.front());
+        }
+        StoreRun second(data());
+        EXPECT_EQ(second.Start(), c.delivered);
+        // Order ids go on across runs, so an old one is never handed out again.
+        std::vector<std::string> orders;
+        second.local().Purchase("gem_100", [&](bool, std::string, std::string order) {
+            orders.push_back(order);
+        });
+        second.Tick();
+        EXPECT_EQ(orders, std::vector<std::string>{"local-order-2"});
+    }
+}
+
+TEST_F(UnconfirmedPurchaseTest, APaymentWhoseAnswerIsLostIsDeliveredAtTheNextStartUntilConfirmed) {
+    {
+        StoreRun first(data());
+        first.Start();
+        first.local().SetOutcome(PurchaseOutcome::PaidNoAnswer);
+        int answers = 0;
+        first.local().Purchase("gem_100", [&](bool, std::string, std::string) { ++answers; });
+        first.Tick(10);
+        EXPECT_EQ(answers, 0) << "no answer in the run that paid";
+        EXPECT_FALSE(first.local().pendingPurchase()) << "nothing blocks the next purchase";
+    }
+    {
+        StoreRun second(data());
+        EXPECT_EQ(second.Start(), std::vector<std::string>{"gem_100 local-order-1"});
+        EXPECT_EQ(second.Start(), std::vector<std::string>{"gem_100 local-order-1"})
+            << "each Initialize delivers it again until it is confirmed";
+        second.local().Confirm("local-order-1");
+        EXPECT_TRUE(second.Start().empty());
+    }
+    StoreRun third(data());
+    EXPECT_TRUE(third.Start().empty());
+}
+
+TEST_F(UnconfirmedPurchaseTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const auto folder = data() / "purchase_store";
+    std::filesystem::create_directories(folder);
+    const std::string bad[] = {"{not json", R"({"next_order": -4, "unconfirmed": []})",
+                               R"({"next_order": 1, "unconfirmed": [{"product": 5}]})",
+                               std::string(LocalPurchaseStore::kMaxFileBytes + 1, ' ')};
+    for (const auto& text : bad) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        storage::WriteFileAtomic(folder / LocalPurchaseStore::kFileName, text);
+        StoreRun run(data());
+        EXPECT_TRUE(run.Start().empty());
+        int kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) ++kept;
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 }  // namespace
