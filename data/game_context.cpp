@@ -165,9 +165,6 @@ GameEventList& GameContext::GameEvents() {
 AdsProvider* GameContext::Ads() {
     return State().ads.get();
 }
-Shop::PurchaseService& GameContext::Purchases() {
-    return State().purchases;
-}
 bool GameContext::IsInitialized() {
     return State().isInitialized;
 }
@@ -224,6 +221,11 @@ void GameContext::InitManagers() {
     state.ads = Core::SDKPrimaryAds::inst();
     state.ads->Init();
     state.purchases.Init();
+}
+
+// The purchase service belongs to the context's state (made and initialised with it).
+Shop::PurchaseService& Shop::PurchaseService::Current() {
+    return State().purchases;
 }
 
 }  // namespace Brevik

@@ -11,8 +11,7 @@
 //      of the first leaves the second unopened. The two files' key derivations run side
 //      by side first (one on a worker thread); the opens stay on the calling thread.
 //   3. InitManagers(): the managers that read master data or the device save, then the
-//      advertisement provider (Ads), then the purchase service (the store keys of the
-//      on-sale real-money products go to the platform's purchase store).
+//      advertisement provider (Ads).
 // Failures of any step reach the caller unchanged. std::logic_error without a Runtime.
 // Frame-loop only.
 #include <memory>
@@ -43,10 +42,6 @@ class PanelManager;
 }
 class TutorialAccess;
 }  // namespace Core
-
-namespace Shop {
-class PurchaseService;
-}
 
 class AdsProvider;
 class NetworkLoadingIndicator;
@@ -106,8 +101,6 @@ class GameContext {
     static GameEventList& GameEvents();
     // The SDKPrimaryAds singleton from InitManagers' last step on; null before.
     static AdsProvider* Ads();
-    // The real-money purchases of the run; initialised by InitManagers.
-    static Shop::PurchaseService& Purchases();
     // False until Initialize runs its body.
     static bool IsInitialized();
 

@@ -351,7 +351,6 @@ bool UserDataManager::Save() {
         return false;
     }
     saveDue_ = false;
-    lastSaveWritten_ = false;
     // Any failure is an answer, never an exception: the model stays and the next save writes
     // it.
     try {
@@ -360,7 +359,6 @@ bool UserDataManager::Save() {
         store.SetRaw(kPlayerDataKey, text);
         store.Save();
         Log()->info("saved the player's data, {} bytes", text.size());
-        lastSaveWritten_ = true;
         return true;
     } catch (const std::exception& e) {
         Log()->error("the player data was not saved: {}", e.what());

@@ -123,8 +123,6 @@ class UserDataManager {
     // any kind is logged and answered false, never thrown; the model stays). Inside a
     // DeferredSave it only marks the save as due.
     bool Save();
-    // Whether the last save that ran (also the one at the end of a DeferredSave) wrote.
-    bool LastSaveWritten() const { return lastSaveWritten_; }
 
     // Holds saves back until the outermost scope ends, then saves once if one was asked.
     class DeferredSave {
@@ -363,7 +361,6 @@ class UserDataManager {
     FirstMissionRecord firstMissions_;
     int deferDepth_ = 0;
     bool saveDue_ = false;
-    bool lastSaveWritten_ = false;
     int level_ = 1;
     float progress_ = 0;
     double serverSaveSeconds_ = kDefaultServerSaveSeconds;

@@ -174,7 +174,7 @@ void dlg_shop_item::OnClickBuy() {
     eng::Ref<dlg_shop_item> self(this);
     const auto state = state_;
     if (state->GetPayType() == PayType::PURCHASE) {
-        auto& purchases = GameContext::Purchases();
+        auto& purchases = PurchaseService::Current();
         if (!purchases.IsReady()) return ShowOk(TextKey::SHOP_NOT_READY);
         if (PurchasesSwitchedOff()) return ShowOk(TextKey::CLOSE_SHOP_FUNC);
         if (ShopCounters::IsLimitCountOver(*state)) return ShowOk(TextKey::SHOPITEM_LIMIT_COUNT);
@@ -182,7 +182,7 @@ void dlg_shop_item::OnClickBuy() {
             GameContext::LocalizeManager().FormatSystemText(TextKey::ASK_PURCHASE, titleText),
             [self, state](bool yes) {
                 if (!yes) return;
-                GameContext::Purchases().Buy(*state, [self](PurchaseService::Result) {
+                PurchaseService::Current().Buy(*state, [self](PurchaseService::Result) {
                     if (self) self->Refresh();
                 });
             },

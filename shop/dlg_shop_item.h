@@ -5,7 +5,7 @@
 //   then payment and goods in one save, the counters, dlg_reward (BUY_COMPLETE).
 // - ADS: while the product's cooldown rule (its store key) is ready, a rewarded video; an
 //   earned reward stamps the rule and grants as above, also when the row is gone by then.
-// - PURCHASE: ready, switches, limit, ASK_PURCHASE, then GameContext::Purchases().
+// - PURCHASE: ready, switches, limit, ASK_PURCHASE, then the purchase service.
 // The state is shared with the shop's list. Frame-loop only.
 #include <memory>
 

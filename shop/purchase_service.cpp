@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/network_loading_indicator.h"
+#include "app/save_dictionary.h"
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "data/master_database.h"
@@ -40,6 +41,19 @@ float TimeLimitSeconds() {
 eng::Routine TimeLimit(std::weak_ptr<int> alive, std::function<void()> onTimeout, float seconds) {
     co_await eng::WaitForSecondsRealtime(seconds);
     if (!alive.expired()) onTimeout();
+}
+
+// Whether the save on the device (what the next start reads) records the order.
+bool StoredSaveHolds(const std::string& orderId) {
+    try {
+        SaveDictionary store(UserDataManager::kStoreName);
+        store.Load();
+        const auto raw = store.GetRaw(UserDataManager::kPlayerDataKey);
+        return raw && raw->find("\"" + orderId + "\"") != std::string::npos;
+    } catch (const std::exception& e) {
+        Log()->error("the stored save could not be read back: {}", e.what());
+        return false;
+    }
 }
 
 }  // namespace
@@ -167,7 +181,7 @@ PurchaseService::Result PurchaseService::Grant(const std::string& productKey,
         manager.AddPurchaseRecord(productKey, orderId);
         manager.Save();
     }
-    if (manager.LastSaveWritten())
+    if (StoredSaveHolds(orderId))
         Store().Confirm(orderId);
     else
         Log()->error("order {} granted but not saved; the store delivers it again", orderId);

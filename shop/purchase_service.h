@@ -1,6 +1,6 @@
 #pragma once
-// PurchaseService: the run's one road for real-money products, reached through
-// GameContext::Purchases().
+// PurchaseService: the run's one road for real-money products. The game context holds it
+// (PurchaseService::Current() is the context's) and initialises it at start-up.
 // - Init (start-up): a ShopItemState per ShopMaster row; the store keys of the on-sale
 //   PURCHASE rows with a key go to the platform's purchase store, whose successes not yet
 //   confirmed (a payment of an earlier run) come back to Grant.
@@ -9,9 +9,9 @@
 //   caller still wants it (the caller checks its own Ref). A success is granted whenever it
 //   comes: within the limit, after it, after the shop closed, or at the next start.
 // - Grant of an order: an order id already in the purchase records grants nothing (it is
-//   confirmed again); otherwise the goods, the purchase record with the order id and
-//   nothing else go through one save; only a written save confirms the order to the store
-//   (else the store delivers it again at the next start). Then the shop counters, the
+//   confirmed again); otherwise the goods and the purchase record with the order id go
+//   through one save; only a save that holds the order confirms it to the store (else the
+//   store delivers it again at the next start). Then the shop counters, the
 //   upload, and dlg_reward (BUY_COMPLETE).
 // Known limit: no receipt is validated (no server); the order id is granted once and the
 // records travel in the save. Frame-loop only.
@@ -42,6 +42,8 @@ class PurchaseService {
     PurchaseService(const PurchaseService&) = delete;
     PurchaseService& operator=(const PurchaseService&) = delete;
 
+    // The game context's; std::logic_error without a Runtime.
+    static PurchaseService& Current();
     // The store keys of the on-sale PURCHASE products of the master data, in row order.
     static std::vector<std::string> OnSaleStoreKeys();
     void Init();

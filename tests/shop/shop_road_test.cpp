@@ -1,0 +1,75 @@
+// The roads into the shop on a booted game's main scene: the menu's shop button, the top
+// bar's coin and gem buttons, and the missing-currency question; every road passes a focus
+// and both coin roads scroll to the same row.
+#include <gtest/gtest.h>
+
+#include "app/hub_fixture.h"
+#include "foundation/util/game_util.h"
+#include "platform/core/rect_transform.h"
+#include "platform/core/transform.h"
+#include "foundation/ui/ugui_dialogs.h"
+#include "shop/dlg_shop.h"
+#include "shop/shop_item_state.h"
+
+namespace Brevik::testing {
+namespace {
+
+using Shop::dlg_shop;
+using Focus = dlg_shop::ShopFocus;
+
+class ShopRoadTest : public ::testing::Test {
+  protected:
+    ShopRoadTest() : game(folder.root()) {
+        if (GameContext::Tutorial().IsTutorialMode()) GameContext::Tutorial().StopTutorial();
+        main = game.EnterMain();
+        game.Tick(30);
+        while (auto* top = GameContext::DialogManager().TopDialog()) {
+            top->Close(false);
+            game.Tick(5);
+        }
+    }
+    dlg_shop* Shop() const { return dynamic_cast<dlg_shop*>(GameContext::DialogManager().TopDialog()); }
+    // The shop's list offset once its list is built, and its focus.
+    std::pair<Focus, float> Opened() {
+        game.RunUntil([&] { return Shop() && Shop()->IsListBuilt(); }, 5);
+        auto* shop = Shop();
+        if (!shop) return {Focus::NONE, -1};
+        const auto result = std::make_pair(shop->GetFocus(), shop->Content()->anchoredPosition().y);
+        GameContext::DialogManager().CloseAll(false);
+        game.Tick(10);
+        return result;
+    }
+
+    PersistentFolder folder{"brevik-shop-road"};
+    HubGame game;
+    Scene::ScMain* main = nullptr;
+};
+
+TEST_F(ShopRoadTest, EveryRoadOpensTheShopWithItsFocusAndBothCoinRoadsScrollAlike) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(game.Tap("btn_shop"));
+    const auto menu = Opened();
+    EXPECT_EQ(menu.first, Focus::NONE);
+    EXPECT_EQ(menu.second, 0.0f);
+
+    ASSERT_TRUE(game.Tap("gold/btn_add"));
+    const auto coin = Opened();
+    EXPECT_EQ(coin.first, Focus::COIN);
+    EXPECT_GT(coin.second, 0.0f) << "the first repeatable coin product is not the first row";
+
+    GameUtil::AskCoinStore();
+    game.Tick(30);
+    auto* ask = dynamic_cast<Core::Dialog::UGUI::DefaultYesNo*>(GameContext::DialogManager().TopDialog());
+    ASSERT_NE(ask, nullptr);
+    game.TapObject(*ask->button_yes_()->gameObject());
+    const auto asked = Opened();
+    EXPECT_EQ(asked, coin) << "the question's road and the top bar's land on the same row";
+
+    ASSERT_TRUE(game.Tap("gem/btn_add"));
+    const auto gem = Opened();
+    EXPECT_EQ(gem.first, Focus::GEM);
+    EXPECT_EQ(gem.second, 0.0f) << "the first gem product is the first row";
+}
+
+}  // namespace
+}  // namespace Brevik::testing
