@@ -37,6 +37,7 @@
 namespace Brevik::Shop {
 
 using Core::Dialog::DialogOption;
+using eng::reflect::Bind;
 using eng::reflect::BindMember;
 using GameDefine::CommonValueKey;
 using GameDefine::CooldownKind;
@@ -85,33 +86,33 @@ void dlg_shop::Reflect(eng::reflect::TypeBuilder<dlg_shop>& t) {
     t.Base<Core::Dialog::DialogBase>()
         .Field("btn_close", &dlg_shop::btn_close, BindMember())
         .Field("btn_ok", &dlg_shop::btn_ok, BindMember())
-        .Field("txt_close", &dlg_shop::txt_close, BindMember())
+        .Field("txt_close", &dlg_shop::txt_close, Bind("btn_ok/txt_close"))
         .Field("title", &dlg_shop::title, BindMember())
         .Field("txt_desc", &dlg_shop::txt_desc, BindMember())
         .Field("txt_static_ads", &dlg_shop::txt_static_ads, BindMember())
         .Field("btn_stoneshop", &dlg_shop::btn_stoneshop, BindMember())
-        .Field("txt_stoneshop", &dlg_shop::txt_stoneshop, BindMember())
+        .Field("txt_stoneshop", &dlg_shop::txt_stoneshop, Bind("btn_stoneshop/txt_stoneshop"))
         .Field("btn_medalshop", &dlg_shop::btn_medalshop, BindMember())
-        .Field("txt_medalshop", &dlg_shop::txt_medalshop, BindMember())
+        .Field("txt_medalshop", &dlg_shop::txt_medalshop, Bind("btn_medalshop/txt_medalshop"))
         .Field("btn_random", &dlg_shop::btn_random, BindMember())
-        .Field("txt_random", &dlg_shop::txt_random, BindMember())
+        .Field("txt_random", &dlg_shop::txt_random, Bind("btn_random/txt_random"))
         .Field("btn_soul_random", &dlg_shop::btn_soul_random, BindMember())
-        .Field("txt_random_soul", &dlg_shop::txt_random_soul, BindMember())
+        .Field("txt_random_soul", &dlg_shop::txt_random_soul, Bind("btn_soul_random/txt_random_soul"))
         .Field("soul_randon_event", &dlg_shop::soul_randon_event, BindMember())
-        .Field("txt_soul_random_event", &dlg_shop::txt_soul_random_event, BindMember())
-        .Field("soul_ticket_count_root", &dlg_shop::soul_ticket_count_root, BindMember())
-        .Field("txt_soul_ticket_count", &dlg_shop::txt_soul_ticket_count, BindMember())
+        .Field("txt_soul_random_event", &dlg_shop::txt_soul_random_event, Bind("soul_randon_event/txt_soul_random_event"))
+        .Field("soul_ticket_count_root", &dlg_shop::soul_ticket_count_root, Bind("btn_soul_random/soul_ticket_count_root"))
+        .Field("txt_soul_ticket_count", &dlg_shop::txt_soul_ticket_count, Bind("btn_soul_random/soul_ticket_count_root/txt_soul_ticket_count"))
         .Field("btn_ads_gem", &dlg_shop::btn_ads_gem, BindMember())
-        .Field("txt_ads_gem_count", &dlg_shop::txt_ads_gem_count, BindMember())
-        .Field("ads_gem_mask", &dlg_shop::ads_gem_mask, BindMember())
+        .Field("txt_ads_gem_count", &dlg_shop::txt_ads_gem_count, Bind("btn_ads_gem/txt_ads_gem_count"))
+        .Field("ads_gem_mask", &dlg_shop::ads_gem_mask, Bind("btn_ads_gem/ads_gem_mask"))
         .Field("btn_ads_coin", &dlg_shop::btn_ads_coin, BindMember())
-        .Field("txt_ads_coin_count", &dlg_shop::txt_ads_coin_count, BindMember())
-        .Field("ads_coin_mask", &dlg_shop::ads_coin_mask, BindMember())
+        .Field("txt_ads_coin_count", &dlg_shop::txt_ads_coin_count, Bind("btn_ads_coin/txt_ads_coin_count"))
+        .Field("ads_coin_mask", &dlg_shop::ads_coin_mask, Bind("btn_ads_coin/ads_coin_mask"))
         .Field("btn_ads_ruby", &dlg_shop::btn_ads_ruby, BindMember())
-        .Field("txt_ads_ruby_count", &dlg_shop::txt_ads_ruby_count, BindMember())
-        .Field("ads_ruby_mask", &dlg_shop::ads_ruby_mask, BindMember())
+        .Field("txt_ads_ruby_count", &dlg_shop::txt_ads_ruby_count, Bind("btn_ads_ruby/txt_ads_ruby_count"))
+        .Field("ads_ruby_mask", &dlg_shop::ads_ruby_mask, Bind("btn_ads_ruby/ads_ruby_mask"))
         .Field("scrollRect", &dlg_shop::scrollRect, BindMember())
-        .Field("grid", &dlg_shop::grid, BindMember());
+        .Field("grid", &dlg_shop::grid, Bind("scrollRect/viewport/content/grid"));
 }
 
 void dlg_shop::RegisterType() {

@@ -33,6 +33,7 @@
 
 namespace Brevik::Shop {
 
+using eng::reflect::Bind;
 using eng::reflect::BindMember;
 using GameDefine::ItemKind;
 using GameDefine::PayType;
@@ -60,19 +61,19 @@ void ShowOk(TextKey key) {
 void dlg_shop_item::Reflect(eng::reflect::TypeBuilder<dlg_shop_item>& t) {
     t.Field("icon", &dlg_shop_item::icon, BindMember())
         .Field("btn_buy", &dlg_shop_item::btn_buy, BindMember())
-        .Field("txt_buy", &dlg_shop_item::txt_buy, BindMember())
+        .Field("txt_buy", &dlg_shop_item::txt_buy, Bind("btn_buy/txt_buy"))
         .Field("btn_info", &dlg_shop_item::btn_info, BindMember())
         .Field("title", &dlg_shop_item::title, BindMember())
         .Field("desc", &dlg_shop_item::desc, BindMember())
-        .Field("icon_price_root", &dlg_shop_item::icon_price_root, BindMember())
-        .Field("only_text_root", &dlg_shop_item::only_text_root, BindMember())
-        .Field("ads_root", &dlg_shop_item::ads_root, BindMember())
-        .Field("ads_txt", &dlg_shop_item::ads_txt, BindMember())
+        .Field("icon_price_root", &dlg_shop_item::icon_price_root, Bind("btn_buy/icon_price_root"))
+        .Field("only_text_root", &dlg_shop_item::only_text_root, Bind("btn_buy/only_text_root"))
+        .Field("ads_root", &dlg_shop_item::ads_root, Bind("btn_buy/ads_root"))
+        .Field("ads_txt", &dlg_shop_item::ads_txt, Bind("btn_buy/ads_root/ads_txt"))
         .Field("soldout", &dlg_shop_item::soldout, BindMember())
-        .Field("txt_soldout", &dlg_shop_item::txt_soldout, BindMember())
-        .Field("price_icon", &dlg_shop_item::price_icon, BindMember())
-        .Field("price1", &dlg_shop_item::price1, BindMember())
-        .Field("price2", &dlg_shop_item::price2, BindMember());
+        .Field("txt_soldout", &dlg_shop_item::txt_soldout, Bind("soldout/txt_soldout"))
+        .Field("price_icon", &dlg_shop_item::price_icon, Bind("btn_buy/icon_price_root/price_icon"))
+        .Field("price1", &dlg_shop_item::price1, Bind("btn_buy/icon_price_root/price1"))
+        .Field("price2", &dlg_shop_item::price2, Bind("btn_buy/only_text_root/price2"));
 }
 
 void dlg_shop_item::SetData(dlg_shop* shop, std::shared_ptr<const ShopItemState> state) {
@@ -168,7 +169,10 @@ bool dlg_shop_item::IsSoldOut() const {
 }
 
 void dlg_shop_item::OnClickBuy() {
-    if (!state_ || IsSoldOutShown() || IsSoldOut()) return;
+    if (!state_) return;
+    // A day passed with the shop open: the mark of yesterday's count goes first.
+    if (ShopCounters::ResetDailyIfReady()) Refresh();
+    if (IsSoldOutShown() || IsSoldOut()) return;
     auto& dialogs = GameContext::DialogManager();
     const std::string titleText = title ? title->text() : state_->GetName();
     eng::Ref<dlg_shop_item> self(this);

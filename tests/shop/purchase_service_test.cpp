@@ -135,6 +135,7 @@ TEST(PurchaseRestartTest, APaymentMadeBeforeTheAppStoppedIsGrantedOnceAtTheNextS
     {
         HubGame game(folder.root());
         ASSERT_TRUE(HubGame::Booted());
+        game.Tick(10);  // the store's answer to the start-up
         auto& store = eng::services::Services::Current().localPurchases();
         ASSERT_TRUE(store.IsReady());
         store.SetOutcome(PurchaseOutcome::PaidNoAnswer);
@@ -171,6 +172,7 @@ TEST(PurchaseRestartTest, AGrantedOrderDeliveredAgainAtTheNextStartGrantsNothing
     {
         HubGame game(folder.root());
         ASSERT_TRUE(HubGame::Booted());
+        game.Tick(10);  // the store's answer to the start-up
         auto& store = eng::services::Services::Current().localPurchases();
         store.script().confirms = false;
         for (const auto& row : GameContext::MasterDatabase().GetShopList())

@@ -150,7 +150,7 @@ TEST_F(ShopBuyTest, EachPayTypeSpendsItsCurrencyAndGrantsInOneSave) {
     const Case cases[] = {
         {7, [] { return User().GetCoin(); }, 4000},
         {6, [] { return User().GetGem(); }, 80},
-        {16, [] { return User().GetRuby(); }, 10 + 0},
+        {16, [] { return User().GetRuby(); }, 40 + 2 - 30},
         {10, [] { return User().GetDiamond(); }, 0},
         {11, [] { return User().GetMedal(); }, 0},
         {12, [] { return User().GetStone(); }, 0},

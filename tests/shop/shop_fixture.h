@@ -96,6 +96,8 @@ class ShopRoad : public DialogRoad {
     static int Pref(const std::string& key) { return GameContext::Prefs().GetInt(key, 0); }
     // The SHOP_DAILY rule ready again, as the next day brings it.
     static void NextDay() {
+        // Daily rules count days on the trusted clock only.
+        GameContext::ServerTime().SetSynced(true);
         GameContext::Cooldowns().SetLastRun(
             GameDefine::CooldownKind::SHOP_DAILY,
             GameContext::ServerTime().GetNow() - std::chrono::hours(48));

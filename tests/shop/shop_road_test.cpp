@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/hub_fixture.h"
+#include "foundation/ui/sc_main_top_bar.h"
 #include "foundation/util/game_util.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
+#include "platform/ui/button.h"
 #include "foundation/ui/ugui_dialogs.h"
+#include "player/user_data.h"
 #include "shop/dlg_shop.h"
 #include "shop/shop_item_state.h"
 
@@ -20,13 +23,14 @@ using Focus = dlg_shop::ShopFocus;
 class ShopRoadTest : public ::testing::Test {
   protected:
     ShopRoadTest() : game(folder.root()) {
-        if (GameContext::Tutorial().IsTutorialMode()) GameContext::Tutorial().StopTutorial();
+        HubGame::EditPlayer([](UserData::DTO& form) {
+            form.tuto = {1, 2, 3, 4};
+            form.exp = 10;
+        });
         main = game.EnterMain();
-        game.Tick(30);
-        while (auto* top = GameContext::DialogManager().TopDialog()) {
-            top->Close(false);
-            game.Tick(5);
-        }
+        game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 2);
+        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
     }
     dlg_shop* Shop() const { return dynamic_cast<dlg_shop*>(GameContext::DialogManager().TopDialog()); }
     // The shop's list offset once its list is built, and its focus.
@@ -52,7 +56,8 @@ TEST_F(ShopRoadTest, EveryRoadOpensTheShopWithItsFocusAndBothCoinRoadsScrollAlik
     EXPECT_EQ(menu.first, Focus::NONE);
     EXPECT_EQ(menu.second, 0.0f);
 
-    ASSERT_TRUE(game.Tap("gold/btn_add"));
+    ASSERT_NE(main->TopBar(), nullptr);
+    game.TapObject(*main->TopBar()->btn_coin_()->gameObject());
     const auto coin = Opened();
     EXPECT_EQ(coin.first, Focus::COIN);
     EXPECT_GT(coin.second, 0.0f) << "the first repeatable coin product is not the first row";
@@ -65,7 +70,7 @@ TEST_F(ShopRoadTest, EveryRoadOpensTheShopWithItsFocusAndBothCoinRoadsScrollAlik
     const auto asked = Opened();
     EXPECT_EQ(asked, coin) << "the question's road and the top bar's land on the same row";
 
-    ASSERT_TRUE(game.Tap("gem/btn_add"));
+    game.TapObject(*main->TopBar()->btn_gem_()->gameObject());
     const auto gem = Opened();
     EXPECT_EQ(gem.first, Focus::GEM);
     EXPECT_EQ(gem.second, 0.0f) << "the first gem product is the first row";

@@ -177,9 +177,11 @@ struct StoreRun {
     Runtime runtime;
 };
 
-class UnconfirmedPurchaseTest : public PurchaseStoreTest {
+// One Runtime at a time: each run is made and ended inside the test.
+class UnconfirmedPurchaseTest : public ::testing::Test {
   protected:
     std::filesystem::path data() const { return folder_.path() / "data"; }
+    ScratchFolder folder_;
 };
 
 TEST_F(UnconfirmedPurchaseTest, ASuccessNotConfirmedComesBackAtTheNextStartAndAConfirmedOneNever) {
