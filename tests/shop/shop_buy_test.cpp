@@ -174,3 +174,39 @@ TEST_F(ShopBuyTest, EachPayTypeSpendsItsCurrencyAndGrantsInOneSave) {
 
 }  // namespace
 }  // namespace Brevik::testing
+
+namespace Brevik::testing {
+namespace {
+
+class ShopAdsTest : public ShopRoad {};
+
+TEST_F(ShopAdsTest, AnAdButtonPaysOnceThenWaitsForItsCooldown) {
+    Player({});
+    auto* shop = OpenShop();
+    const int gems = User().GetGem();
+    Tap(shop, "btn_ads_gem");
+    Frames(60);
+    EXPECT_EQ(User().GetGem(), gems + 5);
+    auto* reward = Top<Dialogs::dlg_reward>();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->Title(), TextKey::REWARD_ADS);
+    CloseAbove(shop);
+    EXPECT_TRUE(Active(shop, "btn_ads_gem/ads_gem_mask"));
+    Tap(shop, "btn_ads_gem");
+    Frames(30);
+    EXPECT_EQ(OkText(), Text(TextKey::ADS_WAIT_TIME));
+    EXPECT_EQ(User().GetGem(), gems + 5);
+}
+
+TEST_F(ShopAdsTest, BuyingSoulTicketsShowsTheirCountAtOnce) {
+    Player({{"ruby", 30}});
+    auto* shop = OpenShop();
+    EXPECT_FALSE(Active(shop, "btn_soul_random/soul_ticket_count_root"));
+    ASSERT_TRUE(Buy(shop, 16));
+    CloseAbove(shop);
+    EXPECT_TRUE(Active(shop, "btn_soul_random/soul_ticket_count_root"));
+    EXPECT_EQ(TextAt(shop, "btn_soul_random/soul_ticket_count_root/txt_soul_ticket_count"), "x5");
+}
+
+}  // namespace
+}  // namespace Brevik::testing
