@@ -53,8 +53,9 @@ constexpr float kDefaultCoinRate = 3.0f;
 constexpr int kDefaultAdCount = 5;
 
 CooldownKind AdCooldown(int kind) {
-    return kind == kGem ? CooldownKind::ADS_GEM
-                        : kind == kCoin ? CooldownKind::ADS_COIN : CooldownKind::ADS_RUBY;
+    return kind == kGem    ? CooldownKind::ADS_GEM
+           : kind == kCoin ? CooldownKind::ADS_COIN
+                           : CooldownKind::ADS_RUBY;
 }
 
 const char* AdName(int kind) {
@@ -97,19 +98,26 @@ void dlg_shop::Reflect(eng::reflect::TypeBuilder<dlg_shop>& t) {
         .Field("btn_random", &dlg_shop::btn_random, BindMember())
         .Field("txt_random", &dlg_shop::txt_random, Bind("btn_random/txt_random"))
         .Field("btn_soul_random", &dlg_shop::btn_soul_random, BindMember())
-        .Field("txt_random_soul", &dlg_shop::txt_random_soul, Bind("btn_soul_random/txt_random_soul"))
+        .Field("txt_random_soul", &dlg_shop::txt_random_soul,
+               Bind("btn_soul_random/txt_random_soul"))
         .Field("soul_randon_event", &dlg_shop::soul_randon_event, BindMember())
-        .Field("txt_soul_random_event", &dlg_shop::txt_soul_random_event, Bind("soul_randon_event/txt_soul_random_event"))
-        .Field("soul_ticket_count_root", &dlg_shop::soul_ticket_count_root, Bind("btn_soul_random/soul_ticket_count_root"))
-        .Field("txt_soul_ticket_count", &dlg_shop::txt_soul_ticket_count, Bind("btn_soul_random/soul_ticket_count_root/txt_soul_ticket_count"))
+        .Field("txt_soul_random_event", &dlg_shop::txt_soul_random_event,
+               Bind("soul_randon_event/txt_soul_random_event"))
+        .Field("soul_ticket_count_root", &dlg_shop::soul_ticket_count_root,
+               Bind("btn_soul_random/soul_ticket_count_root"))
+        .Field("txt_soul_ticket_count", &dlg_shop::txt_soul_ticket_count,
+               Bind("btn_soul_random/soul_ticket_count_root/txt_soul_ticket_count"))
         .Field("btn_ads_gem", &dlg_shop::btn_ads_gem, BindMember())
-        .Field("txt_ads_gem_count", &dlg_shop::txt_ads_gem_count, Bind("btn_ads_gem/txt_ads_gem_count"))
+        .Field("txt_ads_gem_count", &dlg_shop::txt_ads_gem_count,
+               Bind("btn_ads_gem/txt_ads_gem_count"))
         .Field("ads_gem_mask", &dlg_shop::ads_gem_mask, Bind("btn_ads_gem/ads_gem_mask"))
         .Field("btn_ads_coin", &dlg_shop::btn_ads_coin, BindMember())
-        .Field("txt_ads_coin_count", &dlg_shop::txt_ads_coin_count, Bind("btn_ads_coin/txt_ads_coin_count"))
+        .Field("txt_ads_coin_count", &dlg_shop::txt_ads_coin_count,
+               Bind("btn_ads_coin/txt_ads_coin_count"))
         .Field("ads_coin_mask", &dlg_shop::ads_coin_mask, Bind("btn_ads_coin/ads_coin_mask"))
         .Field("btn_ads_ruby", &dlg_shop::btn_ads_ruby, BindMember())
-        .Field("txt_ads_ruby_count", &dlg_shop::txt_ads_ruby_count, Bind("btn_ads_ruby/txt_ads_ruby_count"))
+        .Field("txt_ads_ruby_count", &dlg_shop::txt_ads_ruby_count,
+               Bind("btn_ads_ruby/txt_ads_ruby_count"))
         .Field("ads_ruby_mask", &dlg_shop::ads_ruby_mask, Bind("btn_ads_ruby/ads_ruby_mask"))
         .Field("scrollRect", &dlg_shop::scrollRect, BindMember())
         .Field("grid", &dlg_shop::grid, Bind("scrollRect/viewport/content/grid"));
@@ -298,8 +306,8 @@ eng::Routine dlg_shop::BuildProductList() {
     });
     for (const auto& state : products_) {
         const auto& tmpl = state->GetLimitType() == ShopLimitType::COUNT_LIMIT ? onlyOne
-                           : state->GetLimitType() == ShopLimitType::DAILY  ? daily
-                                                                             : plain;
+                           : state->GetLimitType() == ShopLimitType::DAILY     ? daily
+                                                                               : plain;
         eng::GameObject* go = Dialogs::MakeRow(tmpl, parent);
         if (!go) continue;
         go->SetName("item_" + std::to_string(state->GetItemId()));

@@ -88,8 +88,8 @@ void dlg_shop_item::SetData(dlg_shop* shop, std::shared_ptr<const ShopItemState>
     UiUtil::SetText(ads_txt.get(), TextKey::ADS);
     if (icon && state_) {
         const auto& row = state_->GetMaster();
-        if (auto atlas = GameContext::AssetLoader().Load<eng::ui::SpriteAtlas>(
-                "SpriteAtlas/" + row.icon_atlas))
+        if (auto atlas = GameContext::AssetLoader().Load<eng::ui::SpriteAtlas>("SpriteAtlas/" +
+                                                                               row.icon_atlas))
             if (auto sprite = atlas->GetSprite(row.icon_name)) icon->SetSprite(sprite);
     }
     eng::Ref<dlg_shop_item> self(this);

@@ -121,19 +121,19 @@ void PurchaseService::Buy(const ShopItemState& state, Done done) {
         Finish(serial, Result::TimedOut);
     };
     eng::Routines::Start(TimeLimit(alive, std::move(onTimeout), TimeLimitSeconds()));
-    Store().Purchase(key, [this, alive, serial, key](bool success, std::string message,
-                                                     std::string orderId) {
-        if (alive.expired()) return;
-        const bool waited = waiting_ && waiting_->serial == serial;
-        if (success) {
-            const Result granted = Grant(key, orderId);
-            if (waited) Finish(serial, granted);
-            return;
-        }
-        if (!waited) return;  // the time-out told the player already
-        GameContext::DialogManager().ShowOk(message);
-        Finish(serial, Result::Failed);
-    });
+    Store().Purchase(
+        key, [this, alive, serial, key](bool success, std::string message, std::string orderId) {
+            if (alive.expired()) return;
+            const bool waited = waiting_ && waiting_->serial == serial;
+            if (success) {
+                const Result granted = Grant(key, orderId);
+                if (waited) Finish(serial, granted);
+                return;
+            }
+            if (!waited) return;  // the time-out told the player already
+            GameContext::DialogManager().ShowOk(message);
+            Finish(serial, Result::Failed);
+        });
 }
 
 void PurchaseService::Finish(int serial, Result result) {

@@ -107,8 +107,8 @@ std::string ShopItemState::GetDescription() const {
     try {
         return eng::codec::Format(text, GetSalesCount());
     } catch (const std::exception& e) {
-        eng::log::Get("Shop")->error("shop item {}: description is not a format: {}",
-                                     GetItemId(), e.what());
+        eng::log::Get("Shop")->error("shop item {}: description is not a format: {}", GetItemId(),
+                                     e.what());
         return text;
     }
 }

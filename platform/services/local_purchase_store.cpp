@@ -29,9 +29,9 @@ std::string_view ToString(PurchaseOutcome outcome) {
 }
 
 std::optional<PurchaseOutcome> ParsePurchaseOutcome(std::string_view text) {
-    for (auto o : {PurchaseOutcome::Success, PurchaseOutcome::UserCancelled,
-                   PurchaseOutcome::Failure, PurchaseOutcome::NeverAnswers,
-                   PurchaseOutcome::PaidNoAnswer})
+    for (auto o :
+         {PurchaseOutcome::Success, PurchaseOutcome::UserCancelled, PurchaseOutcome::Failure,
+          PurchaseOutcome::NeverAnswers, PurchaseOutcome::PaidNoAnswer})
         if (ToString(o) == text) return o;
     return std::nullopt;
 }
@@ -84,7 +84,8 @@ void LocalPurchaseStore::LoadFile() {
 void LocalPurchaseStore::WriteFile() {
     if (folder_.empty()) return;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& u : unconfirmed_) list.push_back({{"product", u.productKey}, {"order", u.orderId}});
+    for (const auto& u : unconfirmed_)
+        list.push_back({{"product", u.productKey}, {"order", u.orderId}});
     const nlohmann::json json{{"next_order", orders_}, {"unconfirmed", list}};
     try {
         storage::EnsureFolder(folder_);
@@ -102,8 +103,9 @@ void LocalPurchaseStore::DeliverUnconfirmed() {
     for (const auto& u : unconfirmed_) {
         Later([this, u] {
             // Confirmed meanwhile: nothing to deliver.
-            const bool still = std::any_of(unconfirmed_.begin(), unconfirmed_.end(),
-                                           [&](const Unconfirmed& x) { return x.orderId == u.orderId; });
+            const bool still =
+                std::any_of(unconfirmed_.begin(), unconfirmed_.end(),
+                            [&](const Unconfirmed& x) { return x.orderId == u.orderId; });
             if (still && unconfirmedHandler_) unconfirmedHandler_(u.productKey, u.orderId);
         });
     }

@@ -1,6 +1,8 @@
 // Store products through the purchase service: success, failure, cancel, a store that
 // answers after the shop closed and the time limit passed, one order delivered twice, the
 // switches, and a restart between payment and grant.
+#include "shop/purchase_service.h"
+
 #include <gtest/gtest.h>
 
 #include "app/hub_fixture.h"
@@ -10,7 +12,6 @@
 #include "net/remote_switches.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
-#include "shop/purchase_service.h"
 #include "shop_fixture.h"
 
 namespace Brevik::testing {

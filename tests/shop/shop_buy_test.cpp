@@ -119,9 +119,12 @@ TEST_F(ShopBuyTest, AMissingCurrencyTellsWhichAndChangesNothing) {
         int item;
         TextKey message;  // TextKey{} for none
     };
-    const Case cases[] = {{7, TextKey::NEED_COIN},  {3, TextKey::NEED_GEM},
-                          {16, TextKey::NEED_RUBY}, {11, TextKey::NEED_MEDAL},
-                          {12, TextKey::NEED_STONE}, {13, TextKey::NEED_SOUL_TICKET},
+    const Case cases[] = {{7, TextKey::NEED_COIN},
+                          {3, TextKey::NEED_GEM},
+                          {16, TextKey::NEED_RUBY},
+                          {11, TextKey::NEED_MEDAL},
+                          {12, TextKey::NEED_STONE},
+                          {13, TextKey::NEED_SOUL_TICKET},
                           {10, TextKey{}}};
     auto* shop = OpenShop();
     const std::string before = StoredSave();
@@ -140,7 +143,12 @@ TEST_F(ShopBuyTest, AMissingCurrencyTellsWhichAndChangesNothing) {
 }
 
 TEST_F(ShopBuyTest, EachPayTypeSpendsItsCurrencyAndGrantsInOneSave) {
-    Player({{"coin", 5000}, {"gem", 100}, {"ruby", 40}, {"dia", 5}, {"medal", 10}, {"stone", 10},
+    Player({{"coin", 5000},
+            {"gem", 100},
+            {"ruby", 40},
+            {"dia", 5},
+            {"medal", 10},
+            {"stone", 10},
             {"s_ticket", 1}});
     struct Case {
         int item;

@@ -7,12 +7,12 @@
 #include <mutex>
 #include <string>
 
+#include "data/prefs_store.h"
 #include "dialogs/dialog_road.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/server_time.h"
 #include "foundation/ui/ugui_dialogs.h"
-#include "data/prefs_store.h"
 #include "platform/log/log.h"
 #include "platform/services/services.h"
 #include "shop/dlg_shop.h"

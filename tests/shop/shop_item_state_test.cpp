@@ -1,6 +1,8 @@
 // Product states: what is on sale when, what an unknown pay or limit type does, the dates
 // (with and without an offset, under any device zone), item 16 with the soul box event,
 // the texts by language and the price texts.
+#include "shop/shop_item_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "foundation/util/date_time.h"
-#include "shop/shop_item_state.h"
 
 namespace Brevik::Shop {
 namespace {
@@ -64,13 +65,13 @@ TEST(ShopItemStateTest, OnSaleByFlagsAndDates) {
         {"no end, a start that does not parse", Row("REPEAT", "GEM", "soon", ""), false},
         {"end passed", Row("REPEAT", "GEM", "2025-01-01", "2026-01-05T11:59:59Z"), false},
         {"end ahead, start passed", Row("REPEAT", "GEM", "2026-01-05 11:00", "2026-01-06"), true},
-        {"end ahead, start ahead", Row("REPEAT", "GEM", "2026-01-05T12:00:01Z", "2026-02-01"), false},
+        {"end ahead, start ahead", Row("REPEAT", "GEM", "2026-01-05T12:00:01Z", "2026-02-01"),
+         false},
         {"end exactly now", Row("REPEAT", "GEM", "2026-01-01", "2026-01-05T12:00:00Z"), false},
         {"an end that does not parse", Row("REPEAT", "GEM", "", "03/04/2025"), false},
         {"an impossible date", Row("REPEAT", "GEM", "", "2026-02-30"), false},
-        {"an end with an offset: 21:00+09:00 is 12:00 UTC", Row("REPEAT", "GEM", "2026-01-01",
-                                                                "2026-01-05T21:00:00+09:00"),
-         false},
+        {"an end with an offset: 21:00+09:00 is 12:00 UTC",
+         Row("REPEAT", "GEM", "2026-01-01", "2026-01-05T21:00:00+09:00"), false},
         {"an end with an offset: 21:01+09:00 is after now",
          Row("REPEAT", "GEM", "2026-01-01", "2026-01-05T21:01:00+09:00"), true},
         {"an unknown pay type", Row("REPEAT", "PURCHACE"), false},

@@ -5,11 +5,11 @@
 
 #include "app/hub_fixture.h"
 #include "foundation/ui/sc_main_top_bar.h"
+#include "foundation/ui/ugui_dialogs.h"
 #include "foundation/util/game_util.h"
 #include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
-#include "foundation/ui/ugui_dialogs.h"
 #include "player/user_data.h"
 #include "shop/dlg_shop.h"
 #include "shop/shop_item_state.h"
@@ -32,7 +32,9 @@ class ShopRoadTest : public ::testing::Test {
         if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
     }
-    dlg_shop* Shop() const { return dynamic_cast<dlg_shop*>(GameContext::DialogManager().TopDialog()); }
+    dlg_shop* Shop() const {
+        return dynamic_cast<dlg_shop*>(GameContext::DialogManager().TopDialog());
+    }
     // The shop's list offset once its list is built, and its focus.
     std::pair<Focus, float> Opened() {
         game.RunUntil([&] { return Shop() && Shop()->IsListBuilt(); }, 5);
@@ -64,7 +66,8 @@ TEST_F(ShopRoadTest, EveryRoadOpensTheShopWithItsFocusAndBothCoinRoadsScrollAlik
 
     GameUtil::AskCoinStore();
     game.Tick(30);
-    auto* ask = dynamic_cast<Core::Dialog::UGUI::DefaultYesNo*>(GameContext::DialogManager().TopDialog());
+    auto* ask =
+        dynamic_cast<Core::Dialog::UGUI::DefaultYesNo*>(GameContext::DialogManager().TopDialog());
     ASSERT_NE(ask, nullptr);
     game.TapObject(*ask->button_yes_()->gameObject());
     const auto asked = Opened();
