@@ -21,6 +21,7 @@
 #include "net/analytics_logger.h"
 #include "net/cloud_backend.h"
 #include "net/remote_switches.h"
+#include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/codec/format.h"
 #include "platform/reflect/registry.h"
@@ -98,6 +99,7 @@ void dlg_random::Reflect(eng::reflect::TypeBuilder<dlg_random>& t) {
 
 void dlg_random::RegisterType() {
     eng::reflect::Registry::Register<dlg_random>(kDialogName);
+    eng::anim::RegisterTypes();  // the box's animator and its controller
     dlg_random_info::RegisterType();
 }
 

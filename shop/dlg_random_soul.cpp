@@ -26,6 +26,7 @@
 #include "net/analytics_logger.h"
 #include "net/cloud_backend.h"
 #include "net/remote_switches.h"
+#include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/reflect/registry.h"
 #include "platform/routine/waits.h"
@@ -119,6 +120,7 @@ void dlg_random_soul::Reflect(eng::reflect::TypeBuilder<dlg_random_soul>& t) {
 
 void dlg_random_soul::RegisterType() {
     eng::reflect::Registry::Register<dlg_random_soul>(kDialogName);
+    eng::anim::RegisterTypes();  // the box's animator and its controller
     dlg_random_soul_info::RegisterType();
     MonsterIcon::RegisterType();
 }

@@ -66,7 +66,7 @@ class EquipBoxPool {
     // when any draw finds nothing. The pool itself is unchanged.
     std::optional<std::vector<Result>> DrawSeries(int count, RandomSource& random) const;
 
-    // Plain rows in order, then the pieces.
+    // Plain rows in order, then the pieces; the entries point into this pool.
     std::vector<Odd> Odds() const;
 
   private:

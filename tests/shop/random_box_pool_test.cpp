@@ -75,7 +75,8 @@ EquipBoxPool SamplePool(std::map<int, int> levels = {}) {
 }
 
 TEST(RandomBoxPool, OneDrawOddsSplitTheEquipmentShareByThePiecesWeights) {
-    const auto odds = SamplePool().Odds();
+    const auto pool = SamplePool();
+    const auto odds = pool.Odds();  // points into the pool
     std::vector<std::pair<int, double>> got;  // pid (box) or equip id, percent
     for (const auto& o : odds) got.emplace_back(o.box ? o.box->pid : o.equip->EquipId, o.percent);
     const std::vector<std::pair<int, double>> want = {{2, 30.0}, {3, 20.0}, {201, 12.5}, {202, 37.5}};

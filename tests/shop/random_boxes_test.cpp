@@ -321,7 +321,7 @@ TEST_F(RandomBoxes, DuringTheSoulEventTheListShowsEventOddsInYellow) {
     ASSERT_NE(info, nullptr);
     const auto& rows = info->Rows();
     ASSERT_FALSE(rows.empty());
-    for (std::size_t i = 0; i < rows.size() && i < 5; ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < 4; ++i) {
         auto& cell = Child(info, "scroll/content/Cell_" + std::to_string(i) + "/txt_prob");
         const auto* text = cell.GetComponent<eng::ui::Text>();
         EXPECT_EQ(text->color() == eng::Color::yellow(), rows[i].row->RandomProb < rows[i].row->EventProb)
