@@ -100,6 +100,7 @@ void dlg_random::Reflect(eng::reflect::TypeBuilder<dlg_random>& t) {
 void dlg_random::RegisterType() {
     eng::reflect::Registry::Register<dlg_random>(kDialogName);
     eng::anim::RegisterTypes();  // the box's animator and its controller
+    eng::reflect::Registry::Register<Util::CustomAnimationEventTrigger>("CustomAnimationEventTrigger");
     dlg_random_info::RegisterType();
 }
 

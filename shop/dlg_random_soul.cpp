@@ -121,6 +121,7 @@ void dlg_random_soul::Reflect(eng::reflect::TypeBuilder<dlg_random_soul>& t) {
 void dlg_random_soul::RegisterType() {
     eng::reflect::Registry::Register<dlg_random_soul>(kDialogName);
     eng::anim::RegisterTypes();  // the box's animator and its controller
+    eng::reflect::Registry::Register<Util::CustomAnimationEventTrigger>("CustomAnimationEventTrigger");
     dlg_random_soul_info::RegisterType();
     MonsterIcon::RegisterType();
 }
