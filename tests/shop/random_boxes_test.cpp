@@ -11,6 +11,8 @@
 #include "app/save_dictionary.h"
 #include "data/prefs_store.h"
 #include "dialogs/dialog_road.h"
+#include "net/cloud_backend.h"
+#include "platform/cloud/local_backend.h"
 #include "dialogs/dlg_pay_yesno.h"
 #include "dialogs/dlg_release_new.h"
 #include "foundation/ui/ugui_dialogs.h"
@@ -327,6 +329,45 @@ TEST_F(RandomBoxes, DuringTheSoulEventTheListShowsEventOddsInYellow) {
         EXPECT_EQ(text->color() == eng::Color::yellow(), rows[i].row->RandomProb < rows[i].row->EventProb)
             << rows[i].row->pid;
     }
+}
+
+TEST_F(RandomBoxes, TheLastPieceAtItsMaximumEndsTheEquipmentRowWithOneEvent) {
+    // One piece one level below its maximum; the equipment row far heavier than the gems.
+    Fresh(json{{"nick", "Tester"},
+               {"gem", 5000},
+               {"inven", {{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", 9}}}}},
+          [](const std::string& name, std::vector<json>& rows) {
+              if (name == "PlayerEquipMaster")
+                  for (auto& r : rows) r["RandomProb"] = r.value("EquipId", 0) == 201 ? 1 : 0;
+              if (name == "RandomBox")
+                  for (auto& r : rows)
+                      r["RandomProb"] = r.value("RandomCategory", "") == "PLAYER_EQUIP_LIST" ? 1000
+                                        : r.value("ItemCategory", "") == "GEM"             ? 1
+                                                                                           : 0;
+          });
+    eng::cloud::LocalBackendOptions options;
+    options.deviceId = "box-test";
+    auto backend = std::make_shared<eng::cloud::LocalBackend>(paths.scratch / "cloud", options);
+    GameContext::CloudBackend().UseBackend(backend);
+    const auto completes = [backend] {
+        int n = 0;
+        for (const auto& e : backend->RecordedEvents()) n += e.name == "PlayerEquipComplete";
+        return n;
+    };
+    auto* d = OpenBox<dlg_random>();
+    ASSERT_TRUE(d->Pool().HasEquips());
+    Buy(d, true);
+    ASSERT_EQ(d->LastResults().size(), 10u);
+    int pieces = 0;
+    for (const auto& r : d->LastResults()) pieces += r.equip.has_value();
+    EXPECT_EQ(pieces, 1) << "the piece reached its maximum with the first level";
+    EXPECT_EQ(StoredCount(201), 10);
+    EXPECT_FALSE(d->Pool().HasEquips());
+    EXPECT_EQ(completes(), 1);
+    PlayThrough(d);
+    Buy(d, false);
+    PlayThrough(d);
+    EXPECT_EQ(completes(), 1) << "once";
 }
 
 }  // namespace
