@@ -16,14 +16,16 @@ BoxRowTexts MakeBoxRowTexts(GameDefine::ItemKind kind, int itemId, int itemNum, 
     if (itemNum <= 1) {
         out.name = name;
     } else if (kind == GameDefine::ItemKind::COIN_LEVEL) {
-        const auto gold = GameContext::GameFormula().GetStageGold(static_cast<float>(itemNum), true);
+        const auto gold =
+            GameContext::GameFormula().GetStageGold(static_cast<float>(itemNum), true);
         out.name = eng::codec::Format("{0} x{1:N0}", name, gold);
     } else {
         out.name = name + " x" + std::to_string(itemNum);
     }
     if (limitCount > 0) {
         out.count = localize.FormatSystemText(TextKey::RANDOM_BOX_COUNT_LIMIT_FORMAT, limitCount);
-        out.desc += "\n" + localize.FormatSystemText(TextKey::RANDOM_BOX_COUNT_LIMIT_CAUTION, limitCount);
+        out.desc +=
+            "\n" + localize.FormatSystemText(TextKey::RANDOM_BOX_COUNT_LIMIT_CAUTION, limitCount);
     }
     return out;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // What the two boxes' probability lists share: the texts of a row's goods and the one cell
 // template copy a list recycles.
+#include <spdlog/spdlog.h>
+
 #include <string>
 #include <string_view>
 
-#include <spdlog/spdlog.h>
-
 #include "data/game_context.h"
 #include "data/game_define.h"
+#include "foundation/resources/i_asset_loader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/resources/game_object_template.h"
-#include "foundation/resources/i_asset_loader.h"
 
 namespace Brevik::Shop {
 

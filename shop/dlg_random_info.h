@@ -53,7 +53,8 @@ class dlg_random_info : public Core::Dialog::DialogBase, public eng::ui::IListVi
 
     int GetNumberOfCells(eng::ui::ListView& list) override;
     float GetCellViewSize(eng::ui::ListView& list, int dataIndex) override;
-    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex, int cellIndex) override;
+    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex,
+                                       int cellIndex) override;
     void OnDestroy() override;
 
   private:

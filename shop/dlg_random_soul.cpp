@@ -73,7 +73,8 @@ bool SoulEventActive() {
 }
 
 bool SoulTutorialRuns() {
-    return GameContext::Tutorial().IsTutorialMode(static_cast<int>(GameDefine::TutorialGroup::GACHA));
+    return GameContext::Tutorial().IsTutorialMode(
+        static_cast<int>(GameDefine::TutorialGroup::GACHA));
 }
 
 bool RandomBoxAutoSaveClosed() {
@@ -106,8 +107,7 @@ void dlg_random_soul::Reflect(eng::reflect::TypeBuilder<dlg_random_soul>& t) {
         .Field("txt_buy10", &dlg_random_soul::txt_buy10, Bind("btn_root/btn_buy10/txt_buy10"))
         .Field("txt_price", &dlg_random_soul::txt_price,
                Bind("btn_root/btn_buy/price_root/txt_price"))
-        .Field("txt_price10", &dlg_random_soul::txt_price10,
-               Bind("btn_root/btn_buy10/txt_price10"))
+        .Field("txt_price10", &dlg_random_soul::txt_price10, Bind("btn_root/btn_buy10/txt_price10"))
         .Field("btn_next", &dlg_random_soul::btn_next, Bind("count10_root/btn_next"))
         .Field("txt_next", &dlg_random_soul::txt_next, Bind("count10_root/btn_next/txt_next"))
         .Field("txt_event", &dlg_random_soul::txt_event, Bind("eventRoot/txt_event"))
@@ -121,7 +121,8 @@ void dlg_random_soul::Reflect(eng::reflect::TypeBuilder<dlg_random_soul>& t) {
 void dlg_random_soul::RegisterType() {
     eng::reflect::Registry::Register<dlg_random_soul>(kDialogName);
     eng::anim::RegisterTypes();  // the box's animator and its controller
-    eng::reflect::Registry::Register<Util::CustomAnimationEventTrigger>("CustomAnimationEventTrigger");
+    eng::reflect::Registry::Register<Util::CustomAnimationEventTrigger>(
+        "CustomAnimationEventTrigger");
     dlg_random_soul_info::RegisterType();
     MonsterIcon::RegisterType();
 }
@@ -148,7 +149,7 @@ int dlg_random_soul::PriceFor(int n) const {
     if (PayKindFor(n) == PayKind::SOUL_TICKET) return 1;
     const long long price = static_cast<long long>(Price()) * n;
     return price > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                    : static_cast<int>(price);
+                                                   : static_cast<int>(price);
 }
 
 void dlg_random_soul::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
@@ -159,7 +160,8 @@ void dlg_random_soul::SetData() {
     Util::UiBinder::BindComponents(*this);
     btn_root = eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "btn_root"));
     count10_root = eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "count10_root"));
-    price_root = eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "btn_root/btn_buy/price_root"));
+    price_root =
+        eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "btn_root/btn_buy/price_root"));
     ticket_root =
         eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "btn_root/btn_buy/ticket_root"));
     eventRoot = eng::Ref<eng::GameObject>(Dialogs::FindChildObject(*this, "eventRoot"));
@@ -198,17 +200,20 @@ void dlg_random_soul::SetData() {
         UiUtil::SetText(self->txt_next.get(), TextKey::NEXT);
         self->AskBuy(self->SeriesCount());
     });
-    if (btn_buy10) btn_buy10->gameObject()->SetActive(CommonInt(CommonValueKey::OPEN_10_GACHA, 1) != 0);
+    if (btn_buy10)
+        btn_buy10->gameObject()->SetActive(CommonInt(CommonValueKey::OPEN_10_GACHA, 1) != 0);
     UiUtil::SetOnClick(btn_next.get(), [self] {
         if (self) self->nextClicked_ = true;
     });
 
     UiUtil::SetText(txt_price.get(), "x" + std::to_string(Price()));
-    UiUtil::SetText(txt_price10.get(), "x" + std::to_string(static_cast<long long>(Price()) * series));
+    UiUtil::SetText(txt_price10.get(),
+                    "x" + std::to_string(static_cast<long long>(Price()) * series));
 
     if (auto* animator = openAnimator.get()) {
         auto* trigger = animator->gameObject()->GetComponent<Util::CustomAnimationEventTrigger>();
-        if (!trigger) trigger = animator->gameObject()->AddComponent<Util::CustomAnimationEventTrigger>();
+        if (!trigger)
+            trigger = animator->gameObject()->AddComponent<Util::CustomAnimationEventTrigger>();
         trigger->SetData([self] {
             if (self) self->OnOpenAnimationEvent();
         });
@@ -316,7 +321,8 @@ void dlg_random_soul::Buy(int n) {
         user.AddSoulBoxCount(n);
         lastResults_.clear();
         for (const auto& row : *draws) {
-            const ItemKind itemKind = GameDefine::TryParseEnum<ItemKind>(row.ItemCategory).value_or(ItemKind::NONE);
+            const ItemKind itemKind =
+                GameDefine::TryParseEnum<ItemKind>(row.ItemCategory).value_or(ItemKind::NONE);
             GameUtil::GrantReward(itemKind, row.ItemId, row.ItemNum);
             user.RecordSoulBoxPurchase(row);
             lastResults_.push_back(SoulBoxResult{itemKind, row});
@@ -399,7 +405,8 @@ void dlg_random_soul::ShowResult(const SoulBoxResult& result) {
             monster_icon->SetData(soul->ItemValue);
         }
         const auto* monster = GameContext::MasterDatabase().MonstersByIndex.Find(soul->ItemValue);
-        UiUtil::SetText(cost.get(), monster && *monster ? std::to_string((*monster)->Cost) : std::string());
+        UiUtil::SetText(cost.get(),
+                        monster && *monster ? std::to_string((*monster)->Cost) : std::string());
     } else {
         ShowRewardIcon(result.kind, row.ItemId);
     }

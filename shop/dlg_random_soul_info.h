@@ -37,8 +37,7 @@ class dlg_random_soul_info_item : public eng::ui::ListViewCell {
     bool bound_ = false;
 };
 
-class dlg_random_soul_info : public Core::Dialog::DialogBase,
-                             public eng::ui::IListViewDataSource {
+class dlg_random_soul_info : public Core::Dialog::DialogBase, public eng::ui::IListViewDataSource {
   public:
     static constexpr const char* kDialogName = "dlg_random_soul_info";
     static constexpr const char* kCellPath = "Dialog/UGUI/dlg_random_soul_info_item";
@@ -50,7 +49,8 @@ class dlg_random_soul_info : public Core::Dialog::DialogBase,
 
     int GetNumberOfCells(eng::ui::ListView& list) override;
     float GetCellViewSize(eng::ui::ListView& list, int dataIndex) override;
-    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex, int cellIndex) override;
+    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex,
+                                       int cellIndex) override;
     void OnDestroy() override;
 
   private:

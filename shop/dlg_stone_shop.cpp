@@ -1,8 +1,8 @@
 #include "shop/dlg_stone_shop.h"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,7 +248,8 @@ int dlg_stone_shop::RowCount() const {
 }
 
 eng::Routine dlg_stone_shop::BuildItemList() {
-    auto rows = GameContext::MasterDatabase().GetSpecialShopList(GameDefine::SpecialShopKind::STONE);
+    auto rows =
+        GameContext::MasterDatabase().GetSpecialShopList(GameDefine::SpecialShopKind::STONE);
     eng::Transform* parent = grid ? grid.get() : transform();
     if (auto* g = grid.get()) {
         const auto* layout = g->gameObject()->GetComponent<eng::ui::GridLayoutGroup>();

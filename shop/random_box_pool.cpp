@@ -164,10 +164,10 @@ std::vector<EquipBoxPool::Odd> EquipBoxPool::Odds() const {
         odds.push_back(Odd{&boxes_[i], nullptr, 0, Share(weights[i], boxTotal)});
     }
     for (std::size_t i = 0; i < equips_.size(); ++i) {
-        const double percent =
-            equipTotal > 0 ? Share(equipShare, boxTotal) * static_cast<double>(equips_[i].RandomProb) /
-                                 static_cast<double>(equipTotal)
-                           : 0.0;
+        const double percent = equipTotal > 0 ? Share(equipShare, boxTotal) *
+                                                    static_cast<double>(equips_[i].RandomProb) /
+                                                    static_cast<double>(equipTotal)
+                                              : 0.0;
         if (percent <= 0) continue;
         odds.push_back(Odd{nullptr, &equips_[i], levels_[i], percent});
     }
@@ -233,8 +233,8 @@ void SoulBoxPool::Take(const Row& row) {
     }
 }
 
-std::optional<std::vector<SoulBoxPool::Row>> SoulBoxPool::DrawSeries(
-    int count, RandomSource& random) const {
+std::optional<std::vector<SoulBoxPool::Row>> SoulBoxPool::DrawSeries(int count,
+                                                                     RandomSource& random) const {
     SoulBoxPool work = *this;
     std::vector<Row> results;
     results.reserve(static_cast<std::size_t>(std::max(count, 0)));

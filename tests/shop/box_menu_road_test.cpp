@@ -21,7 +21,9 @@ using testing::HubGame;
 
 class BoxMenuRoad : public ::testing::Test {
   protected:
-    BoxMenuRoad() : game(folder.root()) { start = GameContext::UserDataManager().GetUserData().GetDto(); }
+    BoxMenuRoad() : game(folder.root()) {
+        start = GameContext::UserDataManager().GetUserData().GetDto();
+    }
 
     void Enter() {
         HubGame::EditPlayer([&](UserData::DTO& form) {
@@ -49,13 +51,15 @@ class BoxMenuRoad : public ::testing::Test {
         if (!go) return false;
         auto* box = go->GetComponent<T>();
         if (!game.TapObject(*go->transform()->Find("btn_root/btn_buy")->gameObject())) return false;
-        if (!game.RunUntil([] { return HubGame::Dialog("dlg_pay_yesno") != nullptr; }, 2)) return false;
+        if (!game.RunUntil([] { return HubGame::Dialog("dlg_pay_yesno") != nullptr; }, 2))
+            return false;
         if (!game.Tap("button_yes")) return false;
         if (!game.RunUntil([box] { return box->IsOpening(); }, 3)) return false;
         return game.RunUntil(
             [&] {
                 auto* next = go->transform()->Find("count10_root/btn_next");
-                if (next && next->gameObject()->activeInHierarchy()) game.TapObject(*next->gameObject());
+                if (next && next->gameObject()->activeInHierarchy())
+                    game.TapObject(*next->gameObject());
                 return !box->IsOpening();
             },
             20);
@@ -75,14 +79,16 @@ TEST_F(BoxMenuRoad, TheMenuEntriesOpenBothBoxesAndEachDraws) {
               localize.GetSystemText(GameDefine::TextKey::EQUIP_RANDOM_BOX_TITLE));
     ASSERT_TRUE(DrawOnce<Shop::dlg_random>("dlg_random"));
     EXPECT_EQ(GameContext::UserDataManager().GetUserData().GetRandomBoxCount(), 1);
-    ASSERT_TRUE(game.TapObject(*HubGame::Dialog("dlg_random")->transform()->Find("btn_close")->gameObject()));
+    ASSERT_TRUE(game.TapObject(
+        *HubGame::Dialog("dlg_random")->transform()->Find("btn_close")->gameObject()));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_random") == nullptr; }, 2));
 
     ASSERT_TRUE(game.Tap("btn_monsterbox"));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_random_soul") != nullptr; }, 2));
     // The first visit announces the newest goods first.
     if (game.RunUntil([] { return HubGame::Dialog("dlg_release_new") != nullptr; }, 1)) {
-        game.TapObject(*HubGame::Dialog("dlg_release_new")->transform()->Find("btn_close")->gameObject());
+        game.TapObject(
+            *HubGame::Dialog("dlg_release_new")->transform()->Find("btn_close")->gameObject());
         ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_release_new") == nullptr; }, 2));
     }
     EXPECT_EQ(TextOf(HubGame::Dialog("dlg_random_soul"), "txt_title"),

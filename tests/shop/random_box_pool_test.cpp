@@ -1,6 +1,8 @@
 // The boxes' draws on their own: the weights' shares over many draws of a seeded source, the
 // first running sum above r, a series that stops at a row's limit and a piece's maximum,
 // the odds of one draw, and the tables that draw nothing.
+#include "shop/random_box_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "player/random_source.h"
 #include "player/seeded_random.h"
-#include "shop/random_box_pool.h"
 
 namespace Brevik::testing {
 namespace {
@@ -76,10 +77,11 @@ EquipBoxPool SamplePool(std::map<int, int> levels = {}) {
 
 TEST(RandomBoxPool, OneDrawOddsSplitTheEquipmentShareByThePiecesWeights) {
     const auto pool = SamplePool();
-    const auto odds = pool.Odds();  // points into the pool
+    const auto odds = pool.Odds();            // points into the pool
     std::vector<std::pair<int, double>> got;  // pid (box) or equip id, percent
     for (const auto& o : odds) got.emplace_back(o.box ? o.box->pid : o.equip->EquipId, o.percent);
-    const std::vector<std::pair<int, double>> want = {{2, 30.0}, {3, 20.0}, {201, 12.5}, {202, 37.5}};
+    const std::vector<std::pair<int, double>> want = {
+        {2, 30.0}, {3, 20.0}, {201, 12.5}, {202, 37.5}};
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].first, want[i].first);
@@ -97,7 +99,8 @@ TEST(RandomBoxPool, TenThousandDrawsKeepEachShareAndZeroWeightsNeverWin) {
         ASSERT_TRUE(r.has_value());
         ++wins[r->equip ? r->equip->EquipId : r->row.pid];
     }
-    for (const auto& [key, share] : std::map<int, double>{{2, 0.30}, {3, 0.20}, {201, 0.125}, {202, 0.375}}) {
+    for (const auto& [key, share] :
+         std::map<int, double>{{2, 0.30}, {3, 0.20}, {201, 0.125}, {202, 0.375}}) {
         SCOPED_TRACE(key);
         const double sd = std::sqrt(kDraws * share * (1 - share));
         EXPECT_NEAR(wins[key], kDraws * share, 4 * sd);
@@ -123,8 +126,8 @@ TEST(RandomBoxPool, TheFirstRunningSumAboveRWins) {
 TEST(RandomBoxPool, ASeriesStopsAtTheLimitAndTheMaximum) {
     // A limited row and a piece one level below its maximum, both far heavier than the rest.
     EquipBoxPool pool;
-    pool.Refresh({Row(1, "PLAYER_EQUIP_LIST", "PLAYER_EQUIP", 1000), Row(2, "NORMAL", "GEM", 1000, 1),
-                  Row(3, "NORMAL", "COIN", 1)},
+    pool.Refresh({Row(1, "PLAYER_EQUIP_LIST", "PLAYER_EQUIP", 1000),
+                  Row(2, "NORMAL", "GEM", 1000, 1), Row(3, "NORMAL", "COIN", 1)},
                  {Piece(201, 1, 10)}, {}, [](int) { return 9; });
     SeededRandom random(7);
     const auto series = pool.DrawSeries(10, random);
@@ -160,8 +163,8 @@ TEST(SoulBoxPool, ActiveWeightsChooseTheCandidates) {
         std::vector<int> pids;  // candidates, in row order
         std::optional<int> drawn;
     };
-    const std::vector<Soul> rows = {SoulRow(1, 10, 30, 0), SoulRow(2, 5, 0, 0), SoulRow(3, 0, 0, 50),
-                                    SoulRow(4, 0, 0, 20)};
+    const std::vector<Soul> rows = {SoulRow(1, 10, 30, 0), SoulRow(2, 5, 0, 0),
+                                    SoulRow(3, 0, 0, 50), SoulRow(4, 0, 0, 20)};
     const Case cases[] = {
         {"normal", false, false, {1, 2}, std::nullopt},
         {"event", false, true, {1}, 1},
@@ -214,7 +217,8 @@ TEST(SoulBoxPool, AnAllZeroTableDrawsNothing) {
 
 TEST(SoulBoxPool, EventOddsHighlightTheRowsTheEventRaised) {
     SoulBoxPool pool;
-    pool.Refresh({SoulRow(1, 10, 30, 0), SoulRow(2, 40, 20, 0), SoulRow(3, 50, 0, 0)}, false, true, {});
+    pool.Refresh({SoulRow(1, 10, 30, 0), SoulRow(2, 40, 20, 0), SoulRow(3, 50, 0, 0)}, false, true,
+                 {});
     const auto odds = pool.Odds();
     ASSERT_EQ(odds.size(), 2u) << "a row of event weight 0 is no candidate";
     EXPECT_EQ(odds[0].row->pid, 2) << "heaviest normal weight first";

@@ -11,11 +11,11 @@
 #include "app/save_dictionary.h"
 #include "data/prefs_store.h"
 #include "dialogs/dialog_road.h"
-#include "net/cloud_backend.h"
-#include "platform/cloud/local_backend.h"
 #include "dialogs/dlg_pay_yesno.h"
 #include "dialogs/dlg_release_new.h"
 #include "foundation/ui/ugui_dialogs.h"
+#include "net/cloud_backend.h"
+#include "platform/cloud/local_backend.h"
 #include "player/game_event_list.h"
 #include "player/seeded_random.h"
 #include "player/user_data.h"
@@ -116,9 +116,9 @@ TEST_F(RandomBoxes, RefusedPurchasesSpendAndCountNothing) {
         const char* name;
         int gems;
         bool series;
-        bool emptyBox;     // every box row weighs 0
+        bool emptyBox;  // every box row weighs 0
         bool answerYes;
-        bool asksStore;    // the gem-store question follows
+        bool asksStore;                  // the gem-store question follows
         std::optional<TextKey> message;  // an OK box with this text
     };
     const Case cases[] = {
@@ -153,12 +153,30 @@ TEST_F(RandomBoxes, RefusedPurchasesSpendAndCountNothing) {
 TEST_F(RandomBoxes, TheInfoListShowsTheOddsOfOneDraw) {
     Fresh(Save(0, 0), [](const std::string& name, std::vector<json>& rows) {
         if (name == "RandomBox") {
-            rows = {json{{"pid", 1}, {"Name", "e"}, {"LimitCount", 0}, {"RandomCategory", "PLAYER_EQUIP_LIST"},
-                         {"ItemCategory", "PLAYER_EQUIP"}, {"ItemId", 0}, {"ItemNum", 1}, {"RandomProb", 50}},
-                    json{{"pid", 2}, {"Name", "g"}, {"LimitCount", 0}, {"RandomCategory", "NORMAL"},
-                         {"ItemCategory", "GEM"}, {"ItemId", 0}, {"ItemNum", 20}, {"RandomProb", 30}},
-                    json{{"pid", 3}, {"Name", "c"}, {"LimitCount", 1}, {"RandomCategory", "NORMAL"},
-                         {"ItemCategory", "COIN"}, {"ItemId", 0}, {"ItemNum", 100}, {"RandomProb", 20}}};
+            rows = {json{{"pid", 1},
+                         {"Name", "e"},
+                         {"LimitCount", 0},
+                         {"RandomCategory", "PLAYER_EQUIP_LIST"},
+                         {"ItemCategory", "PLAYER_EQUIP"},
+                         {"ItemId", 0},
+                         {"ItemNum", 1},
+                         {"RandomProb", 50}},
+                    json{{"pid", 2},
+                         {"Name", "g"},
+                         {"LimitCount", 0},
+                         {"RandomCategory", "NORMAL"},
+                         {"ItemCategory", "GEM"},
+                         {"ItemId", 0},
+                         {"ItemNum", 20},
+                         {"RandomProb", 30}},
+                    json{{"pid", 3},
+                         {"Name", "c"},
+                         {"LimitCount", 1},
+                         {"RandomCategory", "NORMAL"},
+                         {"ItemCategory", "COIN"},
+                         {"ItemId", 0},
+                         {"ItemNum", 100},
+                         {"RandomProb", 20}}};
         }
         if (name == "PlayerEquipMaster") {
             for (auto& r : rows) r["RandomProb"] = 0;
@@ -175,7 +193,8 @@ TEST_F(RandomBoxes, TheInfoListShowsTheOddsOfOneDraw) {
     for (int i = 0; i < 4; ++i)
         probs.push_back(TextAt(info, "scroll/content/Cell_" + std::to_string(i) + "/txt_prob"));
     const auto& localize = GameContext::LocalizeManager();
-    for (const auto& [i, percent] : std::vector<std::pair<int, float>>{{0, 30.0f}, {1, 20.0f}, {2, 12.5f}, {3, 37.5f}})
+    for (const auto& [i, percent] :
+         std::vector<std::pair<int, float>>{{0, 30.0f}, {1, 20.0f}, {2, 12.5f}, {3, 37.5f}})
         EXPECT_EQ(probs[static_cast<std::size_t>(i)],
                   localize.FormatSystemText(TextKey::RANDOM_BOX_PROB_FORMAT, percent));
     EXPECT_EQ(TextAt(info, "scroll/content/Cell_1/txt_count"),
@@ -200,9 +219,14 @@ TEST_F(RandomBoxes, TheSoulBoxPriceFollowsTicketsAndGemOpening) {
         SCOPED_TRACE(c.name);
         Fresh(Save(5000, c.tickets), [&](const std::string& name, std::vector<json>& rows) {
             if (name != "CommonValueMaster") return;
-            std::erase_if(rows, [](const json& r) { return r.value("Key", "") == "SOUL_RANDOMBOX_GEM_OPEN"; });
-            rows.push_back(json{{"CommonId", 9001}, {"Key", "SOUL_RANDOMBOX_GEM_OPEN"},
-                                {"CommonValue", std::to_string(c.gemOpen)}, {"CommonDisp", ""}, {"ETC", ""}});
+            std::erase_if(rows, [](const json& r) {
+                return r.value("Key", "") == "SOUL_RANDOMBOX_GEM_OPEN";
+            });
+            rows.push_back(json{{"CommonId", 9001},
+                                {"Key", "SOUL_RANDOMBOX_GEM_OPEN"},
+                                {"CommonValue", std::to_string(c.gemOpen)},
+                                {"CommonDisp", ""},
+                                {"ETC", ""}});
         });
         Prefs().SetInt(dlg_random_soul::kVersionPref, 99);  // no release notice
         auto* d = OpenBox<dlg_random_soul>();
@@ -265,8 +289,8 @@ TEST_F(RandomBoxes, SoulRefusalsShowTheirMessageAndSpendNothing) {
 TEST_F(RandomBoxes, ReleaseNoticesAnnounceEachNewVersionOnce) {
     struct Step {
         const char* name;
-        int addVersion;               // a row of this version joins the data (0: none)
-        std::vector<int> announced;   // pids listed, empty: no notice
+        int addVersion;              // a row of this version joins the data (0: none)
+        std::vector<int> announced;  // pids listed, empty: no notice
         int stored;
     };
     const Step steps[] = {
@@ -291,7 +315,8 @@ TEST_F(RandomBoxes, ReleaseNoticesAnnounceEachNewVersionOnce) {
         auto* d = OpenBox<dlg_random_soul>();
         auto* notice = Top<Dialogs::dlg_release_new>();
         int listed = 0;
-        if (notice) listed = Child(notice, "scrollRect/viewport/contentRoot").transform()->childCount();
+        if (notice)
+            listed = Child(notice, "scrollRect/viewport/contentRoot").transform()->childCount();
         EXPECT_EQ(listed, static_cast<int>(s.announced.size()));
         EXPECT_EQ(Prefs().GetInt(dlg_random_soul::kVersionPref, -1), s.stored);
         if (notice) {
@@ -326,7 +351,8 @@ TEST_F(RandomBoxes, DuringTheSoulEventTheListShowsEventOddsInYellow) {
     for (std::size_t i = 0; i < rows.size() && i < 4; ++i) {
         auto& cell = Child(info, "scroll/content/Cell_" + std::to_string(i) + "/txt_prob");
         const auto* text = cell.GetComponent<eng::ui::Text>();
-        EXPECT_EQ(text->color() == eng::Color::yellow(), rows[i].row->RandomProb < rows[i].row->EventProb)
+        EXPECT_EQ(text->color() == eng::Color::yellow(),
+                  rows[i].row->RandomProb < rows[i].row->EventProb)
             << rows[i].row->pid;
     }
 }
@@ -342,8 +368,8 @@ TEST_F(RandomBoxes, TheLastPieceAtItsMaximumEndsTheEquipmentRowWithOneEvent) {
               if (name == "RandomBox")
                   for (auto& r : rows)
                       r["RandomProb"] = r.value("RandomCategory", "") == "PLAYER_EQUIP_LIST" ? 1000
-                                        : r.value("ItemCategory", "") == "GEM"             ? 1
-                                                                                           : 0;
+                                        : r.value("ItemCategory", "") == "GEM"               ? 1
+                                                                                             : 0;
           });
     eng::cloud::LocalBackendOptions options;
     options.deviceId = "box-test";

@@ -23,9 +23,10 @@ using Shop::dlg_stone_shop;
 using Shop::dlg_stone_shop_item;
 
 json Row(int pid, int order, int limited, const char* kind, int id, int num, int price, int add) {
-    return json{{"pid", pid},       {"shop_type", "STONE"}, {"order", order},   {"limited_num", limited},
-                {"item_type", kind}, {"item_id", id},       {"item_num", num},  {"item_price", price},
-                {"add_price", add},  {"start", ""},         {"end", ""}};
+    return json{
+        {"pid", pid},        {"shop_type", "STONE"}, {"order", order},  {"limited_num", limited},
+        {"item_type", kind}, {"item_id", id},        {"item_num", num}, {"item_price", price},
+        {"add_price", add},  {"start", ""},          {"end", ""}};
 }
 
 class StoneShop : public DialogRoad {
@@ -34,14 +35,22 @@ class StoneShop : public DialogRoad {
         Fresh(json{{"nick", "Tester"}, {"stone", stones}, {"inven", inven}},
               [](const std::string& name, std::vector<json>& rows) {
                   if (name != "SpecialShop") return;
-                  rows = {Row(1, 3, 3, "CONSUME", 103, 1, 100, 10),    // limited, rising
-                          Row(2, 2, 0, "CONSUME", 103, 1, 100, 10),    // unlimited
+                  rows = {Row(1, 3, 3, "CONSUME", 103, 1, 100, 10),     // limited, rising
+                          Row(2, 2, 0, "CONSUME", 103, 1, 100, 10),     // unlimited
                           Row(3, 1, 0, "PLAYER_EQUIP", 201, 2, 50, 0),  // two levels at once
-                          Row(4, 4, 0, "CONSUME", 999, 1, 10, 0),      // no such item
-                          Row(5, 5, 0, "GEM", 0, 0, 10, 0),            // an amount of 0
-                          json{{"pid", 6}, {"shop_type", "MEDAL"}, {"order", 0}, {"limited_num", 0},
-                               {"item_type", "GEM"}, {"item_id", 0}, {"item_num", 5},
-                               {"item_price", 1}, {"add_price", 0}, {"start", ""}, {"end", ""}}};
+                          Row(4, 4, 0, "CONSUME", 999, 1, 10, 0),       // no such item
+                          Row(5, 5, 0, "GEM", 0, 0, 10, 0),             // an amount of 0
+                          json{{"pid", 6},
+                               {"shop_type", "MEDAL"},
+                               {"order", 0},
+                               {"limited_num", 0},
+                               {"item_type", "GEM"},
+                               {"item_id", 0},
+                               {"item_num", 5},
+                               {"item_price", 1},
+                               {"add_price", 0},
+                               {"start", ""},
+                               {"end", ""}}};
               });
         shop = Open<dlg_stone_shop>();
         shop->SetData();
@@ -93,7 +102,8 @@ TEST_F(StoneShop, ListsTheStoneRowsInOrderOnePerFrame) {
     auto* grid = Child(shop, "scrollRect/viewport/grid").transform();
     std::vector<int> pids;
     for (int i = 0; i < grid->childCount(); ++i)
-        pids.push_back(grid->GetChild(i)->gameObject()->GetComponent<dlg_stone_shop_item>()->Data()->GetPid());
+        pids.push_back(
+            grid->GetChild(i)->gameObject()->GetComponent<dlg_stone_shop_item>()->Data()->GetPid());
     EXPECT_EQ(pids, (std::vector<int>{3, 2, 1, 4, 5}));
     EXPECT_EQ(TextAt(shop, "title"), Text(TextKey::STONE_SHOP_TITLE));
 }
@@ -116,7 +126,8 @@ TEST_F(StoneShop, RefusalsComeBeforeAnyPayment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         json inven = json::array();
-        if (c.ownedLevel) inven.push_back(json{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", c.ownedLevel}});
+        if (c.ownedLevel)
+            inven.push_back(json{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", c.ownedLevel}});
         Start(c.stones, inven);
         const std::string before = StoredSave();
         auto* row = RowOf(c.pid);
