@@ -443,6 +443,8 @@ UserData::UserData(const DTO& form) {
     bann_.Set(form.bann);
     for (const auto& w : form.gift_week) weeklyGifts_[{w.id, w.week.value}] = true;
     if (form.form_ver < 1) ReadOldWeeklyMarks();
+    randomBoxCount_.Set(NotNegative(form.rnd_cnt, "rnd_cnt"));
+    soulBoxCount_.Set(NotNegative(form.s_rnd_cnt, "s_rnd_cnt"));
 
     InitMissions();
     RebuildEquipments();
@@ -525,6 +527,8 @@ UserData::DTO UserData::GetDto() const {
     for (const auto& [key, marked] : weeklyGifts_)
         if (marked) f.gift_week.push_back(WeeklyGiftMark{key.first, key.second});
     f.form_ver = kFormVersion;
+    f.rnd_cnt = randomBoxCount_.Get();
+    f.s_rnd_cnt = soulBoxCount_.Get();
     f.unknown = unknown_;
     return f;
 }

@@ -146,6 +146,9 @@ class UserData {
         int bann = 0;
         std::vector<WeeklyGiftMark> gift_week;
         int form_ver = 0;
+        // Random-box and soul-box openings (absent in older saves: 0).
+        int rnd_cnt = 0;
+        int s_rnd_cnt = 0;
 
         // Keys of the text this form does not know, written back after the known ones (also
         // inside monsters[i], inven[i] and lb, in their records).
@@ -237,6 +240,11 @@ class UserData {
     int GetLoseCount() const { return lose_.Get(); }
     void AddCouponCount() { AddTo(couponCount_, 1, "coupon_c"); }
     int GetCouponCount() const { return couponCount_.Get(); }
+    // Box openings; no save of their own. False for a negative amount.
+    bool AddRandomBoxCount(int amount) { return AddTo(randomBoxCount_, amount, "rnd_cnt"); }
+    bool AddSoulBoxCount(int amount) { return AddTo(soulBoxCount_, amount, "s_rnd_cnt"); }
+    int GetRandomBoxCount() const { return randomBoxCount_.Get(); }
+    int GetSoulBoxCount() const { return soulBoxCount_.Get(); }
     void AddPlayTime();
     std::int64_t GetPlayTime() const { return playTime_.Get(); }
     void CountMonsterKill() { AddTo(monsterKills_, 1, "mon_k"); }
@@ -474,6 +482,8 @@ class UserData {
     Util::DateTime createTime_ = Util::MinDateTime();
     eng::Masked<std::int64_t> saveTicks_{0};
     eng::Masked<int> couponCount_{0};
+    eng::Masked<int> randomBoxCount_{0};
+    eng::Masked<int> soulBoxCount_{0};
     eng::Masked<int> bann_{0};
 
     eng::Masked<std::int64_t> coin_{0};
@@ -537,6 +547,6 @@ ENG_FIELDS(UserData::DTO, nick, gamecenter, platform, uid, device, gamecenter_ni
            dungeon_heal_c, boss_ts, defen_ts, create_ts, dungeon_c, coupon_c, s_ticket, exp,
            monsters, heroes, treasures, upgrade, iap, ticket, mission, rptmission, inven, rnd_log,
            soul_rnd_log, special_shop_log, dungeontile, gift, tuto, league, p_equip, summon_order,
-           lb, time_item, unit_teams, item_merge_n, bann, gift_week, form_ver);
+           lb, time_item, unit_teams, item_merge_n, bann, gift_week, form_ver, rnd_cnt, s_rnd_cnt);
 
 }  // namespace Brevik

@@ -208,6 +208,8 @@ TEST_F(MenuTest, EveryDialogButtonOpensItsDialogWithItsOptions) {
         {"btn_team", "dlg_summon_unit_edit_main", pause, nullptr},
         {"btn_challenge", "dlg_challenge_select_mode", pause, CommonMenu::kBossNew, false},
     };
+    // The soul box's goods count as announced: no release notice over it.
+    GameContext::Prefs().SetInt("RANDOMBOX_SOUL_VERSION", 99);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         if (c.preference) GameContext::Prefs().SetInt(c.preference, 1);

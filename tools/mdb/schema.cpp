@@ -326,6 +326,25 @@ void Schema::Check(const SourceTable& table, std::vector<std::string>& errors) c
                 errors.push_back(table.file.string() + ": no row of Type \"" + kind + "\"");
         }
     }
+    // The equipment box draws a piece for the row marked PLAYER_EQUIP_LIST and grants it as
+    // PLAYER_EQUIP: a row with one of the two and not the other would grant the wrong thing.
+    if (table.collection == "RandomBox") {
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            const json& row = table.rows[i];
+            const auto text = [&row](const char* field) {
+                auto it = row.find(field);
+                return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            const std::string where = table.file.string() + ": row " + std::to_string(i) + ": ";
+            const std::string marker = text("RandomCategory");
+            if (marker != "PLAYER_EQUIP_LIST" && marker != "NORMAL")
+                errors.push_back(where + "RandomCategory is neither PLAYER_EQUIP_LIST nor NORMAL");
+            else if ((marker == "PLAYER_EQUIP_LIST") != (text("ItemCategory") == "PLAYER_EQUIP"))
+                errors.push_back(where +
+                                 "ItemCategory PLAYER_EQUIP and RandomCategory PLAYER_EQUIP_LIST "
+                                 "go together");
+        }
+    }
 }
 
 }  // namespace mdb
