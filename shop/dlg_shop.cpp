@@ -30,6 +30,7 @@
 #include "player/user_data_manager.h"
 #include "shop/dlg_random.h"
 #include "shop/dlg_random_soul.h"
+#include "shop/dlg_stone_shop.h"
 #include "shop/dlg_shop_item.h"
 #include "shop/shop_counters.h"
 #include "shop/shop_item_state.h"
@@ -191,7 +192,9 @@ void dlg_shop::SetData(ShopFocus focus) {
     UiUtil::SetText(txt_ads_ruby_count.get(), AdAmountText(kRuby));
 
     UiUtil::SetOnClick(btn_medalshop.get(), [] { OpenByName("dlg_medal_shop"); });
-    UiUtil::SetOnClick(btn_stoneshop.get(), [] { OpenByName("dlg_stone_shop"); });
+    UiUtil::SetOnClick(btn_stoneshop.get(), [] {
+        GameContext::DialogManager().GetOrAddDialog<dlg_stone_shop>(DialogOption::BLACK_MASK)->SetData();
+    });
     UiUtil::SetOnClick(btn_random.get(), [] {
         dlg_random::RegisterType();
         GameContext::DialogManager()
