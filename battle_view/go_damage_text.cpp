@@ -74,14 +74,11 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
     const float angle = std::atan2(-dx, 1.0f) * eng::Mathf::Rad2Deg;
     tweens_[1] = eng::tween::DOLocalRotate(*t, {0, 0, angle}, 0.5f).SetEase(Ease::InSine);
     t->SetLocalScale({0.5f, 0.5f, 0.5f});
-    eng::Ref<GoDamageText> self(this);
-    tweens_[2] = eng::tween::DOScale(*t, critical ? 1.7f : 1.25f, critical ? 0.1f : 0.2f)
-                     .SetEase(Ease::OutBack)
-                     .OnComplete([self] {
-                         if (GoDamageText* text = self.get())
-                             text->tweens_[3] =
-                                 eng::tween::DOScale(*text->transform(), 0.5f, 0.3f).SetDelay(0.2f);
-                     });
+    // The pop, then 0.2 s later the shrink: a delayed tween rather than a completion
+    // call-back, whose captured handle would allocate at every hit.
+    const float pop = critical ? 0.1f : 0.2f;
+    tweens_[2] = eng::tween::DOScale(*t, critical ? 1.7f : 1.25f, pop).SetEase(Ease::OutBack);
+    tweens_[3] = eng::tween::DOScale(*t, 0.5f, 0.3f).SetDelay(pop + 0.2f);
     if (auto* label = text_.get()) {
         eng::Color c = label->color();
         c.a = 1.0f;

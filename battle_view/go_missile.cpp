@@ -137,7 +137,8 @@ void GoMissile::Init(GoMonster* target, MonsterManager* targetManager, DamageTyp
 void GoMissile::SpawnEffect(const std::string& name) {
     if (name.empty()) return;
     auto& pool = GameContext::ResourceManager();
-    eng::GameObject* effect = pool.Spawn("Effect/" + name);
+    effectPath_.assign("Effect/").append(name);  // reuses its buffer: missiles are pooled
+    eng::GameObject* effect = pool.Spawn(effectPath_);
     if (!effect) return;
     effect->transform()->SetPosition(transform()->position());
     pool.DespawnAfter(effect, 2.0f);
@@ -305,7 +306,8 @@ void GoMissileTrajectory::StartPath(eng::Vector3 end, float height) {
     if (Row().RotationAngle < 1) options.lookAhead = 0.1f;
     eng::Ref<GoMissileTrajectory> self(this);
     const int flight = flight_;
-    tw::DOPath(t, {points[1], points[2]}, duration, options)
+    const eng::Vector3 waypoints[] = {points[1], points[2]};
+    tw::DOPath(t, std::span<const eng::Vector3>(waypoints), duration, options)
         .SetEase(tw::Ease::OutSine)
         .OnComplete([self, flight] {
             if (auto* m = self.get(); m && !m->IsFinishedFlight(flight)) m->OnArrive();

@@ -96,6 +96,7 @@ class GoMissile : public eng::Behaviour {
     DamageType damageType_ = DamageType::DEFAULT;
     bool flying_ = false;
     int finishCount_ = 0;
+    std::string effectPath_;
 };
 
 class GoMissileLinear final : public GoMissile {

@@ -3,7 +3,8 @@
 // earlier start prepared. Prints milliseconds of the whole road, the frames it took and
 // the two key derivations apart (most of a start's cost). Then a steady title frame with
 // its monsters walking, and a 20-step tutorial group played 100 times on the title: the
-// microseconds of a frame and the live objects before and after.
+// microseconds of a frame and the live objects before and after. Then the road on to the
+// main scene for a returning player and a steady main-scene frame with its allocations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "alloc_counter.h"
 #include "app/entry/sc_entry.h"
+#include "app/main/sc_main.h"
 #include "app/go_tutorial_manager.h"
 #include "data/game_define.h"
 #include "app/title/sc_title.h"
@@ -22,12 +25,15 @@
 #include "data/game_context.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "player/user_data.h"
+#include "player/user_data_manager.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/frame_profile.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 
@@ -234,6 +240,113 @@ void BM_TutorialGroupOnTheTitle(benchmark::State& state) {
     fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_TutorialGroupOnTheTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A player past the first tutorials, saved in `folder`: its main scene enters without
+// starting a battle.
+bool PrepareReturningPlayer(const fs::path& folder) {
+    auto runtime = MakeRuntime(folder);
+    Brevik::Scene::RegisterScenes();
+    eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
+    if (!ReadyTitle(*runtime)) return false;
+    auto& manager = Brevik::GameContext::UserDataManager();
+    Brevik::UserData::DTO form = manager.GetUserData().GetDto();
+    form.exp = 10;
+    form.tuto = {1, 2};
+    manager.ReplaceUserData(std::make_unique<Brevik::UserData>(form));
+    return true;
+}
+
+struct MainRun {
+    std::unique_ptr<eng::Runtime> runtime;
+    Road road;
+};
+
+// One start on a prepared folder: the title, its start button, frames of 1/60 s until the
+// main scene's entry is over and no change runs.
+MainRun ToMain(const fs::path& folder) {
+    MainRun run;
+    const auto start = Clock::now();
+    run.runtime = MakeRuntime(folder);
+    Brevik::Scene::RegisterScenes();
+    eng::SceneManager::Current().LoadScene(ScEntry::kSceneName);
+    Brevik::Scene::ScTitle* title = ReadyTitle(*run.runtime);
+    if (title == nullptr) return run;
+    title->OnClickStart();
+    for (; run.road.frames < 1200; ++run.road.frames) {
+        run.runtime->Tick(1.0f / 60);
+        const auto* main = Brevik::Scene::ScMain::Current();
+        if (main && main->EntryDone() && !main->IsSwapping() &&
+            !Brevik::GameContext::SceneMover().IsLoading()) {
+            run.road.reached = true;
+            ++run.road.frames;
+            break;
+        }
+    }
+    run.road.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (const auto report = ScEntry::CurrentReport())
+        for (const auto& step : report->steps)
+            if (step.step == "open databases") run.road.keysMilliseconds = step.milliseconds;
+    return run;
+}
+
+// Boot to the main scene (aim: under 200 ms), the title's tap included.
+void BM_ToMainExistingFolder(benchmark::State& state) {
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("main");
+    if (!PrepareReturningPlayer(folder)) state.SkipWithError("the first start did not reach the title");
+    Road road;
+    for (auto _ : state) {
+        MainRun run = ToMain(folder);
+        road = run.road;
+        state.PauseTiming();
+        run.runtime.reset();
+        state.ResumeTiming();
+        if (!road.reached) state.SkipWithError("the main scene was not reached");
+    }
+    state.SetLabel("aim: under 200 ms");
+    Report(state, road);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_ToMainExistingFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A steady main-scene frame: the board, the menu, the top bar (aim: under 100 µs, no
+// allocation).
+void BM_MainFrame(benchmark::State& state) {
+    eng::log::SetLevel(eng::log::Level::Warn);
+    const fs::path folder = Scratch("mainframe");
+    {
+        MainRun run;
+        if (PrepareReturningPlayer(folder)) run = ToMain(folder);
+        if (!run.road.reached) {
+            state.SkipWithError("the main scene was not reached");
+        } else {
+            for (int i = 0; i < 600; ++i) run.runtime->Tick(1.0f / 60);  // its tweens settle
+            eng::FrameProfile profile;
+            run.runtime->SetProfile(&profile);
+            long long frames = 0;
+            const long long before = gAllocations.load();
+            for (auto _ : state) {
+                run.runtime->Tick(1.0f / 60);
+                ++frames;
+            }
+            const long long allocations = gAllocations.load() - before;
+            run.runtime->SetProfile(nullptr);
+            state.SetLabel("aim: 100 us and 0 allocs per frame");
+            state.counters["allocs_per_frame"] =
+                static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+            const double perFrame =
+                profile.frames > 0 ? 1e6 / static_cast<double>(profile.frames) : 0.0;
+            for (int i = 0; i < eng::kFrameSegmentCount; ++i)
+                if (const double us = profile.seconds[i] * perFrame; us >= 1.0)
+                    state.counters[std::string(eng::FrameSegmentName(static_cast<eng::FrameSegment>(i))) +
+                                   "_us"] = us;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_MainFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

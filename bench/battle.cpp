@@ -1,7 +1,8 @@
 // Whole battles through the driver, headless: how many times faster than real time a story
 // battle of the sample content plays (the harness run, fresh runtime included), and one
-// driver frame (the runtime's whole frame) with 60 monsters and 100 projectiles, with the
-// allocations per steady frame.
+// driver frame (the runtime's whole frame: the battle screen with its HUD, 60 monsters in
+// contact, 100 projectiles of the four movement kinds, their floating texts) with the
+// allocations per steady frame and the time of each frame segment.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "platform/runtime/fixed_step_runner.h"
+#include "platform/runtime/frame_profile.h"
 #include "platform/runtime/runtime.h"
 #include "player/owned_monster.h"
 #include "player/user_data_manager.h"
@@ -165,11 +167,30 @@ void BM_DriverFrame(benchmark::State& state) {
     place(enemy, "mon_goblin", 50.0f);
     GoMonster* archer = place(player, "mon_archer", -60.0f);
     auto shot = MonsterSkill::Create(archer, "sk_range_basic", 0, 0, db);
+    // The four movement kinds in turn, as the sample's missiles fly them.
+    struct Kind {
+        std::string name;
+        GameDefine::MissileMoveType move;
+    };
+    const Kind missileKinds[] = {{"arrow", GameDefine::MissileMoveType::Trajectory},
+                                 {"magic_ball", GameDefine::MissileMoveType::Linear},
+                                 {"fire_breath", GameDefine::MissileMoveType::LinearPenetration},
+                                 {"dark_bolt", GameDefine::MissileMoveType::Direct}};
+    // Arg 0: the four in turn; 1-4: that kind alone.
+    const long kindArg = state.range(0);
+    std::size_t nextKind = 0;
+    eng::FrameProfile profile;
+    bool profiling = false;
     auto frame = [&] {
-        session.runner().Run(1);
+        const eng::RunReport r = session.runner().Run(1);
+        if (profiling) {
+            for (int i = 0; i < eng::kFrameSegmentCount; ++i) profile.seconds[i] += r.profile.seconds[i];
+            profile.frames += r.profile.frames;
+        }
         auto& missiles = battle->missile();
         while (missiles.LiveCount() < 100) {
-            GoMissile* m = missiles.Spawn("arrow", GameDefine::MissileMoveType::Linear,
+            const Kind& k = missileKinds[kindArg == 0 ? nextKind++ % 4 : kindArg - 1];
+            GoMissile* m = missiles.Spawn(k.name, k.move,
                                           archer->GetCenterPosition() - eng::Vector3(600, 0, 0));
             m->Init(archer, shot, enemy->GetLeaderMonster(), enemy->GetMonsterManager(), 10,
                     GameDefine::DamageType::PHYSICAL);
@@ -177,6 +198,7 @@ void BM_DriverFrame(benchmark::State& state) {
     };
     // Warm the pools: ten seconds of battle fill them to their steady sizes.
     for (int i = 0; i < 600; ++i) frame();
+    profiling = true;
     long long frames = 0;
     const long long before = gAllocations.load();
     for (auto _ : state) {
@@ -184,13 +206,20 @@ void BM_DriverFrame(benchmark::State& state) {
         ++frames;
     }
     const long long allocations = gAllocations.load() - before;  // before the counters' own
-    state.SetLabel("aim: 0 allocs per frame");
+    profiling = false;
+    state.SetLabel("aim: 150 us and 0 allocs per frame");
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
     state.counters["monsters"] = player->GetMonsterManager()->GetMonsterCount() +
                                  enemy->GetMonsterManager()->GetMonsterCount();
+    state.counters["missiles"] = battle->missile().LiveCount();
+    // Per frame segment, µs per frame (the segments of no cost left out).
+    const double perFrame = profile.frames > 0 ? 1e6 / static_cast<double>(profile.frames) : 0.0;
+    for (int i = 0; i < eng::kFrameSegmentCount; ++i)
+        if (const double us = profile.seconds[i] * perFrame; us >= 1.0)
+            state.counters[std::string(eng::FrameSegmentName(static_cast<eng::FrameSegment>(i))) + "_us"] = us;
 }
-BENCHMARK(BM_DriverFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriverFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -56,7 +56,11 @@ std::optional<std::string> MasterDatabase::ReadCommonValue(std::string_view key)
 
 int MasterDatabase::GetCommonInt(GameDefine::CommonValueKey key, int defaultValue) const {
     if (!isLoaded_) return defaultValue;
-    return GetCommonIntByName(GameDefine::EnumName(key), defaultValue);
+    const int k = static_cast<int>(key);
+    if (auto it = commonIntByKey_.find(k); it != commonIntByKey_.end()) return it->second;
+    const int value = GetCommonIntByName(GameDefine::EnumName(key), defaultValue);
+    commonIntByKey_.emplace(k, value);
+    return value;
 }
 
 int MasterDatabase::GetCommonIntByName(std::string_view key, int defaultValue) const {
@@ -71,7 +75,15 @@ int MasterDatabase::GetCommonIntByName(std::string_view key, int defaultValue) c
 
 float MasterDatabase::GetCommonFloat(GameDefine::CommonValueKey key, float defaultValue) const {
     if (!isLoaded_) return defaultValue;
-    std::string name = GameDefine::EnumName(key);
+    const int k = static_cast<int>(key);
+    if (auto it = commonFloatByKey_.find(k); it != commonFloatByKey_.end()) return it->second;
+    const float value = GetCommonFloatByName(GameDefine::EnumName(key), defaultValue);
+    commonFloatByKey_.emplace(k, value);
+    return value;
+}
+
+float MasterDatabase::GetCommonFloatByName(std::string name, float defaultValue) const {
+    if (!isLoaded_) return defaultValue;
     if (auto it = commonFloatCache_.find(name); it != commonFloatCache_.end()) return it->second;
     auto stored = ReadCommonValue(name);
     const float value = stored ? ParseFloat(name, *stored) : defaultValue;

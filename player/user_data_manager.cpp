@@ -793,9 +793,17 @@ bool UserDataManager::AddTimeItem(GameDefine::TimeItemKind kind, int amount) {
 
 RechargeCounter& UserDataManager::GetStaminaCounter() {
     auto& u = GetUserData();
-    const auto row = Db().IsLoaded() ? Db().GetUserLevel(level_) : std::nullopt;
+    // The level's row is read once per level: the hub's ticket line asks every second.
+    if (!Db().IsLoaded()) {
+        staminaRowLevel_ = -1;
+        staminaRowMax_ = 0;
+    } else if (staminaRowLevel_ != level_) {
+        const auto row = Db().GetUserLevel(level_);
+        staminaRowMax_ = row ? row->MaxStamina : 0;
+        staminaRowLevel_ = level_;
+    }
     const int bonus =
-        (row ? row->MaxStamina : 0) +
+        staminaRowMax_ +
         static_cast<int>(u.GetPlayerUpgradeValue(GameDefine::PlayerUpgradeKind::MAX_HEART_UP));
     RechargeCounter& counter = u.GetOrAddTicket(kStaminaKey, bonus);
     counter.SetBonus(bonus);

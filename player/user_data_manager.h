@@ -365,6 +365,9 @@ class UserDataManager {
     int deferDepth_ = 0;
     bool saveDue_ = false;
     int level_ = 1;
+    // GetStaminaCounter's cached level row (-1: none read).
+    int staminaRowLevel_ = -1;
+    int staminaRowMax_ = 0;
     float progress_ = 0;
     double serverSaveSeconds_ = kDefaultServerSaveSeconds;
     ILocalNotifier* notifier_ = nullptr;

@@ -13,6 +13,7 @@ void DelayedDespawns::Add(eng::GameObject* instance, float seconds, bool realtim
     const eng::Time& time = rt->time();
     Entry e;
     e.instance = eng::Ref<eng::GameObject>(instance);
+    e.key = instance;
     e.seconds = seconds;
     e.realtime = realtime;
     e.addedFrame = time.frameCount();
@@ -74,7 +75,7 @@ void DelayedDespawns::Cancel(const eng::GameObject* instance) {
     if (instance == nullptr) return;
     // Marked, not erased: Update may be walking the list (a handler despawns).
     for (Entry& e : entries_)
-        if (!e.done && e.instance.get() == instance) {
+        if (e.key == instance && !e.done) {
             e.done = true;
             e.instance.reset();
         }

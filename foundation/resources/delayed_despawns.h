@@ -43,6 +43,7 @@ class DelayedDespawns final : public eng::Behaviour {
   private:
     struct Entry {
         eng::Ref<eng::GameObject> instance;
+        const eng::GameObject* key = nullptr;  // compared by Cancel without touching the handle
         float counter = 0;
         float seconds = 0;
         double deadline = 0;  // realtime entries

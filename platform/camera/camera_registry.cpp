@@ -46,15 +46,25 @@ std::vector<Camera*> CameraRegistry::cameras() const {
 }
 
 std::vector<Camera*> CameraRegistry::CamerasInDrawOrder() const {
-    auto out = cameras();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::vector<Camera*> out;
+    CamerasInDrawOrder(out);
     return out;
 }
 
+void CameraRegistry::CamerasInDrawOrder(std::vector<Camera*>& out) const {
+    out.clear();
+    for (auto& c : cameras_)
+        if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) out.push_back(cam);
+    // Insertion sort, stable and in place (a handful of cameras; stable_sort's buffer allocates).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth() < out[j - 1]->depth(); --j)
+            std::swap(out[j], out[j - 1]);
+}
+
 Camera* CameraRegistry::main() const {
-    for (Camera* c : cameras())
-        if (c->CompareTag(Camera::kMainCameraTag)) return c;
+    for (auto& c : cameras_)
+        if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled() && cam->CompareTag(Camera::kMainCameraTag))
+            return cam;
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ class CameraRegistry {
     std::vector<Camera*> cameras() const;
     // The same by depth (lower first; ties keep the enable order): the draw order.
     std::vector<Camera*> CamerasInDrawOrder() const;
+    // The same into `out` (cleared first), so a frame's pass reuses one buffer.
+    void CamerasInDrawOrder(std::vector<Camera*>& out) const;
     // The first one tagged "MainCamera", or null.
     Camera* main() const;
 

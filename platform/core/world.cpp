@@ -52,17 +52,12 @@ int DepthOf(const GameObject& go) {
 }
 
 // Levels of the tree under and including `go`, without recursing.
+// Recursive: a tree is never deeper than GameObject::kMaxDepth, and a reparent (pooled
+// objects, every frame) must not allocate.
 int HeightOf(const GameObject& go) {
     int height = 0;
-    std::vector<std::pair<const GameObject*, int>> stack{{&go, 1}};
-    while (!stack.empty()) {
-        auto [g, level] = stack.back();
-        stack.pop_back();
-        height = std::max(height, level);
-        for (int i = 0; i < g->childCount(); ++i)
-            stack.emplace_back(g->GetChildObject(i), level + 1);
-    }
-    return height;
+    for (int i = 0; i < go.childCount(); ++i) height = std::max(height, HeightOf(*go.GetChildObject(i)));
+    return height + 1;
 }
 }  // namespace
 

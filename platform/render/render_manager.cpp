@@ -58,6 +58,9 @@ struct RenderManager::Impl {
     };
     std::vector<VisitorEntry> visitors;
     int nextVisitor = 0;
+    std::vector<camera::Camera*> cameraOrder;
+    std::vector<Ref<camera::Camera>> cameraRefs;
+    bool inPass = false;
 
     std::vector<Placed> Collect(const camera::Camera& cam) const {
         std::vector<Placed> out;
@@ -90,9 +93,27 @@ struct RenderManager::Impl {
     void Pass(const std::vector<RenderVisitor*>& targets) {
         std::erase_if(renderers, [](const Ref<Renderer>& r) { return !r; });
         for (auto& r : renderers) r->visible_ = false;
-        std::vector<Ref<camera::Camera>> cameras;
-        if (auto* reg = camera::CameraRegistry::Find())
-            for (camera::Camera* c : reg->CamerasInDrawOrder()) cameras.emplace_back(c);
+        // The frame's pass reuses the buffers; a pass a visitor starts inside it gets its own.
+        std::vector<camera::Camera*> localOrder;
+        std::vector<Ref<camera::Camera>> localCameras;
+        const bool outer = !inPass;
+        std::vector<camera::Camera*>& order = outer ? cameraOrder : localOrder;
+        std::vector<Ref<camera::Camera>>& cameras = outer ? cameraRefs : localCameras;
+        struct Leave {
+            bool& flag;
+            bool outer;
+            std::vector<Ref<camera::Camera>>& refs;
+            ~Leave() {
+                refs.clear();
+                if (outer) flag = false;
+            }
+        } leave{inPass, outer, cameras};
+        inPass = true;
+        cameras.clear();
+        if (auto* reg = camera::CameraRegistry::Find()) {
+            reg->CamerasInDrawOrder(order);
+            for (camera::Camera* c : order) cameras.emplace_back(c);
+        }
         int rank = 0;
         for (auto& camRef : cameras) {
             ++rank;

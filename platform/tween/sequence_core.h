@@ -35,7 +35,7 @@ class SequenceCore final : public TweenCore {
   private:
     struct Item {
         std::shared_ptr<TweenCore> tween;  // null for a call-back
-        std::function<void()> callback;
+        Callback callback;
         float start = 0;
         float end = 0;
     };

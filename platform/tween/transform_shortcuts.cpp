@@ -174,10 +174,25 @@ void Orient(Transform& t, const PathState& s, float pct) {
     }
 }
 
-Tweener Path(Transform& target, std::vector<Vector3> waypoints, float duration,
-             const PathOptions& options, bool local) {
+// Path states are reused once no tween holds them (path tweens start at every shot, and
+// a steady frame allocates nothing). Per thread: tweens live on their run's frame thread.
+std::shared_ptr<PathState> AcquirePathState() {
+    constexpr std::size_t kMaxPooled = 1024;
+    thread_local std::vector<std::shared_ptr<PathState>> pool;
+    thread_local std::size_t cursor = 0;
+    for (std::size_t n = 0; n < pool.size(); ++n) {
+        cursor = (cursor + 1) % pool.size();
+        if (pool[cursor].use_count() == 1) return pool[cursor];
+    }
     auto state = std::make_shared<PathState>();
-    state->waypoints = std::move(waypoints);
+    if (pool.size() < kMaxPooled) pool.push_back(state);
+    return state;
+}
+
+Tweener Path(Transform& target, std::span<const Vector3> waypoints, float duration,
+             const PathOptions& options, bool local) {
+    auto state = AcquirePathState();
+    state->waypoints.assign(waypoints.begin(), waypoints.end());
     state->options = options;
     state->local = local;
     auto core = MakeCore<float>(
@@ -195,11 +210,8 @@ Tweener Path(Transform& target, std::vector<Vector3> waypoints, float duration,
         1.0f, duration);
     Ref<Transform> ref(&target);
     core->startupHook = [state, ref](detail::ValueTweenCore<float>&) {
-        std::vector<Vector3> points;
-        points.reserve(state->waypoints.size() + 1);
-        points.push_back(state->local ? ref->localPosition() : ref->position());
-        points.insert(points.end(), state->waypoints.begin(), state->waypoints.end());
-        state->path = TweenPath(std::move(points), state->options.type, state->options.resolution);
+        state->path.Assign(state->local ? ref->localPosition() : ref->position(), state->waypoints,
+                           state->options.type, state->options.resolution);
     };
     return Register(core, target);
 }
@@ -391,22 +403,27 @@ Tweener DOShakeRotation(Transform& target, float duration, float strength, int v
 
 Tweener DOPath(Transform& target, std::vector<Vector3> waypoints, float duration, PathType type,
                PathMode mode, int resolution) {
-    return Path(target, std::move(waypoints), duration, Options(type, mode, resolution), false);
+    return Path(target, waypoints, duration, Options(type, mode, resolution), false);
 }
 
 Tweener DOPath(Transform& target, std::vector<Vector3> waypoints, float duration,
                const PathOptions& options) {
-    return Path(target, std::move(waypoints), duration, options, false);
+    return Path(target, waypoints, duration, options, false);
+}
+
+Tweener DOPath(Transform& target, std::span<const Vector3> waypoints, float duration,
+               const PathOptions& options) {
+    return Path(target, waypoints, duration, options, false);
 }
 
 Tweener DOLocalPath(Transform& target, std::vector<Vector3> waypoints, float duration,
                     PathType type, PathMode mode, int resolution) {
-    return Path(target, std::move(waypoints), duration, Options(type, mode, resolution), true);
+    return Path(target, waypoints, duration, Options(type, mode, resolution), true);
 }
 
 Tweener DOLocalPath(Transform& target, std::vector<Vector3> waypoints, float duration,
                     const PathOptions& options) {
-    return Path(target, std::move(waypoints), duration, options, true);
+    return Path(target, waypoints, duration, options, true);
 }
 
 Tweener DOAnchorPos(RectTransform& target, Vector2 end, float duration, bool snapping) {

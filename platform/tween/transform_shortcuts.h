@@ -3,6 +3,7 @@
 // They run on TweenManager::Current(). Each tween holds the transform by Ref: once the
 // transform is destroyed the tween dies quietly (safe mode) and never writes to it.
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -76,6 +77,9 @@ Tweener DOPath(Transform& target, std::vector<Vector3> waypoints, float duration
                PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
                int resolution = 10);
 Tweener DOPath(Transform& target, std::vector<Vector3> waypoints, float duration,
+               const PathOptions& options);
+// The same from the caller's points, copied into reused storage (no allocation once warm).
+Tweener DOPath(Transform& target, std::span<const Vector3> waypoints, float duration,
                const PathOptions& options);
 Tweener DOLocalPath(Transform& target, std::vector<Vector3> waypoints, float duration,
                     PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,

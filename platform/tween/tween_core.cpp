@@ -47,7 +47,7 @@ void TweenCore::FireCompletion() {
         if (!StillLive()) return;
         if (!more[i]) continue;
         // By index: a handler may add handlers (and so move the list).
-        std::function<void()> fn = std::move(more[i]);
+        Callback fn = std::move(more[i]);
         more[i] = nullptr;
         {
             DispatchScope scope(manager);
@@ -73,9 +73,9 @@ void TweenCore::SetTarget(const Object* target) {
     targetId = target ? target->GetInstanceID() : 0;
 }
 
-void TweenCore::Fire(std::function<void()>& slot) {
+void TweenCore::Fire(Callback& slot) {
     if (!slot) return;
-    std::function<void()> fn = std::move(slot);
+    Callback fn = std::move(slot);
     slot = nullptr;
     DispatchScope scope(manager);
     fn();

@@ -117,15 +117,17 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     // In place: a pooled core brings its call-back storage along, so setting one allocates
     // nothing beyond what the call-back itself holds.
+    // A call-back holding up to 48 bytes of captures in place (a handle and a counter, say),
+    // where std::function would allocate for anything not trivially copyable.
+    using Callback = InlineFunction<void()>;
     struct Callbacks {
-        std::function<void()> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete,
-            onComplete, onKill;
+        Callback onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
         // Added completion handlers: they run after onComplete, in the order added.
-        std::vector<std::function<void()>, PoolAllocator<std::function<void()>>> moreOnComplete;
+        std::vector<Callback, PoolAllocator<Callback>> moreOnComplete;
         explicit Callbacks(std::shared_ptr<BlockPool> pool)
-            : moreOnComplete(PoolAllocator<std::function<void()>>(std::move(pool))) {}
+            : moreOnComplete(PoolAllocator<Callback>(std::move(pool))) {}
     };
-    using Slot = std::function<void()> Callbacks::*;
+    using Slot = Callback Callbacks::*;
     Callbacks callbacks;
     Callbacks& EnsureCallbacks() { return callbacks; }
 
@@ -147,7 +149,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         return customEase ? customEase(r) : Evaluate(ease, r, easeParams);
     }
     // Runs a call-back; the slot may be replaced or the tween killed from inside it.
-    void Fire(std::function<void()>& slot);
+    void Fire(Callback& slot);
     void Fire(Slot slot) {
         if (callbacks.*slot) Fire(callbacks.*slot);
     }

@@ -176,31 +176,31 @@ class TweenHandle {
 
     // --- call-backs (each replaces the previous one of its kind; AddOnComplete adds one
     // more completion handler, run after OnComplete's in the order added)
-    Self& OnStart(std::function<void()> fn) {
+    Self& OnStart(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onStart, std::move(fn));
     }
-    Self& OnPlay(std::function<void()> fn) {
+    Self& OnPlay(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onPlay, std::move(fn));
     }
-    Self& OnPause(std::function<void()> fn) {
+    Self& OnPause(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onPause, std::move(fn));
     }
-    Self& OnRewind(std::function<void()> fn) {
+    Self& OnRewind(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onRewind, std::move(fn));
     }
-    Self& OnUpdate(std::function<void()> fn) {
+    Self& OnUpdate(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onUpdate, std::move(fn));
     }
-    Self& OnStepComplete(std::function<void()> fn) {
+    Self& OnStepComplete(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onStepComplete, std::move(fn));
     }
-    Self& OnComplete(std::function<void()> fn) {
+    Self& OnComplete(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onComplete, std::move(fn));
     }
-    Self& OnKill(std::function<void()> fn) {
+    Self& OnKill(detail::TweenCore::Callback fn) {
         return Set(&TweenCore::Callbacks::onKill, std::move(fn));
     }
-    Self& AddOnComplete(std::function<void()> fn) {
+    Self& AddOnComplete(detail::TweenCore::Callback fn) {
         if (auto* c = Live(); c && fn) c->callbacks.moreOnComplete.push_back(std::move(fn));
         return self();
     }
@@ -268,7 +268,7 @@ class TweenHandle {
         return c && !c->moved && !c->parent ? c : nullptr;
     }
     Self& self() { return static_cast<Self&>(*this); }
-    Self& Set(TweenCore::Slot slot, std::function<void()> fn) {
+    Self& Set(TweenCore::Slot slot, TweenCore::Callback fn) {
         if (auto* c = Live()) (c->EnsureCallbacks().*slot) = std::move(fn);
         return self();
     }

@@ -132,8 +132,10 @@ int TweenManager::ForEach(Pred&& match, Fn&& fn) {
         Dispatch scope(*this);
         const size_t n = active_.size();
         for (size_t i = 0; i < n; ++i) {
+            // Matched on the raw core; only a match is held (its call-backs may drop it).
+            const detail::TweenCore* raw = active_[i].get();
+            if (!raw->active || raw->parent || !match(*raw)) continue;
             std::shared_ptr<detail::TweenCore> c = active_[i];
-            if (!c->active || c->parent || !match(*c)) continue;
             fn(*c);
             ++count;
         }

@@ -7,6 +7,23 @@ namespace eng::tween {
 
 TweenPath::TweenPath(std::vector<Vector3> points, PathType type, int resolution)
     : points_(std::move(points)), type_(type), resolution_(std::max(resolution, 1)) {
+    Measure();
+}
+
+void TweenPath::Assign(Vector3 start, std::span<const Vector3> waypoints, PathType type,
+                       int resolution) {
+    points_.clear();
+    points_.push_back(start);
+    points_.insert(points_.end(), waypoints.begin(), waypoints.end());
+    type_ = type;
+    resolution_ = std::max(resolution, 1);
+    Measure();
+}
+
+void TweenPath::Measure() {
+    sampleDistance_.clear();
+    sampleParam_.clear();
+    length_ = 0;
     if (points_.size() < 2) return;
     const size_t segments = points_.size() - 1;
     const int perSegment = type_ == PathType::Linear ? 1 : resolution_;

@@ -3,6 +3,7 @@
 // length. Linear: straight segments. CatmullRom: a curve through every point (the end
 // points are doubled as their own outer control points); `resolution` samples per
 // segment measure its length. The path passes exactly through each point.
+#include <span>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -15,6 +16,8 @@ class TweenPath {
     TweenPath() = default;
     // `points` includes the start. Fewer than two points make a path that stays put.
     TweenPath(std::vector<Vector3> points, PathType type, int resolution = 10);
+    // The path from `start` through `waypoints`, reusing this path's storage.
+    void Assign(Vector3 start, std::span<const Vector3> waypoints, PathType type, int resolution);
 
     // The point at `percentage` (clamped to [0, 1]) of the length.
     Vector3 PointAt(float percentage) const;
@@ -26,6 +29,7 @@ class TweenPath {
 
   private:
     Vector3 CurvePoint(size_t segment, float t) const;
+    void Measure();
 
     std::vector<Vector3> points_;
     PathType type_ = PathType::Linear;

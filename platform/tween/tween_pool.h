@@ -56,7 +56,7 @@ class BlockPool {
         Node* next;
     };
     static constexpr std::size_t kGrain = 64;
-    static constexpr std::size_t kClasses = 16;  // blocks up to 1 KiB
+    static constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB (a core with its call-backs)
     static constexpr std::size_t kMaxFreePerClass = 4096;
     static std::size_t Class(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
 

@@ -9,14 +9,8 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "support/allocation_count.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime (g++ ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#define CORE_COUNT_ALLOCATIONS 1
-#endif
 
 namespace {
 
@@ -47,25 +41,13 @@ class Watcher : public Behaviour {
     std::function<void(Watcher&)> onDestroy;
 };
 
-#ifdef CORE_COUNT_ALLOCATIONS
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-void OnMalloc(const volatile void*, std::size_t) {
-    if (tCounting) ++tAllocations;
-}
-void OnFree(const volatile void*) {}
-#endif
 
 // A pooled object (a missile) switched off and on again, with behaviours on it and on its
 // children: the walks and the frame lists reuse their storage, whether a frame runs
 // between the switches or many switches fall between two frames (many spawns in one
 // frame, or a battle stepped outside the frame loop).
 TEST(WorldSteadyState, SwitchingAPooledObjectOffAndOnAllocatesNothing) {
-#ifndef CORE_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocation counting needs the sanitizer build";
-#else
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    ASSERT_TRUE(installed);
+    if (!testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
     struct Case {
         const char* name;
         bool startedFirst, frameBetween;
@@ -94,18 +76,38 @@ TEST(WorldSteadyState, SwitchingAPooledObjectOffAndOnAllocatesNothing) {
             if (c.frameBetween) Frame(world);
         };
         for (int i = 0; i < c.warmCycles; ++i) cycle();  // lists reach their steady size
-        tAllocations = 0;
-        tCounting = true;
-        for (int i = 0; i < c.countedCycles; ++i) cycle();
-        tCounting = false;
-        EXPECT_EQ(tAllocations, 0);
+        EXPECT_EQ(testing::AllocationCount::During([&] {
+                      for (int i = 0; i < c.countedCycles; ++i) cycle();
+                  }),
+                  0);
         Frame(world);
         const int activeFrames =
             1 + c.startedFirst + (c.frameBetween ? c.warmCycles + c.countedCycles : 0);
         EXPECT_EQ(missile->GetComponent<Ticking>()->updates, activeFrames)
             << "each live behaviour updates once a frame, never twice";
     }
-#endif
+}
+
+// A pooled object handed between its pool's host and the scene (every spawn and despawn)
+// checks the depth limit without allocating.
+TEST(WorldSteadyState, ReparentingAPooledTreeAllocatesNothing) {
+    if (!testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    World world;
+    GameObject* host = GameObject::Create("pool host");
+    GameObject* scene = GameObject::Create("scene");
+    GameObject* text = GameObject::Create("text");
+    for (int i = 0; i < 3; ++i)
+        GameObject::Create("glyph", GameObject::Create("line", text->transform())->transform());
+    auto cycle = [&] {
+        text->transform()->SetParent(scene->transform());
+        text->transform()->SetParent(host->transform());
+    };
+    cycle();
+    EXPECT_EQ(testing::AllocationCount::During([&] {
+                  for (int i = 0; i < 500; ++i) cycle();
+              }),
+              0);
+    EXPECT_EQ(text->transform()->parent(), host->transform());
 }
 
 // Children destroyed in bulk, in any order, leave a list that reads as if each went

@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/ui/ui.h"
 #include "render_fixture.h"
+#include "support/allocation_count.h"
 
 namespace eng::render::testing {
 namespace {
@@ -190,3 +191,22 @@ TEST_F(DrawOrderTest, WholeFrameIsWorldThenCanvases) {
 
 }  // namespace
 }  // namespace eng::render::testing
+
+// A steady frame with cameras of several depths and no visitor: the render pass and the
+// main camera's look-up reuse their storage.
+TEST_F(DrawOrderTest, ASteadyFramesPassAndMainCameraAllocateNothing) {
+    if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    MakeCamera("ui", {0, 0, -10})->SetDepth(10);
+    MakeCamera("back", {0, 0, -10})->SetDepth(-1);
+    auto& rt = *Runtime::Current();
+    for (int i = 0; i < 3; ++i) rt.Tick(1.0f / 60);
+    camera::Camera* found = nullptr;
+    EXPECT_EQ(::testing::AllocationCount::During([&] {
+                  for (int i = 0; i < 100; ++i) {
+                      rt.Tick(1.0f / 60);
+                      found = camera::Camera::main();
+                  }
+              }),
+              0);
+    EXPECT_EQ(found, mainCamera);
+}

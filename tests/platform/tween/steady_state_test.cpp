@@ -1,0 +1,77 @@
+// Tweens started again and again as a battle starts them (a shot's arc with its arrival
+// call-back, a floating text's moves, kills by target): once the pools are warm they
+// allocate nothing, and reused path storage never mixes two paths.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/core.h"
+#include "platform/runtime/runtime.h"
+#include "platform/tween/tween.h"
+#include "support/allocation_count.h"
+
+namespace eng::tween {
+namespace {
+
+RuntimeOptions Manual() {
+    RuntimeOptions o;
+    o.clock = std::make_shared<ManualClock>();
+    return o;
+}
+
+TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
+    if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    Runtime rt(Manual());
+    GameObject* shot = GameObject::Create("shot");
+    Transform& t = *shot->transform();
+    PathOptions options;
+    options.type = PathType::CatmullRom;
+    options.mode = PathMode::TopDown2D;
+    options.lookAhead = 0.1f;
+    int arrivals = 0;
+    auto cycle = [&] {
+        t.SetPosition({0, 0, 0});
+        const Vector3 waypoints[] = {{2, 3, 0}, {4, 0, 0}};
+        Ref<GameObject> self(shot);
+        const int flight = arrivals;
+        // A handle and a counter: more than std::function keeps in place.
+        DOPath(t, std::span<const Vector3>(waypoints), 0.05f, options).OnComplete([self, flight, &arrivals] {
+            if (self && flight == arrivals) ++arrivals;
+        });
+        DOLocalRotate(t, {0, 0, 45}, 0.5f);
+        DOScale(t, 2.0f, 0.5f).SetDelay(0.1f);
+        for (int i = 0; i < 4; ++i) rt.Tick(1.0f / 60);
+        TweenManager::Current().Kill(t);
+    };
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(::testing::AllocationCount::During([&] {
+                  for (int i = 0; i < 200; ++i) cycle();
+              }),
+              0);
+    EXPECT_EQ(arrivals, 220);
+}
+
+TEST(TweenSteadyState, TwoPathsAtOnceEachEndOnTheirOwnPoints) {
+    Runtime rt(Manual());
+    Transform& a = *GameObject::Create("a")->transform();
+    Transform& b = *GameObject::Create("b")->transform();
+    PathOptions options;
+    options.type = PathType::CatmullRom;
+    for (int round = 0; round < 3; ++round) {  // later rounds run on reused states
+        a.SetPosition({0, 0, 0});
+        b.SetPosition({0, 0, 0});
+        const Vector3 toA[] = {{1, 1, 0}, {2, 0, 0}};
+        DOPath(a, std::span<const Vector3>(toA), 0.5f, options);
+        rt.Tick(0.1f);
+        const Vector3 toB[] = {{-1, 5, 0}, {-3, 7, 0}, {-6, 6, 0}};
+        DOPath(b, std::span<const Vector3>(toB), 0.5f, options);
+        for (int i = 0; i < 12; ++i) rt.Tick(0.1f);
+        EXPECT_NEAR(a.position().x, 2, 1e-4f);
+        EXPECT_NEAR(a.position().y, 0, 1e-4f);
+        EXPECT_NEAR(b.position().x, -6, 1e-4f);
+        EXPECT_NEAR(b.position().y, 6, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace eng::tween
