@@ -189,9 +189,6 @@ TEST_F(DrawOrderTest, WholeFrameIsWorldThenCanvases) {
     EXPECT_EQ(f.seen, (Names{"world:backdrop", "world:hero", "ui:button"}));
 }
 
-}  // namespace
-}  // namespace eng::render::testing
-
 // A steady frame with cameras of several depths and no visitor: the render pass and the
 // main camera's look-up reuse their storage.
 TEST_F(DrawOrderTest, ASteadyFramesPassAndMainCameraAllocateNothing) {
@@ -210,3 +207,6 @@ TEST_F(DrawOrderTest, ASteadyFramesPassAndMainCameraAllocateNothing) {
               0);
     EXPECT_EQ(found, mainCamera);
 }
+
+}  // namespace
+}  // namespace eng::render::testing
