@@ -1,6 +1,7 @@
 #include "dialogs/dlg_data_management.h"
 
 #include <any>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "platform/log/log.h"
 #include "platform/reflect/registry.h"
 #include "platform/routine/waits.h"
+#include "platform/services/device_info.h"
+#include "platform/services/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "player/user_data.h"
@@ -41,9 +44,10 @@ void Say(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
 }
 
-// The device's wall-clock view of a UTC time.
+// The device's wall-clock view of a UTC time (its calendar fields read as local ones).
 Util::DateTime DeviceLocalTime(Util::DateTime utc) {
-    return utc;
+    const int minutes = eng::services::Services::Current().device().utcOffsetMinutes();
+    return utc + std::chrono::minutes(minutes);
 }
 
 const char* Reason(UserDataManager::ServerSaveResult result) {

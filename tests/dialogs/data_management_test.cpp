@@ -2,6 +2,7 @@
 // taps through the event system, effects read back from the stored save and the backend.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/util/game_util.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/local_device_info.h"
+#include "platform/services/services.h"
 #include "player/user_data.h"
 
 namespace Brevik::testing {
@@ -49,8 +52,10 @@ class DataManagement : public SystemRoad {
     }
 };
 
-TEST_F(DataManagement, NeverUploadedShowsADashAndASaveShowsItsTimeAtOnce) {
+TEST_F(DataManagement, NeverUploadedShowsADashAndASaveShowsItsLocalTimeAtOnce) {
     FreshCloud();
+    // A device nine hours east of UTC shows the save time in its own clock.
+    eng::services::Services::Current().localDevice().SetUtcOffsetMinutes(9 * 60);
     auto* d = OpenData();
     EXPECT_EQ(TextAt(d, "latest_save_text"), "-");
     EXPECT_EQ(TextAt(d, "title"), Text(TextKey::DATA_MANAGEMENT));
@@ -59,7 +64,8 @@ TEST_F(DataManagement, NeverUploadedShowsADashAndASaveShowsItsTimeAtOnce) {
     EXPECT_EQ(TopBox(), Text(TextKey::DATA_SAVE_COMPLETE));
     const auto& data = User().GetUserData();
     ASSERT_NE(data.GetSaveTimestamp(), 0);
-    EXPECT_EQ(TextAt(d, "latest_save_text"), GameUtil::FormatSaveDataTime(data.GetSaveTime()));
+    EXPECT_EQ(TextAt(d, "latest_save_text"),
+              GameUtil::FormatSaveDataTime(data.GetSaveTime() + std::chrono::hours(9)));
     EXPECT_EQ(StoredSaveTs(), data.GetSaveTimestamp());
     EXPECT_EQ(CloudCopy().value("nick", ""), "Tester");
     EXPECT_FALSE(Ready(CooldownKind::DATA_SAVE));
