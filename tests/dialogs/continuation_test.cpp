@@ -146,10 +146,17 @@ TEST_F(Continuation, ACodeIsIssuedOnceAndCopiedAndMailed) {
 TEST_F(Continuation, AFailedIssueStoresNothingAndALateOneIsKept) {
     FreshCloud();
     Fail(Operation::Write, "data_continue");
+    eng::log::TestSink sink;
     auto* d = OpenCode();
     ASSERT_TRUE(Until([&] { return !d->IsIssuing(); }));
     Frames(5);
     EXPECT_EQ(TopBox(), "SYSTEM ERROR");
+    EXPECT_TRUE(sink.Contains("data_continue/<key>")) << "the failure names its node";
+    for (const auto& r : sink.Records()) {
+        const auto at = r.message.find("data_continue/");
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(r.message[at + 14], '<') << "no code in a log";
+    }
     EXPECT_EQ(User().GetUserData().GetUserCode(), "");
     EXPECT_EQ(StoredJson().value("code", ""), "");
     CloseBoxes(nullptr);
