@@ -1375,6 +1375,7 @@ enum class TextKey : int {
     ASK_SUMMON_BOOK_ADD_CONFIRM = 721,
     ASK_SUMMON_BOOK_SAME_MON = 722,
     ASK_TUTORIAL_SKIP = 723,
+    COUPON_STOP_BY_CHEAT = 724,
 };
 
 // The names other subsystems use for the enumerations above.

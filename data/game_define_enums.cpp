@@ -1238,6 +1238,7 @@ constexpr EnumValueName kTextKey[] = {
     {721, "ASK_SUMMON_BOOK_ADD_CONFIRM"},
     {722, "ASK_SUMMON_BOOK_SAME_MON"},
     {723, "ASK_TUTORIAL_SKIP"},
+    {724, "COUPON_STOP_BY_CHEAT"},
 };
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include "app/app_uid.h"
 #include "data/game_context.h"
+#include "dialogs/dlg_continue.h"
+#include "dialogs/dlg_coupon.h"
+#include "dialogs/dlg_data_management.h"
 #include "dialogs/dlg_help.h"
 #include "dialogs/dlg_language_select.h"
+#include "dialogs/dlg_login_bonus.h"
 #include "dialogs/option_switches.h"
 #include "dialogs/toggle_button.h"
 #include "foundation/time/cooldown_manager.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/user_data.h"
 #include "player/user_data_manager.h"
 
 namespace Brevik::Dialogs {
@@ -72,6 +77,10 @@ void dlg_option::RegisterType() {
     ToggleButton::RegisterType();
     dlg_language_select::RegisterType();
     dlg_credits::RegisterType();
+    dlg_data_management::RegisterType();
+    dlg_coupon::RegisterType();
+    dlg_continue_select::RegisterType();
+    dlg_login_bonus::RegisterType();
 }
 
 void dlg_option::SetData() {
@@ -118,6 +127,27 @@ void dlg_option::SetData() {
         if (self) self->OnLeaderboard();
     });
     UiUtil::SetOnClick(button_review.get(), [] { GameUtil::AskReview(); });
+    UiUtil::SetOnClick(button_data.get(), [] {
+        GameContext::DialogManager()
+            .GetOrAddDialog<dlg_data_management>(Core::Dialog::DialogOption::BLACK_MASK)
+            ->SetData();
+    });
+    UiUtil::SetOnClick(button_continue.get(), [] {
+        GameContext::DialogManager()
+            .GetOrAddDialog<dlg_continue_select>(Core::Dialog::DialogOption::BLACK_MASK)
+            ->SetData();
+    });
+    UiUtil::SetOnClick(button_login.get(), [] {
+        const auto& state = GameContext::UserDataManager().GetUserData().GetLoginBonus();
+        GameContext::DialogManager()
+            .GetOrAddDialog<dlg_login_bonus>(Core::Dialog::DialogOption::BLACK_MASK)
+            ->SetData(state.GetCurrentMap(), state.GetDay(), false);
+    });
+    UiUtil::SetOnClick(button_coupon.get(), [] {
+        GameContext::DialogManager()
+            .GetOrAddDialog<dlg_coupon>(Core::Dialog::DialogOption::BLACK_MASK)
+            ->SetData();
+    });
     UiUtil::SetOnClick(button_language.get(), [] {
         GameContext::DialogManager()
             .GetOrAddDialog<dlg_language_select>(Core::Dialog::DialogOption::BLACK_MASK)

@@ -10,6 +10,7 @@
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "foundation/time/remote_config_manager.h"
+#include "net/node_log_name.h"
 #include "net/remote_switches.h"
 #include "player/league_list_info.h"
 #include "platform/cloud/backend.h"
@@ -373,12 +374,12 @@ eng::Routine CloudBackend::ReadRoutine(eng::cloud::DatabaseReference node,
     if (!timedOut) co_await eng::NextFrame();
     EndRoutine(true);
     if (timedOut) {
-        Log()->warn("read of '{}' got no answer within {} s", node.ToString(), limit);
+        Log()->warn("read of '{}' got no answer within {} s", NodeLogName(node.ToString()), limit);
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
     if (!outcome->error.ok()) {
-        Log()->warn("read of '{}' failed: {}", node.ToString(),
+        Log()->warn("read of '{}' failed: {}", NodeLogName(node.ToString()),
                     eng::cloud::ErrorCodeName(outcome->error.code()));
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
@@ -389,13 +390,13 @@ eng::Routine CloudBackend::ReadRoutine(eng::cloud::DatabaseReference node,
         co_return;
     }
     if (snap.HasChild("error") && snap.value().is_object()) {
-        Log()->warn("'{}' holds an error value", node.ToString());
+        Log()->warn("'{}' holds an error value", NodeLogName(node.ToString()));
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
     std::string text = snap.GetRawJsonValue();
     if (text.size() > maxNodeBytes_) {
-        Log()->error("'{}' is larger than {} bytes; not read", node.ToString(), maxNodeBytes_);
+        Log()->error("'{}' is larger than {} bytes; not read", NodeLogName(node.ToString()), maxNodeBytes_);
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
@@ -406,7 +407,7 @@ void CloudBackend::WriteNode(eng::cloud::DatabaseReference node, std::string jso
                              BoolCallback done, bool showOverlay) {
     if (!ready_ || !node.valid() || json.size() > maxNodeBytes_ ||
         !Start(WriteRoutine(node, std::move(json), done, showOverlay))) {
-        if (ready_) Log()->error("write of '{}' refused before it was sent", node.ToString());
+        if (ready_) Log()->error("write of '{}' refused before it was sent", NodeLogName(node.ToString()));
         Answer(done, false);
     }
 }
@@ -440,9 +441,9 @@ eng::Routine CloudBackend::WriteRoutine(eng::cloud::DatabaseReference node, std:
     EndRoutine(show);
     if (timedOut)
         Log()->error("write of '{}' got no answer within {} s (it may still land)",
-                     node.ToString(), requestSeconds_);
+                     NodeLogName(node.ToString()), requestSeconds_);
     else if (!ok)
-        Log()->error("write of '{}' failed: {}", node.ToString(), outcome->error.ToString());
+        Log()->error("write of '{}' failed: {}", NodeLogName(node.ToString()), outcome->error.ToString());
     Answer(done, ok);
 }
 

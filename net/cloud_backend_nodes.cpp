@@ -15,6 +15,7 @@
 #include "foundation/util/game_util.h"
 #include "net/backend_log_record.h"
 #include "net/cloud_backend.h"
+#include "net/node_log_name.h"
 #include "platform/cloud/backend.h"
 #include "platform/cloud/path.h"
 #include "platform/cloud/push_id.h"
@@ -137,7 +138,7 @@ std::optional<Dto> CloudBackend::ParseRecord(const std::string& text, const std:
         if (!value.is_object()) throw eng::codec::JsonError({}, "not an object");
         return eng::codec::FromJson<Dto>(value);
     } catch (const std::exception& e) {
-        Log()->error("'{}' holds no record of its kind: {}", node, e.what());
+        Log()->error("'{}' holds no record of its kind: {}", NodeLogName(node), e.what());
         return std::nullopt;
     }
 }

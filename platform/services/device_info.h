@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the device and the installed app. Frame-loop only.
+#include <chrono>
 #include <string>
 
 #include "platform/web/reachability.h"
@@ -19,6 +20,11 @@ class DeviceInfo {
     virtual std::string appVersion() const = 0;
     virtual int buildNumber() const = 0;
     virtual web::Reachability internetReachability() const = 0;
+    // The device's distance from UTC now, in minutes (east positive).
+    virtual int utcOffsetMinutes() const = 0;
+    // The wall clock as the device shows it: the run's UTC now moved by the offset (its
+    // calendar fields read as the local date and time).
+    virtual std::chrono::system_clock::time_point localNow() const = 0;
 };
 
 }  // namespace eng::services

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <random>
+#include <stdexcept>
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -93,6 +95,25 @@ web::Reachability LocalDeviceInfo::internetReachability() const {
     return runtime_->Service<web::WebClient>().internetReachability();
 }
 
+void LocalDeviceInfo::SetUtcOffsetMinutes(std::optional<int> minutes) {
+    if (minutes && (*minutes < -kMaxUtcOffsetMinutes || *minutes > kMaxUtcOffsetMinutes))
+        throw std::out_of_range("a UTC offset beyond 14 hours");
+    facts_.utcOffsetMinutes = minutes;
+}
+
+int LocalDeviceInfo::utcOffsetMinutes() const {
+    if (facts_.utcOffsetMinutes) return *facts_.utcOffsetMinutes;
+    // The host's zone at the run's own time (a manual clock's date decides summer time).
+    const std::time_t t = std::chrono::system_clock::to_time_t(runtime_->clock().UtcNow());
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+std::chrono::system_clock::time_point LocalDeviceInfo::localNow() const {
+    return runtime_->clock().UtcNow() + std::chrono::minutes(utcOffsetMinutes());
+}
+
 LocalDeviceInfo::Facts LocalDeviceInfo::FactsFromSettings(const Settings& settings,
                                                           std::string_view prefix, Facts base) {
     const std::string p(prefix);
@@ -100,6 +121,12 @@ LocalDeviceInfo::Facts LocalDeviceInfo::FactsFromSettings(const Settings& settin
     base.deviceModel = settings.GetString(p + ".model", base.deviceModel);
     base.operatingSystem = settings.GetString(p + ".operatingSystem", base.operatingSystem);
     base.buildNumber = settings.GetInt(p + ".buildNumber", base.buildNumber);
+    if (settings.Has(p + ".utcOffsetMinutes")) {
+        const int minutes = settings.GetInt(p + ".utcOffsetMinutes", 0);
+        if (minutes < -kMaxUtcOffsetMinutes || minutes > kMaxUtcOffsetMinutes)
+            throw SettingsError(p + ".utcOffsetMinutes: beyond 14 hours from UTC");
+        base.utcOffsetMinutes = minutes;
+    }
     return base;
 }
 

@@ -6,6 +6,8 @@
 // cannot be read, or a new id that cannot be stored, throws storage::StorageError (nothing
 // is kept in memory then, so the next call tries again). Without a persistent data path
 // the id lives for the run only. Reachability is the web kit's, of the same Runtime.
+// The UTC offset is the host's own time zone at the run's clock unless one is set (the
+// setting "device.utcOffsetMinutes", or SetUtcOffsetMinutes; within +-14 h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +28,10 @@ class LocalDeviceInfo final : public DeviceInfo {
         std::string deviceModel = "Generic Linux device";
         std::string operatingSystem = "Linux";
         int buildNumber = 1;
+        // Unset: the host's zone.
+        std::optional<int> utcOffsetMinutes;
     };
+    static constexpr int kMaxUtcOffsetMinutes = 14 * 60;
 
     explicit LocalDeviceInfo(Runtime& runtime);
 
@@ -37,6 +42,10 @@ class LocalDeviceInfo final : public DeviceInfo {
     std::string appVersion() const override;
     int buildNumber() const override { return facts_.buildNumber; }
     web::Reachability internetReachability() const override;
+    int utcOffsetMinutes() const override;
+    std::chrono::system_clock::time_point localNow() const override;
+    // std::out_of_range beyond +-14 h (nothing changes); nullopt goes back to the host's zone.
+    void SetUtcOffsetMinutes(std::optional<int> minutes);
 
     Facts& facts() { return facts_; }
     void SetFacts(Facts facts) { facts_ = std::move(facts); }

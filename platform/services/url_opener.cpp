@@ -13,7 +13,8 @@ void LocalUrlOpener::OpenURL(std::string url) {
     if (handler_)
         handler_(url);
     else
-        log::Get("Services")->info("open address {}", url);
+        // A query may carry a secret (a code in a mail body): only what comes before it.
+        log::Get("Services")->info("open address {}", url.substr(0, url.find('?')));
 }
 
 }  // namespace eng::services

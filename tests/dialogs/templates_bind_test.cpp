@@ -9,6 +9,9 @@
 
 #include "battle_view/dlg_lose.h"
 #include "dialogs/dialog_road.h"
+#include "dialogs/dlg_continue.h"
+#include "dialogs/dlg_coupon.h"
+#include "dialogs/dlg_data_management.h"
 #include "dialogs/dlg_get_treasure.h"
 #include "dialogs/dlg_help.h"
 #include "dialogs/dlg_inventory.h"
@@ -16,6 +19,7 @@
 #include "dialogs/dlg_item_monster.h"
 #include "dialogs/dlg_language_select.h"
 #include "dialogs/dlg_levelup.h"
+#include "dialogs/dlg_medal_shop.h"
 #include "dialogs/dlg_monster_max_up.h"
 #include "dialogs/dlg_monster_skill_info.h"
 #include "dialogs/dlg_ok_big.h"
@@ -100,9 +104,16 @@ TEST_F(TemplatesBind, NoFieldMissesItsChild) {
          [](DialogRoad&) {
              Open<dlg_monster_spine>()->SetData(OwnedMonster("mon_wolf", 1, 0, 0));
          }},
+        {"dlg_coupon", [](DialogRoad&) { Open<dlg_coupon>()->SetData(); }},
+        {"dlg_data_management", [](DialogRoad&) { Open<dlg_data_management>()->SetData(); }},
+        {"dlg_continue_select", [](DialogRoad&) { Open<dlg_continue_select>()->SetData(); }},
+        {"dlg_continue_code", [](DialogRoad&) { Open<dlg_continue_code>()->SetData(); }},
+        {"dlg_continue_input", [](DialogRoad&) { Open<dlg_continue_input>()->SetData(); }},
+        {"dlg_medal_shop", [](DialogRoad&) { Open<dlg_medal_shop>()->SetData(); }},
     };
     Fresh({{"nick", "T"},
            {"gem", 3},
+           {"code", "-StoredCode_0000000a"},
            {"inven", {{{"type", "CONSUME"}, {"id", 151}, {"count", 2}}}},
            {"monsters",
             {{{"uid", 1}, {"id", "mon_slime"}, {"level", 1}, {"ev_count", 0}, {"add_lv", 1}}}}});

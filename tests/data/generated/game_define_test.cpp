@@ -138,7 +138,7 @@ TEST(GameDefineEnum, NumbersTheDataAndCallersRelyOn) {
     EXPECT_EQ(static_cast<int>(ItemKind::SOUL_TICKET), 10);
     EXPECT_EQ(static_cast<int>(PayKind::ADS), 8);
     EXPECT_EQ(static_cast<int>(Language::Kor), 1);
-    EXPECT_EQ(EnumNames<TextKey>::Values().size(), 724u);
+    EXPECT_EQ(EnumNames<TextKey>::Values().size(), 725u);
     EXPECT_EQ(EnumNames<CommonValueKey>::Values().size(), 198u);
 }
 

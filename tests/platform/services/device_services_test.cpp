@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/settings/settings.h"
 #include "platform/services/services_fixture.h"
 #include "platform/storage/storage_error.h"
 #include "platform/web/reachability.h"
@@ -90,6 +95,58 @@ TEST_F(DeviceServicesTest, DeviceFactsComeFromTheRunAndTheSettingsAndReachabilit
     EXPECT_EQ(device.internetReachability(), web::Reachability::ViaLocalArea);
     web::SetInternetReachability(web::Reachability::NotReachable);
     EXPECT_EQ(device.internetReachability(), web::Reachability::NotReachable);
+}
+
+TEST_F(DeviceServicesTest, LocalTimeIsTheRunsClockMovedByTheDevicesUtcOffset) {
+    using std::chrono::minutes;
+    auto& local = services().localDevice();
+    // 2024-01-01 00:00:00 UTC on the manual clock, then 59 s and a half hour on.
+    clock_->Advance(30 * 60 + 59);
+    const auto utc = clock_->UtcNow();
+    struct Case {
+        int offset;
+        int localMinuteOfDay;  // what the device shows
+        int localDay;          // day of month
+    };
+    for (const Case c : {Case{0, 30, 1}, Case{540, 9 * 60 + 30, 1}, Case{-300, 19 * 60 + 30, 31},
+                         Case{330, 6 * 60, 1}, Case{-840, 10 * 60 + 30, 31},
+                         Case{840, 14 * 60 + 30, 1}}) {
+        local.SetUtcOffsetMinutes(c.offset);
+        DeviceInfo& device = services().device();
+        EXPECT_EQ(device.utcOffsetMinutes(), c.offset);
+        const auto shown = device.localNow();
+        EXPECT_EQ(shown - utc, minutes(c.offset));
+        const auto day = std::chrono::floor<std::chrono::days>(shown);
+        const std::chrono::year_month_day ymd{day};
+        const std::chrono::hh_mm_ss hms{shown - day};
+        EXPECT_EQ(static_cast<unsigned>(ymd.day()), static_cast<unsigned>(c.localDay)) << c.offset;
+        EXPECT_EQ(hms.hours().count() * 60 + hms.minutes().count(), c.localMinuteOfDay)
+            << c.offset;
+        EXPECT_EQ(hms.seconds().count(), 59) << "the seconds field stays the clock's";
+    }
+    // Beyond 14 h no zone exists: refused, the offset stays.
+    EXPECT_THROW(local.SetUtcOffsetMinutes(841), std::out_of_range);
+    EXPECT_THROW(local.SetUtcOffsetMinutes(-841), std::out_of_range);
+    EXPECT_EQ(services().device().utcOffsetMinutes(), 840);
+}
+
+TEST_F(DeviceServicesTest, WithoutASetOffsetTheHostsZoneAnswers) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(clock_->UtcNow());
+    std::tm host{};
+    ASSERT_NE(localtime_r(&t, &host), nullptr);
+    services().localDevice().SetUtcOffsetMinutes(std::nullopt);
+    EXPECT_EQ(services().device().utcOffsetMinutes(), host.tm_gmtoff / 60);
+}
+
+TEST_F(DeviceServicesTest, TheUtcOffsetComesFromTheSettingsWithinFourteenHours) {
+    services().Configure(Settings(nlohmann::json::parse(R"({"device": {"utcOffsetMinutes": -210}})")));
+    EXPECT_EQ(services().device().utcOffsetMinutes(), -210);
+    for (const char* bad : {R"({"device": {"utcOffsetMinutes": 900}})",
+                            R"({"device": {"utcOffsetMinutes": "+09:00"}})"}) {
+        EXPECT_THROW(services().Configure(Settings(nlohmann::json::parse(bad))), SettingsError)
+            << bad;
+        EXPECT_EQ(services().device().utcOffsetMinutes(), -210) << "nothing applied: " << bad;
+    }
 }
 
 TEST_F(DeviceServicesTest, ClipboardKeepsTheLastText) {
