@@ -7,6 +7,7 @@
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "dialogs/dialog_rows.h"
+#include "dialogs/dlg_medal_shop.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/server_time.h"
@@ -76,10 +77,6 @@ int AdCoinAmount() {
 
 void SetShown(const eng::Ref<eng::RectTransform>& root, bool shown) {
     if (root) root->gameObject()->SetActive(shown);
-}
-
-void OpenByName(const char* name) {
-    GameContext::DialogManager().OpenDialog(name, DialogOption::BLACK_MASK);
 }
 
 }  // namespace
@@ -191,7 +188,11 @@ void dlg_shop::SetData(ShopFocus focus) {
     UiUtil::SetText(txt_ads_coin_count.get(), AdAmountText(kCoin));
     UiUtil::SetText(txt_ads_ruby_count.get(), AdAmountText(kRuby));
 
-    UiUtil::SetOnClick(btn_medalshop.get(), [] { OpenByName("dlg_medal_shop"); });
+    UiUtil::SetOnClick(btn_medalshop.get(), [] {
+        GameContext::DialogManager()
+            .GetOrAddDialog<Dialogs::dlg_medal_shop>(DialogOption::BLACK_MASK)
+            ->SetData();
+    });
     UiUtil::SetOnClick(btn_stoneshop.get(), [] {
         GameContext::DialogManager().GetOrAddDialog<dlg_stone_shop>(DialogOption::BLACK_MASK)->SetData();
     });
