@@ -1,6 +1,7 @@
 // The roads into the shop on a booted game's main scene: the menu's shop button, the top
 // bar's coin and gem buttons, and the missing-currency question; every road passes a focus
-// and both coin roads scroll to the same row.
+// and both coin roads scroll to the same row; the shop's own buttons open the medal and
+// stone shops with their lists.
 #include <gtest/gtest.h>
 
 #include "app/hub_fixture.h"
@@ -11,7 +12,9 @@
 #include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "player/user_data.h"
+#include "dialogs/dlg_medal_shop.h"
 #include "shop/dlg_shop.h"
+#include "shop/dlg_stone_shop.h"
 #include "shop/shop_item_state.h"
 
 namespace Brevik::testing {
@@ -77,6 +80,28 @@ TEST_F(ShopRoadTest, EveryRoadOpensTheShopWithItsFocusAndBothCoinRoadsScrollAlik
     const auto gem = Opened();
     EXPECT_EQ(gem.first, Focus::GEM);
     EXPECT_EQ(gem.second, 0.0f) << "the first gem product is the first row";
+}
+
+TEST_F(ShopRoadTest, TheShopsButtonsOpenTheMedalAndStoneShopsWithTheirRows) {
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(game.Tap("btn_shop"));
+    game.RunUntil([&] { return Shop() && Shop()->IsListBuilt(); }, 5);
+    ASSERT_TRUE(game.Tap("btn_medalshop"));
+    auto* medal = dynamic_cast<Dialogs::dlg_medal_shop*>(GameContext::DialogManager().TopDialog());
+    ASSERT_NE(medal, nullptr);
+    EXPECT_TRUE(game.RunUntil(
+        [&] { return !medal->gameObject()->GetComponentsInChildren<Dialogs::dlg_medal_shop_item>().empty(); }, 5))
+        << "the medal shop opened without its rows";
+    GameContext::DialogManager().CloseAll(false);
+    game.Tick(10);
+
+    ASSERT_TRUE(game.Tap("btn_shop"));
+    game.RunUntil([&] { return Shop() && Shop()->IsListBuilt(); }, 5);
+    ASSERT_TRUE(game.Tap("btn_stoneshop"));
+    auto* stone = dynamic_cast<Shop::dlg_stone_shop*>(GameContext::DialogManager().TopDialog());
+    ASSERT_NE(stone, nullptr);
+    EXPECT_TRUE(game.RunUntil([&] { return stone->RowCount() > 0; }, 5))
+        << "the stone shop opened without its rows";
 }
 
 }  // namespace
