@@ -26,6 +26,7 @@
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -132,6 +133,19 @@ class HubGame {
         eng::ui::DrainInput(*runtime, kFrame);
         Tick(2);
         return true;
+    }
+    // The day's login bonus closed as a player does: the reward popup it opens first, then,
+    // once its close button works (3 s after it opened), the bonus itself.
+    void CloseLoginBonus() {
+        if (!Dialog("dlg_login_bonus")) return;
+        RunUntil([] { return Dialog("dlg_reward") != nullptr; }, 4);
+        if (eng::GameObject* popup = Dialog("dlg_reward"))
+            if (eng::Transform* ok = popup->transform()->Find("btn_ok")) TapObject(*ok->gameObject());
+        RunUntil([] { return Dialog("dlg_reward") == nullptr; }, 2);
+        Tick(60);
+        if (eng::GameObject* bonus = Dialog("dlg_login_bonus"))
+            if (eng::Transform* close = bonus->transform()->Find("btn_close"))
+                TapObject(*close->gameObject());
     }
     // The open dialog of that name (its clone), or null.
     static eng::GameObject* Dialog(const std::string& name) {
