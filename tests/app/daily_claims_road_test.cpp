@@ -18,6 +18,10 @@
 #include "net/cloud_backend.h"
 #include "net/remote_gift_list.h"
 #include "platform/core/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_driver.h"
+#include "foundation/ui/scene_mover.h"
+#include <any>
 #include "player/login_bonus_state.h"
 #include "player/mission_progress.h"
 #include "player/user_data.h"
@@ -47,6 +51,14 @@ class DailyClaimsRoad : public ::testing::Test {
         return t ? t->gameObject() : nullptr;
     }
 
+    static std::string OpenDialogs() {
+        std::string names;
+        if (eng::Transform* canvas = GameContext::DialogManager().Canvas())
+            for (int i = 0; i < canvas->childCount(); ++i)
+                names += canvas->GetChild(i)->gameObject()->name() + " ";
+        return names;
+    }
+
     Brevik::testing::PersistentFolder folder{"brevik-claims"};
     HubGame game;
 };
@@ -66,10 +78,12 @@ TEST_F(DailyClaimsRoad, TheEntrysBonusAMissionAndAGiftAreEachOneWriteReadBackWho
     GameContext::ServerTime().SetSynced(true);
 
     // The entry: the day advanced, stamped and granted in the frame the bonus opens, once.
-    game.EnterMain();
+    // The scene entered frame by frame: the writes of the frame the bonus opens in.
+    game.RunUntil([] { return !GameContext::SceneMover().IsLoading(); });
     std::size_t before = Writes();
+    GameContext::SceneMover().MoveSceneWithFade("ScMain", std::any());
     bool shown = false;
-    for (int i = 0; i < 600 && !shown; ++i) {
+    for (int i = 0; i < 1200 && !shown; ++i) {
         before = Writes();
         game.Tick();
         shown = HubGame::Dialog("dlg_login_bonus") != nullptr;
@@ -80,7 +94,8 @@ TEST_F(DailyClaimsRoad, TheEntrysBonusAMissionAndAGiftAreEachOneWriteReadBackWho
     EXPECT_EQ(stored.lb.day, 2);
     EXPECT_EQ(stored.gem, 10) << "day 2 of the daily calendar";
     game.CloseLoginBonus();
-    ASSERT_TRUE(game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 5));
+    ASSERT_TRUE(game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 5))
+        << OpenDialogs();
 
     // A repeat mission through the menu: 12 of 10, claimed once, 2 carried over.
     ASSERT_TRUE(game.Tap("btn_mission"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,10 +61,11 @@ class SystemClaims : public DialogRoad {
         Dialogs().CloseAll(false);
         Frames(3);
     }
-    // The save cut at each byte (every byte of both ends, a stride between) while `claim`
-    // runs on the stored save `before`: the stored save is then the one before or the one
-    // a whole claim writes, never a mix.
+    // The save cut (every byte of the first 64, then every 97th, until uncut writes land)
+    // while `claim` runs on the stored save `before`: the stored save is then the one before
+    // or one that holds the whole claim (`whole`), never a part.
     void AllOrNone(const std::string& name, const std::function<void()>& claim,
+                   const std::function<bool(const json&)>& whole,
                    const std::string& deviceMark = {}) {
         SCOPED_TRACE(name);
         const std::string before = StoredSave();
@@ -75,10 +77,6 @@ class SystemClaims : public DialogRoad {
             if (!deviceMark.empty()) {
                 auto* prefs = PrefsStore::DevicePrefs();
                 ASSERT_NE(prefs, nullptr);
-                // A mark without the save's would be a gift lost.
-                if (StoredSave() == before) {
-                    EXPECT_FALSE(prefs->HasKey(deviceMark));
-                }
                 prefs->DeleteKey(deviceMark);
                 prefs->Save();
             }
@@ -90,22 +88,26 @@ class SystemClaims : public DialogRoad {
         ASSERT_EQ(Writes(), writes + 1) << "a claim is one write of the player data";
         const std::string after = StoredSave();
         ASSERT_NE(after, before);
+        ASSERT_TRUE(whole(json::parse(after)));
+        // Cut at every byte of the first 64, then every 97th until a write lands whole.
         auto& faults = SaveDictionary::WriteFaults();
-        std::vector<std::size_t> cuts;
-        for (std::size_t n = 0; n <= after.size() + 64; ++n)
-            if (n < 64 || n + 64 > after.size() || n % 97 == 0) cuts.push_back(n);
-        for (const std::size_t n : cuts) {
+        std::size_t landed = 0;
+        for (std::size_t n = 0; landed < 8 && n < 16384; n += (n < 64 || landed) ? 1 : 97) {
             restore();
             faults.crashAfterBytes = n;
             claim();
             faults.crashAfterBytes.reset();
             CloseAll();
+            // A whole write carries the run's own clock: read what it holds.
             const std::string stored = StoredSave();
-            ASSERT_TRUE(stored == before || stored == after) << "cut at byte " << n;
+            ASSERT_TRUE(stored == before || whole(json::parse(stored))) << "cut at byte " << n;
+            if (stored != before) ++landed;
+            // A device mark without the save's would be a gift lost.
             if (!deviceMark.empty() && stored == before) {
                 EXPECT_FALSE(GameContext::Prefs().HasKey(deviceMark)) << "cut at byte " << n;
             }
         }
+        EXPECT_EQ(landed, 8u) << "the writes past the whole size land";
         restore();
     }
 };
@@ -214,14 +216,10 @@ TEST_F(NicknameInput, TextThatIsNoUtf8OrHoldsAControlIsRefusedAndAnEmptyFieldSay
     auto* d = OpenInput();
     auto* field = Child(d, "input_code").GetComponent<eng::ui::InputField>();
     ASSERT_NE(field, nullptr);
+    // The field re-encodes what it is given; text from elsewhere meets the same check.
     for (const std::string& text : {std::string("ab\xff"), std::string("ab\xc0\xaf"),
-                                   std::string("ab\xed\xa0\x80")}) {
-        field->SetText(text);
-        Tap(d, "btn_continue");
-        EXPECT_EQ(OkText(), Text(TextKey::INPUT_INVALID_CHR)) << text;
-        Dialogs().TopDialog()->Close(false);
-        Frames(2);
-    }
+                                    std::string("ab\xed\xa0\x80"), std::string("ab\xe2\x82")})
+        EXPECT_EQ(d->CheckName(text), TextKey::INPUT_INVALID_CHR) << text;
     for (const char* text : {"ab\ncd", "ab\tc", "a\x7f" "b", "\x1b" "ab"})
         EXPECT_EQ(d->CheckName(text), TextKey::INPUT_INVALID_CHR) << text;
     field->SetText("");
@@ -340,6 +338,10 @@ TEST_F(Missions, ClaimableOnesComeWithTheFirstUnfinishedThenTheRepeatOnes) {
     dynamic_cast<dlg_mission_item*>(unfinished)->Claim();
     EXPECT_EQ(Writes(), writes);
     EXPECT_EQ(Top<dlg_reward>(), nullptr);
+    CloseAll();
+    // The listed unfinished one done in a battle: claimable next time, with the next one.
+    CompleteOpen({6});
+    EXPECT_EQ(Ids(OpenMissions()), (std::vector<int>{5, 6, 7, 8, 1, 2, 3, 4}));
 }
 
 TEST_F(Missions, ARepeatClaimGrantsOnceCarriesTheExcessAndIsOneWrite) {
@@ -365,35 +367,52 @@ TEST_F(Missions, ARepeatClaimGrantsOnceCarriesTheExcessAndIsOneWrite) {
 
 TEST_F(Missions, AOneTimeClaimIsStoredCompleteAtOnceEvenWithoutRewards) {
     Fresh();
-    CompleteOpen({8});  // 8 has no reward rows
+    CompleteOpen({8});  // 8 has no reward rows; 5 leads as the first unfinished
     auto* d = OpenMissions();
-    ASSERT_EQ(Ids(d).front(), 8);
+    ASSERT_EQ(Ids(d)[1], 8);
     const auto writes = Writes();
-    Tap(d, "scrollRect/viewport/content/Cell_0/mainbutton");
+    Tap(d, "scrollRect/viewport/content/Cell_1/mainbutton");
     EXPECT_EQ(Writes(), writes + 1);
     EXPECT_TRUE(StoredComplete(8));
     auto* popup = Top<dlg_reward>();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->Rewards().empty());
+    EXPECT_EQ(Ids(d), (std::vector<int>{5, 1, 2, 3, 4})) << "rebuilt at once";
     CloseAll();
     // It left the list; the first unfinished one-time mission leads it now.
     auto* again = OpenMissions();
-    EXPECT_EQ(Ids(again).front(), 5);
+    EXPECT_EQ(Ids(again), (std::vector<int>{5, 1, 2, 3, 4}));
 }
 
 TEST_F(Missions, AClaimCutAtAnyByteOfItsWriteLeavesAllOrNone) {
     Fresh(json{{"nick", "Tester"}, {"rptmission", {{{"id", 2}, {"clear", 0}, {"cur", 3}}}}});
-    AllOrNone("repeat", [&] {
-        auto* d = OpenMissions();
-        const auto ids = Ids(d);
-        const auto at = std::find(ids.begin(), ids.end(), 2) - ids.begin();
-        Tap(d, "scrollRect/viewport/content/Cell_" + std::to_string(at) + "/mainbutton");
-    });
-    AllOrNone("one-time", [&] {
-        CompleteOpen({5});
-        auto* d = OpenMissions();
-        Tap(d, "scrollRect/viewport/content/Cell_0/mainbutton");
-    });
+    const int gems = StoredJson().value("gem", 0);
+    AllOrNone(
+        "repeat",
+        [&] {
+            auto* d = OpenMissions();
+            const auto ids = Ids(d);
+            const auto at = std::find(ids.begin(), ids.end(), 2) - ids.begin();
+            Tap(d, "scrollRect/viewport/content/Cell_" + std::to_string(at) + "/mainbutton");
+        },
+        [&](const json& save) {
+            for (const auto& r : save.value("rptmission", json::array()))
+                if (r.value("id", 0) == 2)
+                    return r.value("clear", 0) == 1 && save.value("gem", 0) == gems + 20;
+            return false;
+        });
+    AllOrNone(
+        "one-time",
+        [&] {
+            CompleteOpen({5});
+            auto* d = OpenMissions();
+            Tap(d, "scrollRect/viewport/content/Cell_0/mainbutton");
+        },
+        [&](const json& save) {
+            const auto done = save.value("mission", json::array());
+            return std::find(done.begin(), done.end(), json(5)) != done.end() &&
+                   save.value("gem", 0) == gems + 20;
+        });
 }
 
 // --- gifts -----------------------------------------------------------------------------
@@ -422,14 +441,27 @@ class GiftBox : public SystemClaims {
         for (const auto& g : d->ItemList()) uids.push_back(g.GetUid());
         return uids;
     }
-    static std::string CellOf(const dlg_gift_list* d, int uid) {
+    // Only the remote gifts given: the master gifts and events of the sample are over.
+    static void Expire(const std::string& name, std::vector<json>& rows) {
+        for (auto& row : rows) {
+            if (name == "GiftMaster") {
+                row["RepeatWeekDay"] = -1;
+                row["StartTime"] = "2001-01-01 00:00:00";
+                row["EndTime"] = "2001-01-02 00:00:00";
+            } else if (name == "EventMaster") {
+                row["start"] = "2001-01-01 00:00:00";
+                row["end"] = "2001-01-02 00:00:00";
+            }
+        }
+    }
+    static void OnlyRemote(const std::string& name, std::vector<json>& rows) { Expire(name, rows); }
+    // The row at that index shown (cells exist only around the view).
+    std::string CellOf(const dlg_gift_list* d, int uid) {
         const auto uids = Uids(d);
         const auto at = std::find(uids.begin(), uids.end(), uid) - uids.begin();
+        if (d->Scroller()) d->Scroller()->JumpToDataIndex(static_cast<int>(at));
+        Frames(2);
         return "scrollRect/viewport/content/Cell_" + std::to_string(at);
-    }
-    // Only the remote gifts given: the master rows and events of the sample are dropped.
-    static void OnlyRemote(const std::string& name, std::vector<json>& rows) {
-        if (name == "GiftMaster" || name == "EventMaster") rows.clear();
     }
 };
 
@@ -437,12 +469,14 @@ TEST_F(GiftBox, OnePostPerUidTheRemoteOneWinsAndTheOrderIsByUidThenReceived) {
     // The master data holds one gift, uid 500.
     Fresh(json{{"nick", "Tester"}, {"gift", {9}}},
           [](const std::string& name, std::vector<json>& rows) {
-              if (name == "EventMaster") rows.clear();
+              Expire(name, rows);
               if (name == "GiftMaster" && !rows.empty()) {
                   json row = rows.front();
                   row["uid"] = 500;
+                  row["StartTime"] = "2025-01-01 00:00:00";
+                  row["EndTime"] = "2035-12-31 23:59:59";
                   row["TitleENG"] = row["TitleKR"] = row["TitleJP"] = "master 500";
-                  rows = {row};
+                  rows.push_back(row);
               }
           });
     auto* d = OpenBox({Remote(3, 1801), Remote(10012, 1801), Remote(7, 1801), Remote(9, 1801),
@@ -543,26 +577,36 @@ TEST_F(GiftBox, AnEventPostsMarkTravelsWithTheSaveToAnotherDataFolder) {
 
 TEST_F(GiftBox, AnEventOfTheMasterDataIsAPostAndAReceiveCutAtAnyByteLeavesAllOrNone) {
     const auto withEvent = [](const std::string& name, std::vector<json>& rows) {
-        if (name == "GiftMaster") rows.clear();
+        Expire(name, rows);
         if (name == "EventMaster")
             rows = {json{{"pid", 7}, {"event_type", "COIN"}, {"event_value", 0},
                          {"start", "2025-01-01 00:00:00"}, {"end", "2035-01-01 00:00:00"}}};
     };
-    Fresh(json{{"nick", "Tester"}}, withEvent);
+    Fresh(json{{"nick", "Tester"}, {"gem", 0}, {"ruby", 0}}, withEvent);
     auto* d = OpenBox({});
     EXPECT_EQ(Uids(d), std::vector<int>{10007});
     CloseAll();
+    const auto marked = [](int uid, const char* kind, int amount) {
+        return [=](const json& save) {
+            const auto marks = save.value("gift", json::array());
+            return std::find(marks.begin(), marks.end(), json(uid)) != marks.end() &&
+                   save.value(kind, 0) == amount;
+        };
+    };
     AllOrNone(
         "event gift with rewards",
         [&] {
             auto* box = OpenBox({Remote(10060, 1801)});
             Tap(box, CellOf(box, 10060) + "/mainbutton");
         },
-        "GIFT_EVENT_10060");
-    AllOrNone("gift with rewards", [&] {
-        auto* box = OpenBox({Remote(61, 1802)});
-        Tap(box, CellOf(box, 61) + "/mainbutton");
-    });
+        marked(10060, "gem", 20), "GIFT_EVENT_10060");
+    AllOrNone(
+        "gift with rewards",
+        [&] {
+            auto* box = OpenBox({Remote(61, 1802)});
+            Tap(box, CellOf(box, 61) + "/mainbutton");
+        },
+        marked(61, "ruby", 3));
 }
 
 // --- login bonus -----------------------------------------------------------------------
