@@ -1,6 +1,7 @@
 // The list dialogs' cost: a dlg_reward of 30 rows and an inventory of 200 items, each opened
-// through the dialog manager, filled, shown for a frame and closed, on the sample content.
-// Microseconds and heap allocations per open-fill-close cycle; printed only.
+// through the dialog manager, filled, shown for a frame and closed, on the sample content;
+// the gift box over 300 posts built, and scrolled end to end and back.
+// Microseconds and heap allocations per cycle; printed only.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,12 +16,16 @@
 #include "battle/harness/battle_harness.h"
 #include "bench/alloc_counter.h"
 #include "data/game_context.h"
+#include "dialogs/dlg_gift_list.h"
 #include "dialogs/dlg_inventory.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ugui_dialogs.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "net/remote_gift_entry.h"
+#include "platform/ui/list_view.h"
+#include "player/gift_info.h"
 #include "player/reward_item.h"
 #include "player/user_data_manager.h"
 
@@ -116,6 +121,83 @@ void BM_Inventory200Items(benchmark::State& state) {
     Report(state, gAllocations.load() - before);
 }
 BENCHMARK(BM_Inventory200Items)->Unit(benchmark::kMicrosecond);
+
+// --- the gift box over 300 posts -------------------------------------------------------
+
+std::vector<GiftInfo> RemoteGifts(int count) {
+    std::vector<GiftInfo> gifts;
+    for (int i = 0; i < count; ++i) {
+        RemoteGiftEntry e;
+        e.uid = 100 + i;
+        e.title = e.titleJp = e.titleEng = "gift " + std::to_string(i);
+        if (i % 2) e.desc = e.descJp = e.descEng = "with thanks";
+        e.r_id = i % 3 == 0 ? 1801 : 0;
+        if (e.r_id == 0) {
+            e.item_category = "COIN";
+            e.item_id = 1;
+            e.item_count = 100 + i;
+        }
+        e.starttime = "2020-01-01 00:00:00";
+        e.endtime = "2035-01-01 00:00:00";
+        gifts.emplace_back(e);
+    }
+    return gifts;
+}
+
+void BM_GiftBox300Build(benchmark::State& state) {
+    Run run(nlohmann::json{{"nick", "Bench"}});
+    Dialogs::dlg_gift_list::RegisterType();
+    const auto gifts = RemoteGifts(300);
+    auto& dialogs = GameContext::DialogManager();
+    auto cycle = [&] {
+        auto* d =
+            dialogs.GetOrAddDialog<Dialogs::dlg_gift_list>(Core::Dialog::DialogOption::BLACK_MASK);
+        d->SetData(gifts);
+        run.Tick();
+        d->Close(false);
+        run.Tick();
+    };
+    cycle();
+    const long long before = gAllocations.load();
+    for (auto _ : state) cycle();
+    Report(state, gAllocations.load() - before);
+}
+BENCHMARK(BM_GiftBox300Build)->Unit(benchmark::kMicrosecond);
+
+// One pass from the first post to the last and back, a frame per step of a quarter of the
+// view: the cost of the recycled cells being refilled.
+void BM_GiftBox300ScrollEndToEnd(benchmark::State& state) {
+    Run run(nlohmann::json{{"nick", "Bench"}});
+    Dialogs::dlg_gift_list::RegisterType();
+    auto* d = GameContext::DialogManager().GetOrAddDialog<Dialogs::dlg_gift_list>(
+        Core::Dialog::DialogOption::BLACK_MASK);
+    d->SetData(RemoteGifts(300));
+    for (int i = 0; i < 30; ++i) run.Tick();
+    eng::ui::ListView* list = d->Scroller();
+    if (!list || list->scrollSize() <= 0) {
+        state.SkipWithError("no scrolling list");
+        return;
+    }
+    const float step = list->viewportSize() / 4;
+    const int steps = static_cast<int>(list->scrollSize() / step) + 1;
+    auto pass = [&] {
+        for (int i = 0; i <= steps; ++i) {
+            list->SetScrollPosition(static_cast<float>(i) * step);
+            run.Tick();
+        }
+        for (int i = steps; i >= 0; --i) {
+            list->SetScrollPosition(static_cast<float>(i) * step);
+            run.Tick();
+        }
+    };
+    pass();
+    const long long before = gAllocations.load();
+    for (auto _ : state) pass();
+    Report(state, gAllocations.load() - before);
+    state.counters["frames_per_pass"] = 2.0 * (steps + 1);
+    state.counters["cells_made"] = list->cellsCreated();
+}
+BENCHMARK(BM_GiftBox300ScrollEndToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

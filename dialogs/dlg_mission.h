@@ -1,22 +1,101 @@
 #pragma once
-// dlg_mission: the missions, in its first form: a titled frame whose close button closes it.
-// SetData fills it (nothing to show yet, it counts its fills).
+// dlg_mission: the player's missions in a recycled list (the dialog is its data source):
+// every one-time mission waiting to be claimed, the first unfinished one, then the repeat
+// missions. A row's claim button works once its mission is complete.
+// - A claim is one save: a one-time mission is recorded complete and its rewards granted, a
+//   repeat mission is cleared (the excess carried over, the goal raised), stored and
+//   granted, and the player data is written once, before the reward popup opens. So a crash
+//   never grants a repeat claim twice, and a one-time mission without rewards is stored
+//   complete at once.
+// - A one-time mission found completed already: "SYSTEM ERROR", nothing granted.
+// dlg_mission_item: one row (a recycled cell of the list).
+#include <optional>
+#include <vector>
+
 #include "foundation/ui/dialog_base.h"
+#include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/ui/list_view_cell.h"
+#include "platform/ui/list_view_data_source.h"
+#include "player/mission_progress.h"
+
+namespace eng {
+class GameObject;
+}
+namespace eng::ui {
+class Button;
+class Image;
+class ListView;
+class ScrollRect;
+class Slider;
+class Text;
+}  // namespace eng::ui
 
 namespace Brevik::Dialogs {
 
-class dlg_mission : public Core::Dialog::DialogBase {
+class dlg_mission;
+
+class dlg_mission_item : public eng::ui::ListViewCell {
+  public:
+    static void Reflect(eng::reflect::TypeBuilder<dlg_mission_item>& t);
+
+    void SetData(dlg_mission* owner, const MissionProgress& mission);
+    const std::optional<MissionProgress>& Data() const { return data; }
+    // What a tap on the claim button does.
+    void Claim();
+
+  private:
+    void ClaimRepeat(std::vector<RewardItem> rewards);
+    void ClaimOnce(std::vector<RewardItem> rewards);
+
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> desc;
+    eng::Ref<eng::GameObject> reward_root;
+    eng::Ref<eng::ui::Image> icon;
+    eng::Ref<eng::ui::Text> txt_count;
+    eng::Ref<eng::ui::Text> txt_progresscount;
+    eng::Ref<eng::ui::Slider> slider;
+    eng::Ref<eng::ui::Button> mainbutton;
+    eng::Ref<eng::ui::Text> txt_get;
+    bool isBound = false;
+    std::optional<MissionProgress> data;
+    eng::Ref<dlg_mission> owner;
+};
+
+class dlg_mission : public Core::Dialog::DialogBase, public eng::ui::IListViewDataSource {
   public:
     static constexpr const char* kDialogName = "dlg_mission";
+    static constexpr const char* kRowPath = "Dialog/UGUI/dlg_mission_item";
     static void Reflect(eng::reflect::TypeBuilder<dlg_mission>& t);
     static void RegisterType();
 
     void SetData();
-    int FillCount() const { return fills_; }
+    // After a one-time claim: the list again from the player data, from its start.
+    void RemoveMe(dlg_mission_item* row);
+
+    const std::vector<MissionProgress>& ItemList() const { return itemList; }
+    float CellHeight() const { return cellHeight; }
+    eng::ui::ListView* Scroller() const { return scroller.get(); }
+
+    int GetNumberOfCells(eng::ui::ListView& list) override;
+    float GetCellViewSize(eng::ui::ListView& list, int dataIndex) override;
+    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex,
+                                       int cellIndex) override;
 
   private:
-    int fills_ = 0;
+    void BuildMissionList();
+
+    eng::Ref<eng::ui::Button> btn_close;
+    eng::Ref<eng::ui::Button> btn_ok;
+    eng::Ref<eng::ui::Text> txt_close;
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> txt_desc;
+    eng::Ref<eng::ui::Text> empty;
+    eng::Ref<eng::ui::ScrollRect> scrollRect;
+    std::vector<MissionProgress> itemList;
+    eng::Ref<eng::ui::ListView> scroller;
+    eng::Ref<dlg_mission_item> cellTemplate;
+    float cellHeight = 100;
 };
 
 }  // namespace Brevik::Dialogs

@@ -10,6 +10,7 @@
 #include "dialogs/dlg_help.h"
 #include "dialogs/dlg_language_select.h"
 #include "dialogs/dlg_login_bonus.h"
+#include "dialogs/dlg_nickname_input.h"
 #include "dialogs/option_switches.h"
 #include "dialogs/toggle_button.h"
 #include "foundation/time/cooldown_manager.h"
@@ -170,6 +171,7 @@ void dlg_option::OnNickname() {
         dialogs.OpenDialog(kNicknameDialog, Core::Dialog::DialogOption::BLACK_MASK);
     auto* dialog = go ? go->GetComponent<Core::Dialog::DialogBase>() : nullptr;
     if (!dialog) return;
+    if (auto* input = dynamic_cast<dlg_nickname_input*>(dialog)) input->SetData();
     // Whatever happened in it, the label follows the stored nickname.
     eng::Ref<dlg_option> self(this);
     dialog->AddOnClose([self] {

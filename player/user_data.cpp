@@ -1219,23 +1219,24 @@ IPrefsStore* EventGiftPrefs() {
 }  // namespace
 
 bool UserData::IsGiftReceived(int uid) const {
+    if (std::any_of(gifts_.begin(), gifts_.end(), [&](const auto& g) { return g.Get() == uid; }))
+        return true;
     if (uid >= kFirstEventGiftUid) {
         if (auto* prefs = EventGiftPrefs()) return prefs->HasKey(EventGiftKey(uid));
     }
-    return std::any_of(gifts_.begin(), gifts_.end(), [&](const auto& g) { return g.Get() == uid; });
+    return false;
 }
 
 bool UserData::MarkGiftReceived(int uid) {
     if (IsGiftReceived(uid)) return false;
-    if (uid >= kFirstEventGiftUid) {
-        if (auto* prefs = EventGiftPrefs()) {
-            if (!prefs->SetInt(EventGiftKey(uid), 1))
-                Log()->error("the mark of gift {} is held for this run only", uid);
-            return true;
-        }
-    }
+    // Event posts too: the mark travels with the save (a continued or cloud-loaded account
+    // keeps it); the device's preference is written by the manager once the save is stored.
     gifts_.emplace_back(uid);
     return true;
+}
+
+std::string UserData::EventGiftPreference(int uid) {
+    return EventGiftKey(uid);
 }
 
 bool UserData::IsGiftReceived(const GiftInfo& gift) const {

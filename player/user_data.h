@@ -442,9 +442,11 @@ class UserData {
     bool IsMissionCompleted(int id) const { return IsMissionDone(id); }
     void CompleteMission(int id);
 
-    // --- gifts: uids below 10000 in `gift`, from 10000 on (event posts) in the stored
-    // preferences ("GIFT_EVENT_<uid>"); weekly ones by (row uid, start of week).
+    // --- gifts: marks in `gift`; from 10000 on (event posts) also the device preference
+    // "GIFT_EVENT_<uid>" (either one marks it; the manager writes the preference once the
+    // save holds the mark); weekly ones by (row uid, start of week).
     static constexpr int kFirstEventGiftUid = 10000;
+    static std::string EventGiftPreference(int uid);
     bool IsGiftReceived(int uid) const;
     // Whether it was newly marked.
     bool MarkGiftReceived(int uid);

@@ -34,6 +34,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/save_store.h"
+#include "player/gift_info.h"
 #include "player/level_curve.h"
 #include "player/mission_progress.h"
 #include "player/special_shop_item.h"
@@ -197,6 +198,7 @@ void UserDataManager::ApplyFirstMissions() {
 
 void UserDataManager::Init() {
     storeLoaded_ = false;
+    pendingGiftMarks_.clear();
     report_ = LoadReport{};
     firstMissions_ = {};
     userData_.reset();
@@ -359,6 +361,7 @@ bool UserDataManager::Save() {
         store.SetRaw(kPlayerDataKey, text);
         store.Save();
         Log()->info("saved the player's data, {} bytes", text.size());
+        WritePendingGiftMarks();
         return true;
     } catch (const std::exception& e) {
         Log()->error("the player data was not saved: {}", e.what());
@@ -1020,10 +1023,21 @@ void UserDataManager::SetBanState(int state) {
     Save();
 }
 bool UserDataManager::MarkGiftReceived(int uid) {
-    return Saved(GetUserData().MarkGiftReceived(uid));
+    const bool marked = GetUserData().MarkGiftReceived(uid);
+    if (marked && uid >= UserData::kFirstEventGiftUid) pendingGiftMarks_.push_back(uid);
+    return Saved(marked);
 }
 bool UserDataManager::MarkGiftReceived(const GiftInfo& gift) {
+    if (!gift.IsWeekly() || !gift.GetWeekStart()) return MarkGiftReceived(gift.GetUid());
     return Saved(GetUserData().MarkGiftReceived(gift));
+}
+
+void UserDataManager::WritePendingGiftMarks() {
+    // After the save: a mark never stands on the device for rewards the save lacks.
+    for (const int uid : pendingGiftMarks_)
+        if (!GameContext::Prefs().SetInt(UserData::EventGiftPreference(uid), 1))
+            Log()->error("the device mark of gift {} was not stored", uid);
+    pendingGiftMarks_.clear();
 }
 void UserDataManager::AddLeagueId(int id) {
     GetUserData().AddLeagueId(id);

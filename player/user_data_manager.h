@@ -304,7 +304,8 @@ class UserDataManager {
     bool SetNick(std::string nick);
     bool SetUserCode(std::string code);
     void SetBanState(int state);
-    // Whether it was newly marked (saved then).
+    // Whether it was newly marked (saved then; an event post's device preference follows
+    // the stored save).
     bool MarkGiftReceived(int uid);
     bool MarkGiftReceived(const GiftInfo& gift);
     void AddLeagueId(int id);
@@ -354,6 +355,7 @@ class UserDataManager {
     void ApplyServerModel(std::unique_ptr<UserData> data, bool resetFirstMissions);
     void FinishServerSave(std::int64_t ticks, std::uint64_t generation, bool ok,
                           const ServerSaveDone& done);
+    void WritePendingGiftMarks();
 
     std::unique_ptr<SaveDictionary> store_;
     bool storeLoaded_ = false;
@@ -371,6 +373,8 @@ class UserDataManager {
     float progress_ = 0;
     double serverSaveSeconds_ = kDefaultServerSaveSeconds;
     ILocalNotifier* notifier_ = nullptr;
+    // Event-post marks whose device preference waits for the next stored save.
+    std::vector<int> pendingGiftMarks_;
 
     eng::rx::ReactiveProperty<std::int64_t> coin_{0};
     eng::rx::ReactiveProperty<int> gem_{0};

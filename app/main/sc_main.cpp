@@ -267,15 +267,21 @@ eng::Task<> ScMain::LoginBonusTask() {
     if (GameContext::ServerTime().IsSynced() &&
         cooldowns.IsReady(GameDefine::CooldownKind::LOGIN_BONUS)) {
         auto& manager = GameContext::UserDataManager();
-        manager.AdvanceLoginBonus();
-        cooldowns.Stamp(GameDefine::CooldownKind::LOGIN_BONUS);
-        LoginBonusState& bonus = manager.GetUserData().GetLoginBonus();
-        auto* dialog = GameContext::DialogManager().GetOrAddDialog<Dialogs::dlg_login_bonus>(
-            DialogOption::BLACK_MASK);
-        Log()->info("main: login bonus, map {} day {}", bonus.GetCurrentMap(), bonus.GetDay());
-        dialog->SetData(bonus.GetCurrentMap(), bonus.GetDay(), true);
-        if (bonus.IsMapFinished()) bonus.SelectNextMap();
-        manager.Save();
+        Dialogs::dlg_login_bonus* dialog = nullptr;
+        {
+            // The day, its stamp, its rewards and the next calendar are one save.
+            UserDataManager::DeferredSave scope(manager);
+            manager.AdvanceLoginBonus();
+            cooldowns.Stamp(GameDefine::CooldownKind::LOGIN_BONUS);
+            LoginBonusState& bonus = manager.GetUserData().GetLoginBonus();
+            dialog = GameContext::DialogManager().GetOrAddDialog<Dialogs::dlg_login_bonus>(
+                DialogOption::BLACK_MASK);
+            Log()->info("main: login bonus, map {} day {}", bonus.GetCurrentMap(),
+                        bonus.GetDay());
+            dialog->SetData(bonus.GetCurrentMap(), bonus.GetDay(), 1);
+            if (bonus.IsMapFinished()) bonus.SelectNextMap();
+            manager.Save();
+        }
         auto closed = dialog->OnCloseEvent();
         co_await eng::FirstValue(closed);
     }

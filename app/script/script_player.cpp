@@ -27,6 +27,8 @@ auto Log() {
 
 // How long a dialog is shown before the dismiss step taps it (its open animation is over).
 constexpr double kSettleSeconds = 0.5;
+// How long a dismiss waits for its tap to close the box before it taps again.
+constexpr double kRetapSeconds = 1.0;
 
 double RealNow() {
     return eng::Runtime::Current()->time().unscaledTimeAsDouble();
@@ -160,6 +162,13 @@ bool ScriptPlayer::Finished(const Step& step) {
                     Fail(step, "the dialog did not close");
                     return false;
                 }
+                // A close button locked for a while, or a popup opened above the box, takes
+                // another tap.
+                if (dismissSeenAt_ && real - *dismissSeenAt_ >= kRetapSeconds) {
+                    dismissSeenAt_ = real;
+                    if (eng::Transform* close = dialog->transform()->Find("btn_close"))
+                        TapWidget(*close->gameObject());
+                }
                 return false;
             }
             if (dialog != nullptr) {
@@ -175,6 +184,7 @@ bool ScriptPlayer::Finished(const Step& step) {
                 Log()->info("line {}: dismiss {}: closed by its close button", step.line,
                             step.argument);
                 dismissed_ = true;
+                dismissSeenAt_ = real;
                 return false;
             }
             if (real >= step.seconds) {

@@ -23,6 +23,7 @@
 #include "pvp/dlg_battle_start.h"
 #include "dialogs/dlg_gift_list.h"
 #include "dialogs/dlg_nickname_input.h"
+#include "platform/input/input.h"
 #include "foundation/util/game_services.h"
 #include "player/treasure_progress.h"
 
@@ -52,7 +53,7 @@ class MenuTest : public ::testing::Test {
         });
         ScMain* main = game.EnterMain();
         game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 2);
-        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        game.CloseLoginBonus();
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
         return main;
     }
@@ -258,12 +259,17 @@ TEST_F(MenuTest, ThePvpRoadWithoutSignInAndWithoutANickname) {
                             GameDefine::TextKey::NEED_INPUT_NICKNAME));
     ASSERT_TRUE(game.Tap("button_ok"));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_nickname_input") != nullptr; }, 2));
-    auto* input = HubGame::Dialog("dlg_nickname_input")->GetComponent<Dialogs::dlg_nickname_input>();
-    ASSERT_TRUE(game.Tap("btn_ok"));
+    game.Tick(30);
+    ASSERT_TRUE(game.Tap("btn_continue"));
     game.Tick(30);
     EXPECT_NE(HubGame::Dialog("dlg_nickname_input"), nullptr) << "no nickname yet";
-    ASSERT_TRUE(input->Enter("Tester"));
-    ASSERT_TRUE(game.Tap("btn_ok"));
+    ASSERT_TRUE(game.Tap("input_code"));
+    eng::input::Input::Current().queue().PushText("Tester");
+    game.Tick(2);
+    ASSERT_TRUE(game.Tap("btn_continue"));
+    ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("DefaultYesNo") != nullptr; }, 2));
+    game.Tick(30);
+    ASSERT_TRUE(game.Tap("button_yes"));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_pvp_list") != nullptr; }, 2));
 }
 

@@ -22,10 +22,12 @@
 #include "platform/settings/settings.h"
 #include "support/http_test_server.h"
 #include "data/master_database_fixture.h"
+#include "foundation/ui/dialog_base.h"
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -132,6 +134,20 @@ class HubGame {
         eng::ui::DrainInput(*runtime, kFrame);
         Tick(2);
         return true;
+    }
+    // The day's login bonus closed: the reward popup it opens first, then, once its close
+    // button works (3 s after it opened), the bonus itself (both closed by their dialogs).
+    void CloseLoginBonus() {
+        if (!Dialog("dlg_login_bonus")) return;
+        RunUntil([] { return Dialog("dlg_reward") != nullptr; }, 4);
+        CloseDialog("dlg_reward");
+        RunUntil([] { return Dialog("dlg_reward") == nullptr; }, 2);
+        Tick(60);
+        CloseDialog("dlg_login_bonus");
+    }
+    static void CloseDialog(const std::string& name) {
+        if (eng::GameObject* go = Dialog(name))
+            if (auto* dialog = go->GetComponent<Core::Dialog::DialogBase>()) dialog->Close(true);
     }
     // The open dialog of that name (its clone), or null.
     static eng::GameObject* Dialog(const std::string& name) {

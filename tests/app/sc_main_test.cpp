@@ -151,7 +151,7 @@ TEST_F(ScMainTest, AFreshPlayerNeverSeesTheLoginBonusFirst) {
     Player([](UserData::DTO& f) { f.exp = 10; f.tuto = {1, 2}; });
     game.EnterMain();
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 10));
-    ASSERT_TRUE(game.Tap("btn_close"));
+    game.CloseLoginBonus();
     ASSERT_TRUE(game.RunUntil([] { return GoAppWatcher::Current().IsRestCheckStarted(); }, 5))
         << "the rest check follows the closed bonus";
     game.EnterMain();
@@ -165,7 +165,7 @@ class BattleStartTest : public ScMainTest {
         Player([](UserData::DTO& f) { f.exp = 10; f.tuto = {1, 2}; });
         ScMain* main = game.EnterMain();
         game.Tick(400);  // past the overlay and the login bonus
-        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        game.CloseLoginBonus();
         return main;
     }
     static int Tickets() { return GameContext::UserDataManager().GetStamina(); }
@@ -280,7 +280,7 @@ TEST_F(ScMainTest, TheBackKeyAsksToQuitOnlyWithNoDialogOpen) {
     Player([](UserData::DTO& f) { f.exp = 10; f.tuto = {1, 2}; });
     game.EnterMain();
     game.Tick(400);
-    if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+    game.CloseLoginBonus();
     game.Tick(30);
     ASSERT_FALSE(GameContext::DialogManager().HasOpenDialog());
 
@@ -305,7 +305,7 @@ TEST_F(ScMainTest, IdleOnTheMainSceneRestsAndATouchComesBack) {
     Player([](UserData::DTO& f) { f.exp = 10; f.tuto = {1, 2}; });
     game.EnterMain();
     game.Tick(400);
-    if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+    game.CloseLoginBonus();
     ASSERT_TRUE(game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 5));
     ASSERT_TRUE(game.RunUntil([&] { return game.SceneIs("ScRest"); }, 320))
         << "past REST_SCENE_MOVE_TIME without a touch";
