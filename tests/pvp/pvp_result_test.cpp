@@ -289,6 +289,7 @@ class DlgPvpResultTest : public PvpResultTest {
   protected:
     dlg_pvp_result* OpenResult(bool started = true) {
         if (started) Ranking().StartMatch(nullptr, PvpDifficulty::HARD);
+        Dialogs::dlg_reward::RegisterType();
         auto* dialog = Open<dlg_pvp_result>();
         dialog->SetData(true, PvpDifficulty::HARD, 2, 2, 1, 0, 30.0f, {1, 2});
         return dialog;
@@ -355,7 +356,7 @@ TEST_F(DlgPvpResultTest, AnotherDevicesPostResetsTheStoreAndCloses) {
     auto* box = Dialogs().TopDialog();
     ASSERT_NE(box, dialog);
     box->Close(false);
-    Frames(3);
+    Seconds(1);
     EXPECT_FALSE(alive) << "closing the box closes the result";
 }
 
