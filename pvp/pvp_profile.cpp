@@ -87,6 +87,20 @@ std::size_t CodePoints(std::string_view text) {
     return n;
 }
 
+// The battle rate of the lists; `held` when the master data cannot give it.
+int RateOf(const PvpProfile::Lists& lists, int held) {
+    std::vector<TreasureProgress> treasures;
+    for (const auto& t : lists.treasures) treasures.push_back(*t);
+    try {
+        return GameContext::GameFormula().GetBattleRate(*lists.monsters, lists.upgrades, treasures,
+                                                        lists.equipment);
+    } catch (const std::exception& e) {
+        // Without the master data the rate cannot be computed: the held one is kept.
+        Log()->warn("the battle rate is not computed: {}", e.what());
+        return held;
+    }
+}
+
 }  // namespace
 
 PvpProfile::PvpProfile() : lists_(EmptyLists()) {}
@@ -143,10 +157,7 @@ void PvpProfile::Init(const UserData& data) {
     uid_ = AppUid::Get();
     pt_ = data.GetPvpPoint();
     lists_ = std::move(lists);
-    std::vector<TreasureProgress> treasures;
-    for (const auto& t : lists_->treasures) treasures.push_back(*t);
-    battleRate_ = GameContext::GameFormula().GetBattleRate(*lists_->monsters, lists_->upgrades,
-                                                           treasures, lists_->equipment);
+    battleRate_ = RateOf(*lists_, 1);
 }
 
 void PvpProfile::Read(const MasterDatabase& db, DTO dto, std::string_view source,
@@ -239,10 +250,7 @@ PvpProfile::DTO PvpProfile::ToDto() const {
     for (const int v : lists_->summonOrder) dto.summon_order.push_back(v);
     const auto& formula = GameContext::GameFormula();
     dto.total_level = formula.GetTotalUpgradeLevel(*lists_->monsters);
-    std::vector<TreasureProgress> treasures;
-    for (const auto& t : lists_->treasures) treasures.push_back(*t);
-    dto.battle_rate =
-        formula.GetBattleRate(*lists_->monsters, lists_->upgrades, treasures, lists_->equipment);
+    dto.battle_rate = RateOf(*lists_, battleRate_);
     dto.win = win_;
     dto.lose = lose_;
     dto.ver = ver_;
