@@ -27,6 +27,9 @@ struct PvpProfile::Lists {
     std::vector<std::shared_ptr<const TreasureProgress>> treasures;
     std::vector<PlayerEquipItem> equipment;
     std::vector<int> summonOrder;
+    // A list member of the record that was no list, by key: written back as it was read, so
+    // the record stays the one read (and a checked read refuses it again).
+    nlohmann::json notLists = nlohmann::json::object();
 };
 
 namespace {
@@ -164,6 +167,13 @@ void PvpProfile::Read(const MasterDatabase& db, DTO dto, std::string_view source
                       ReadNotes* notes, bool checked) {
     auto lists = std::make_shared<Lists>();
     std::vector<std::string>* dropped = notes ? &notes->dropped : nullptr;
+    for (const auto& [key, list] : {std::pair<const char*, const nlohmann::json*>{"monsters", &dto.monsters},
+                                    {"heroes", &dto.heroes},
+                                    {"upgrade", &dto.upgrade},
+                                    {"treasure", &dto.treasure},
+                                    {"p_equip", &dto.p_equip},
+                                    {"summon_order", &dto.summon_order}})
+        if (!list->is_array() && !list->is_null()) lists->notLists[key] = *list;
     std::set<std::int64_t> seen;
     ReadEach<MonsterSaveEntry::DTO>(
         dto.monsters, "monsters", source, notes,
@@ -255,6 +265,14 @@ PvpProfile::DTO PvpProfile::ToDto() const {
     dto.lose = lose_;
     dto.ver = ver_;
     dto.pt = pt_;
+    const auto& raw = lists_->notLists;
+    for (auto [key, list] : {std::pair<const char*, nlohmann::json*>{"monsters", &dto.monsters},
+                             {"heroes", &dto.heroes},
+                             {"upgrade", &dto.upgrade},
+                             {"treasure", &dto.treasure},
+                             {"p_equip", &dto.p_equip},
+                             {"summon_order", &dto.summon_order}})
+        if (raw.contains(key)) *list = raw.at(key);
     return dto;
 }
 
