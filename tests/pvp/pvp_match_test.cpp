@@ -1,0 +1,147 @@
+// A PVP match on the game's whole road: a game booted by the entry scene on a manual clock,
+// the menu's PVP entry opens the lobby, the lobby finds a snapshot on the local backend, the
+// difficulty choice enters the battle through the loading scene and the harness plays it to
+// its result dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/hub_fixture.h"
+#include "battle/harness/battle_driver_port.h"
+#include "data/pvp_history_entry.h"
+#include "foundation/time/remote_config_manager.h"
+#include "foundation/time/server_time.h"
+#include "net/cloud_backend.h"
+#include "net/remote_switches.h"
+#include "platform/cloud/local_backend.h"
+#include "pvp/dlg_pvp_list.h"
+#include "pvp/pvp_ranking_manager.h"
+
+namespace Brevik::testing {
+namespace {
+
+nlohmann::json Scenario(const std::string& name) {
+    std::ifstream in(std::filesystem::path(BREVIK_SOURCE_DIR) / "tests" / "battle" / "scenarios" /
+                     name);
+    return nlohmann::json::parse(in);
+}
+
+int ExpForLevel(int level) {
+    for (const auto& row : GameContext::MasterDatabase().GetUserLevelList())
+        if (row.Level == level) return row.Exp;
+    return 0;
+}
+
+class PvpPlayer {
+  public:
+    PvpPlayer(const std::filesystem::path& folder, std::chrono::system_clock::time_point at,
+              const std::string& nick)
+        : game(folder) {
+        bool answered = false;
+        GameContext::CloudBackend().EnsureSignedIn(
+            [&](std::optional<eng::cloud::User>) { answered = true; });
+        EXPECT_TRUE(game.RunUntil([&] { return answered; }, 20));
+        const auto scenario = Scenario("pvp_win.json");
+        HubGame::EditPlayer([&](UserData::DTO& form) {
+            form = UserData::FormFromJson(scenario.at("player"));
+            form.nick = nick;
+            form.tuto = {1, 2, 3, 4};
+            form.exp = ExpForLevel(12);
+        });
+        GameContext::UserDataManager().Save();
+        game.EnterMain();
+        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
+        MoveTo(at);
+        RemoteSwitches::DTO switches;
+        switches.close_pvp_signin_and = 1;
+        GameContext::CloudBackend().GetRemoteConfig().SetSwitches(
+            std::make_shared<const RemoteSwitches>(switches));
+    }
+    // Moves both clocks to `at` and syncs the trusted clock again (the backend's date
+    // function reads the wall clock).
+    void MoveTo(std::chrono::system_clock::time_point at) {
+        game.clock->Advance(std::chrono::duration<double>(at - game.clock->UtcNow()).count());
+        bool done = false;
+        GameContext::ServerTime().Sync([&](bool, std::optional<Util::DateTime>) { done = true; });
+        EXPECT_TRUE(game.RunUntil([&] { return done; }, 20));
+        EXPECT_TRUE(GameContext::ServerTime().IsSynced());
+        EXPECT_LT(std::chrono::abs(Util::FromSystem(at) - GameContext::ServerTime().GetNow()),
+                  std::chrono::seconds(30));
+    }
+    eng::cloud::LocalBackend& Backend() {
+        return *dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+    }
+    dlg_pvp_list* OpenLobby() {
+        if (!game.Tap("btn_pvp")) return nullptr;
+        game.RunUntil([] { return HubGame::Dialog("dlg_pvp_list") != nullptr; }, 3);
+        if (eng::GameObject* caution = HubGame::Dialog("dlg_ok_big")) {
+            game.Tick(40);
+            game.TapObject(*caution->transform()->Find("button_ok")->gameObject());
+            game.RunUntil([] { return HubGame::Dialog("dlg_ok_big") == nullptr; }, 3);
+        }
+        eng::GameObject* d = HubGame::Dialog("dlg_pvp_list");
+        return d ? d->GetComponent<dlg_pvp_list>() : nullptr;
+    }
+    // Taps the first opponent row, the first difficulty and yes; the harness plays on.
+    EnteredBattleResult FightFirst(dlg_pvp_list* lobby) {
+        const eng::Transform* grid = lobby->transform()->Find("scrollRect/viewport/grid");
+        if (!game.RunUntil([&] { return !lobby->IsSearching() && grid->childCount() > 0; }, 20))
+            return Fail("no opponent row (searching " + std::to_string(lobby->IsSearching()) +
+                        ", empty shown " +
+                        std::to_string(lobby->transform()->Find("empty_root")->gameObject()->activeSelf()) +
+                        ", league shown " +
+                        std::to_string(lobby->transform()->Find("league_end")->gameObject()->activeSelf()) +
+                        ", now " + Util::FormatDateTime(GameContext::ServerTime().GetNow()) + ")");
+        game.Tick(30);
+        game.TapObject(*grid->GetChild(0)->Find("btn_main")->gameObject());
+        if (!game.RunUntil([] { return HubGame::Dialog("dlg_pvp_select_level") != nullptr; }, 3))
+            return Fail("no difficulty dialog");
+        game.Tick(30);
+        const eng::Transform* rows =
+            HubGame::Dialog("dlg_pvp_select_level")->transform()->Find("scrollRect/viewport/grid");
+        game.TapObject(*rows->GetChild(0)->Find("mainbutton")->gameObject());
+        if (!game.RunUntil([] { return HubGame::Dialog("DefaultYesNo") != nullptr; }, 3))
+            return Fail("no question");
+        game.Tick(30);
+        game.TapObject(
+            *HubGame::Dialog("DefaultYesNo")->transform()->Find("button_yes")->gameObject());
+        return PlayEnteredBattle([this] { game.Tick(); }, 60 * 60 * 10);
+    }
+
+    static EnteredBattleResult Fail(std::string why) {
+        EnteredBattleResult r;
+        r.error = std::move(why);
+        return r;
+    }
+
+    HubGame game;
+};
+
+TEST(PvpMatchRoad, TheDifficultyChoiceEntersTheBattleThatTheHarnessPlaysToItsResult) {
+    PersistentFolder folder{"brevik-pvp-match"};
+    // A Wednesday: the league runs.
+    const auto at = std::chrono::sys_days{std::chrono::year{2026} / 1 / 14} + std::chrono::hours(12);
+    PvpPlayer a(folder.root(), at, "Alpha");
+    const auto opponent = Scenario("pvp_win.json").at("opponent").at("profile");
+    const std::string node =
+        GameContext::CloudBackend().GetCurrentWeekRoot().Child("pvp_user").Child("opp-weak").ToString();
+    const auto seeded = a.Backend().AdminSet(node, opponent);
+    ASSERT_TRUE(seeded.ok()) << node << ": " << seeded.message();
+
+    dlg_pvp_list* lobby = a.OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    const EnteredBattleResult played = a.FightFirst(lobby);
+    ASSERT_TRUE(played.outcome) << played.error;
+    EXPECT_EQ(played.resultDialog, "dlg_pvp_result");
+    const PvpHistoryEntry* match = GameContext::PvpRanking().GetCurrentMatchRecord();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->GetUid(), "opp-weak");
+    EXPECT_EQ(match->GetDiff(), GameDefine::PvpDifficulty::EASY);
+}
+
+}  // namespace
+}  // namespace Brevik::testing
