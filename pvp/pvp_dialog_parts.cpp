@@ -111,6 +111,15 @@ void StartMatch(std::shared_ptr<PvpHistoryEntry> entry, GameDefine::PvpDifficult
     if (!entry) return;
     entry->SetDiff(difficulty);
     entry->SetTime(GameContext::ServerTime().GetNow());
+    // Lost with score 0 until the result comes, so an abandoned match stays a loss.
+    if (auto targets = PvpLobbyData::GetTargets()) {
+        for (auto& e : targets->entries)
+            if (e && e->GetUid() == entry->GetUid()) {
+                e->SetResult(0, 2, difficulty);
+                PvpLobbyData::SetTargets(*targets);
+                break;
+            }
+    }
     GameContext::PvpRanking().SetCurrentMatchRecord(std::move(entry));
 }
 

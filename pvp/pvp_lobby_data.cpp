@@ -4,6 +4,9 @@
 #include "data/pvp_history_entry.h"
 #include "foundation/util/game_util.h"
 #include "pvp/pvp_ranking_manager.h"
+#include "app/save_dictionary.h"
+#include "platform/codec/json_record.h"
+#include <spdlog/spdlog.h>
 
 namespace Brevik::PvpLobbyData {
 
@@ -14,11 +17,47 @@ std::pair<int, int> LeagueWeekOf(Util::DateTime instant) {
     return {static_cast<int>(ymd.year()), GameUtil::GetWeekOfYear(monday)};
 }
 
+namespace {
+
+// The targets' save form: the entries' save forms and the fetch time's ticks.
+constexpr const char* kTargetsKey = "targets";
+
+}  // namespace
+
 std::optional<Targets> GetTargets() {
-    return std::nullopt;
+    const auto& held = GameContext::PvpRanking().GetTargets();
+    if (!held || !held->is_object()) return std::nullopt;
+    Targets t;
+    const auto ticks = held->value("ts", std::int64_t{0});
+    t.fetched = Util::FromTicks(Util::IsValidTicks(ticks) ? ticks : 0);
+    const auto list = held->find("list");
+    if (list == held->end() || !list->is_array()) return t;
+    for (const auto& e : *list) {
+        try {
+            t.entries.push_back(std::make_shared<PvpHistoryEntry>(
+                eng::codec::FromJson<PvpHistoryEntry::DTO>(e)));
+        } catch (const std::exception&) {
+            GameContext::Log()->warn("pvp: a stored opponent entry does not read, left out");
+        }
+    }
+    return t;
 }
 
-void SetTargets(const Targets&) {}
+void SetTargets(const Targets& targets) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& e : targets.entries)
+        if (e) list.push_back(eng::codec::ToJson(e->ToDto()));
+    SaveDictionary store(PvpRankingManager::kStoreName);
+    try {
+        store.Load();
+        store.SetRaw(kTargetsKey,
+                     nlohmann::json{{"list", list}, {"ts", Util::ToTicks(targets.fetched)}}.dump());
+        store.Save();
+    } catch (const std::exception& e) {
+        GameContext::Log()->error("pvp: the opponent list cannot be stored: {}", e.what());
+    }
+    GameContext::PvpRanking().Load();
+}
 
 Targets MakeTargets(const std::map<std::string, PvpProfile::DTO>& found, Util::DateTime fetched) {
     Targets t;

@@ -151,6 +151,51 @@ TEST_F(PvpLobby, FirstVisitCautionOnceAndTheKeptRateNeverFalls) {
     EXPECT_EQ(TextAt(d, "txt_battle_rate"), std::to_string(current + 1000));
 }
 
+TEST_F(PvpLobby, AStartedMatchShowsItsRowLostAtItsDifficultyWithTheMatchButtonOff) {
+    Online(Midweek());
+    Snapshot("s0", OwnRate() + 10);
+    Snapshot("s1", OwnRate() + 20);
+    auto* d = OpenLobby();
+    ASSERT_TRUE(Until([&] { return !d->IsSearching(); }));
+    d->Close(false);
+    Step(2);
+    const auto held = PvpLobbyData::GetTargets();
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->entries.size(), 2u);
+    // The match is started and never finished (the app was closed in battle).
+    PvpDialogParts::StartMatch(held->entries[0], GameDefine::PvpDifficulty::HARD);
+
+    d = OpenLobby();
+    EXPECT_FALSE(d->IsSearching()) << "the list of this league is kept";
+    const eng::Transform* grid = d->transform()->Find("scrollRect/viewport/grid");
+    ASSERT_EQ(grid->childCount(), 2);
+    const eng::Transform* played = grid->GetChild(0);
+    EXPECT_TRUE(played->Find("result_root")->gameObject()->activeSelf());
+    EXPECT_TRUE(played->Find("result_root/mark_lose")->gameObject()->activeSelf());
+    EXPECT_FALSE(played->Find("result_root/mark_win")->gameObject()->activeSelf());
+    EXPECT_EQ(played->Find("result_root/difficulty")->gameObject()->GetComponent<eng::ui::Text>()->text(),
+              "HARD");
+    EXPECT_FALSE(played->Find("btn_main")->gameObject()->GetComponent<eng::ui::Button>()->interactable());
+    const eng::Transform* other = grid->GetChild(1);
+    EXPECT_FALSE(other->Find("result_root")->gameObject()->activeSelf());
+    EXPECT_TRUE(other->Find("btn_main")->gameObject()->GetComponent<eng::ui::Button>()->interactable());
+}
+
+TEST_F(PvpLobby, AListFetchedBeforeThisLeagueIsReplacedOnOpening) {
+    Online(Midweek());
+    Snapshot("s0", OwnRate() + 10);
+    auto* d = OpenLobby();
+    ASSERT_TRUE(Until([&] { return !d->IsSearching(); }));
+    d->Close(false);
+    Step(2);
+    session->clock().SetUtc(Utc(2026, 1, 21, 12));
+    Snapshot("s1", OwnRate() + 20);
+    d = OpenLobby();
+    EXPECT_TRUE(d->IsSearching() || Rows(d).size() == 2);
+    ASSERT_TRUE(Until([&] { return !d->IsSearching(); }));
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"s0", "s1"}));
+}
+
 // ---- the league week ----
 
 TEST(PvpLeagueWeek, NamesAWeekByItsMondaysYearAndWeekNumber) {
