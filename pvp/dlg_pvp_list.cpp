@@ -139,7 +139,7 @@ void dlg_pvp_list_item::SetData(dlg_pvp_list* lobby, std::shared_ptr<PvpHistoryE
     UiUtil::SetText(txt_battlerate.get(), TextKey::BATTLE_RATE);
     UiUtil::SetText(txt_u_level.get(), TextKey::MONSTER_UPGRADE_LEVEL);
 
-    const auto monsters = PvpDialogParts::ProfileMonsters(profile);
+    const auto& monsters = profile.GetMonsters();
     UiUtil::SetText(u_level.get(),
                     std::to_string(GameContext::GameFormula().GetTotalUpgradeLevel(monsters)));
     const int wins = profile.GetWinCount();
@@ -151,6 +151,8 @@ void dlg_pvp_list_item::SetData(dlg_pvp_list* lobby, std::shared_ptr<PvpHistoryE
         int top = 0;
         for (const auto& m : monsters)
             if (m) top = std::max(top, m->GetMonsterIndex());
+        for (const auto& hero : profile.GetHeroes())
+            if (const auto m = hero.GetMonsterEntry()) top = std::max(top, m->GetMonsterIndex());
         std::shared_ptr<MonsterSaveEntry> shown;
         for (const auto& m : monsters)
             if (m && m->GetMonsterIndex() == top) {

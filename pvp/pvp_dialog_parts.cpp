@@ -109,34 +109,7 @@ void OpenDeckInfo(std::shared_ptr<PvpHistoryEntry> entry) {
 
 void StartMatch(std::shared_ptr<PvpHistoryEntry> entry, GameDefine::PvpDifficulty difficulty) {
     if (!entry) return;
-    entry->SetDiff(difficulty);
-    entry->SetTime(GameContext::ServerTime().GetNow());
-    // Lost with score 0 until the result comes, so an abandoned match stays a loss.
-    if (auto targets = PvpLobbyData::GetTargets()) {
-        for (auto& e : targets->entries)
-            if (e && e->GetUid() == entry->GetUid()) {
-                e->SetResult(0, 2, difficulty);
-                PvpLobbyData::SetTargets(*targets);
-                break;
-            }
-    }
-    GameContext::PvpRanking().SetCurrentMatchRecord(std::move(entry));
-}
-
-std::vector<std::shared_ptr<MonsterSaveEntry>> ProfileMonsters(const PvpProfile& profile) {
-    std::vector<std::shared_ptr<MonsterSaveEntry>> out;
-    const auto& list = profile.ToDto().monsters;
-    if (!list.is_array()) return out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        try {
-            out.push_back(std::make_shared<MonsterSaveEntry>(
-                eng::codec::FromJson<MonsterSaveEntry::DTO>(list[i])));
-        } catch (const std::exception&) {
-            GameContext::Log()->warn("pvp: {}'s monsters[{}] does not read, left out",
-                                     PeerText(profile.GetUid()), i);
-        }
-    }
-    return out;
+    GameContext::PvpRanking().StartMatch(std::move(entry), difficulty);
 }
 
 std::optional<OwnScoreText> OwnScoreTexts(int year, int week) {
@@ -146,12 +119,8 @@ std::optional<OwnScoreText> OwnScoreTexts(int year, int week) {
 }
 
 std::shared_ptr<PvpHistoryEntry> OwnEntry() {
-    const UserData& user = GameContext::UserDataManager().GetUserData();
-    PvpProfile::DTO dto;
-    dto.nick = user.GetNick();
-    dto.uid = AppUid::Get();
-    dto.battle_rate = CurrentBattleRate();
-    return std::make_shared<PvpHistoryEntry>(AppUid::Get(), PvpProfile(dto), 0, 0, 0);
+    return std::make_shared<PvpHistoryEntry>(
+        AppUid::Get(), PvpProfile(GameContext::UserDataManager().GetUserData()), 0, 0, 0);
 }
 
 }  // namespace Brevik::PvpDialogParts

@@ -46,9 +46,6 @@ std::string BattleRateKey();
 // The kept battle rate, or `fallback` when none is stored.
 int KeptBattleRate(int fallback);
 
-// The snapshot's monster records (records that do not read are left out, logged).
-std::vector<std::shared_ptr<MonsterSaveEntry>> ProfileMonsters(const PvpProfile& profile);
-
 // The deck information of an opponent entry (or of the player's own snapshot). The deck
 // dialog lives with the monster dialogs; whoever builds it installs its opener here. Without
 // one the tap is logged.

@@ -2,96 +2,101 @@
 
 #include "data/game_context.h"
 #include "data/pvp_history_entry.h"
-#include "foundation/util/game_util.h"
+#include "foundation/util/league_week.h"
 #include "pvp/pvp_ranking_manager.h"
-#include "app/save_dictionary.h"
-#include "platform/codec/json_record.h"
-#include <spdlog/spdlog.h>
+#include "pvp/pvp_target_list.h"
 
 namespace Brevik::PvpLobbyData {
 
-std::pair<int, int> LeagueWeekOf(Util::DateTime instant) {
-    const Util::DateTime monday = GameUtil::StartOfWeek(instant, std::chrono::Monday);
-    const auto days = std::chrono::floor<std::chrono::days>(monday);
-    const std::chrono::year_month_day ymd{std::chrono::sys_days(days.time_since_epoch())};
-    return {static_cast<int>(ymd.year()), GameUtil::GetWeekOfYear(monday)};
-}
-
 namespace {
 
-// The targets' save form: the entries' save forms and the fetch time's ticks.
-constexpr const char* kTargetsKey = "targets";
+PvpRankingManager& Manager() {
+    return GameContext::PvpRanking();
+}
+
+Targets FromList(const PvpTargetList& list) {
+    Targets t;
+    t.fetched = list.GetFetchTime();
+    for (const auto& e : list.GetEntries()) t.entries.push_back(std::make_shared<PvpHistoryEntry>(e));
+    return t;
+}
+
+RankView View(const RankInfo& rank) {
+    return RankView{rank.valid, rank.ToText()};
+}
 
 }  // namespace
 
+std::pair<int, int> LeagueWeekOf(Util::DateTime instant) {
+    const LeagueWeek week = LeagueWeek::Of(instant);
+    return {week.year, week.week};
+}
+
 std::optional<Targets> GetTargets() {
-    const auto& held = GameContext::PvpRanking().GetTargets();
-    if (!held || !held->is_object()) return std::nullopt;
-    Targets t;
-    const auto ticks = held->value("ts", std::int64_t{0});
-    t.fetched = Util::FromTicks(Util::IsValidTicks(ticks) ? ticks : 0);
-    const auto list = held->find("list");
-    if (list == held->end() || !list->is_array()) return t;
-    for (const auto& e : *list) {
-        try {
-            t.entries.push_back(std::make_shared<PvpHistoryEntry>(
-                eng::codec::FromJson<PvpHistoryEntry::DTO>(e)));
-        } catch (const std::exception&) {
-            GameContext::Log()->warn("pvp: a stored opponent entry does not read, left out");
-        }
-    }
-    return t;
+    const auto& held = Manager().GetTargets();
+    if (!held) return std::nullopt;
+    return FromList(*held);
 }
 
 void SetTargets(const Targets& targets) {
-    nlohmann::json list = nlohmann::json::array();
+    PvpTargetList::DTO dto;
+    dto.ts = Util::ToTicks(targets.fetched);
     for (const auto& e : targets.entries)
-        if (e) list.push_back(eng::codec::ToJson(e->ToDto()));
-    SaveDictionary store(PvpRankingManager::kStoreName);
-    try {
-        store.Load();
-        store.SetRaw(kTargetsKey,
-                     nlohmann::json{{"list", list}, {"ts", Util::ToTicks(targets.fetched)}}.dump());
-        store.Save();
-    } catch (const std::exception& e) {
-        GameContext::Log()->error("pvp: the opponent list cannot be stored: {}", e.what());
-    }
-    GameContext::PvpRanking().Load();
+        if (e) dto.list.push_back(e->ToDto());
+    Manager().SetTargets(PvpTargetList(dto));
 }
 
 Targets MakeTargets(const std::map<std::string, PvpProfile::DTO>& found, Util::DateTime fetched) {
-    Targets t;
-    t.fetched = fetched;
-    for (const auto& [uid, dto] : found)
-        t.entries.push_back(std::make_shared<PvpHistoryEntry>(uid, PvpProfile(dto), 0, 0, 0));
-    return t;
+    return FromList(PvpTargetList(found, fetched));
 }
 
-std::optional<OwnScore> FindMyScore(int, int) {
-    return std::nullopt;
+std::optional<OwnScore> FindMyScore(int year, int week) {
+    const MyScore* own = Manager().FindMyScore(year, week);
+    if (own == nullptr) return std::nullopt;
+    return OwnScore{own->dto.value_or(PvpUserRecord::DTO{}), View(own->ranking),
+                    own->GetWinLoseText()};
 }
 
 bool IsRankingRefreshPending() {
-    return true;
+    return Manager().IsRankingRefreshPending();
 }
 
-void ClearRankingRefresh() {}
+void ClearRankingRefresh() {
+    Manager().ClearRankingRefresh();
+}
 
-bool IsRankScoreListOf(int, int) {
-    return false;
+bool IsRankScoreListOf(int year, int week) {
+    return Manager().IsRankScoreListOf(year, week);
 }
 
 std::optional<std::vector<PvpUserRecord>> GetRankRows() {
-    return std::nullopt;
+    const auto& held = Manager().GetRankScoreList();
+    if (!held) return std::nullopt;
+    std::vector<PvpUserRecord> rows;
+    rows.reserve(held->list.size());
+    for (const auto& r : held->list) rows.emplace_back(r.uid, r.dto);
+    return rows;
 }
 
-void LoadRanking(int, int, std::optional<PvpUserRecord::DTO>,
+void LoadRanking(int year, int week, std::optional<PvpUserRecord::DTO> known,
                  std::function<void(RankingAnswer, RankView)> done) {
-    if (done) done(RankingAnswer::Failed, RankView{});
+    Manager().LoadRanking(
+        false, year, week,
+        [done](PvpRankingManager::RankingAnswer answer, RankInfo rank) {
+            switch (answer) {
+                case PvpRankingManager::RankingAnswer::Success:
+                    return done(RankingAnswer::Success, View(rank));
+                case PvpRankingManager::RankingAnswer::Conflict:
+                    return done(RankingAnswer::Conflict, RankView{});
+                case PvpRankingManager::RankingAnswer::Failed:
+                    return done(RankingAnswer::Failed, RankView{});
+            }
+        },
+        std::move(known));
 }
 
 void Reset() {
-    GameContext::PvpRanking().Init();
+    Manager().Reset();
 }
 
 }  // namespace Brevik::PvpLobbyData

@@ -25,7 +25,9 @@ class PvpLobbyRoad : public DialogRoad {
 
     // A fresh run at `utc` with a signed-in backend.
     void Online(Clock::time_point utc, const nlohmann::json& save = nlohmann::json{{"nick", "Tester"}}) {
+        backend.reset();
         Fresh(save);
+        std::filesystem::remove_all(paths.scratch / "cloud");
         session->clock().SetUtc(utc);
         // The trusted clock as a sync leaves it (the daily cooldowns need one).
         GameContext::ServerTime().SetSynced(true);

@@ -11,6 +11,9 @@
 #include "data/pvp_history_entry.h"
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/time/server_time.h"
+#include "data/localize_manager.h"
+#include "platform/codec/format.h"
 #include "platform/ui/button.h"
 #include "pvp/dlg_pvp_list.h"
 #include "pvp/pvp_dialog_parts.h"
@@ -22,6 +25,11 @@ namespace {
 
 using GameDefine::CooldownKind;
 using GameDefine::TextKey;
+
+template <class... A>
+std::string Fmt(TextKey key, const A&... args) {
+    return GameContext::LocalizeManager().FormatSystemText(key, args...);
+}
 
 class PvpLobby : public PvpLobbyRoad {
   protected:
@@ -194,6 +202,111 @@ TEST_F(PvpLobby, AListFetchedBeforeThisLeagueIsReplacedOnOpening) {
     EXPECT_TRUE(d->IsSearching() || Rows(d).size() == 2);
     ASSERT_TRUE(Until([&] { return !d->IsSearching(); }));
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"s0", "s1"}));
+}
+
+// ---- the week's ranking ----
+
+class PvpLobbyRanking : public PvpLobby {
+  protected:
+    // A weekly record on the backend, under the league week of the lobby's clock.
+    void Score(const std::string& uid, int score, int count) {
+        const auto [year, week] = PvpLobbyData::LeagueWeekOf(GameContext::ServerTime().GetNow());
+        const std::string node = Cloud()
+                                     .GetWeekRoot(year, week)
+                                     .Child("pvp_score")
+                                     .Child("year_" + std::to_string(year))
+                                     .Child(eng::codec::Format("week_{0:D3}", week))
+                                     .Child(uid)
+                                     .ToString();
+        ASSERT_TRUE(backend
+                        ->AdminSet(node, {{"score", score}, {"name", "N" + uid}, {"count", count},
+                                          {"win", count}, {"lose", 0}, {"rwd", 0}, {"ts", 0},
+                                          {"tid", 0}})
+                        .ok());
+    }
+    void Rows(int n, int top) {
+        for (int i = 0; i < n; ++i) Score("r" + std::to_string(i), top - i * 10, 1);
+    }
+};
+
+TEST_F(PvpLobbyRanking, TheOwnRowsPositionIsTheRankAndTheRankingButtonComesOn) {
+    Online(Midweek());
+    Rows(5, 900);
+    Score(AppUid::Get(), 875, 3);
+    auto* d = OpenLobby();
+    Step(30);
+    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 4.0f));
+    EXPECT_EQ(TextAt(d, "txt_score"), "875");
+    EXPECT_TRUE(ButtonAt(d, "btn_ranking")->interactable());
+    EXPECT_FALSE(GameContext::Cooldowns().IsReady(CooldownKind::PVP_RANKING)) << "stamped on success";
+}
+
+TEST_F(PvpLobbyRanking, BelowTheRankingTheNextPositionOrOnceFullAFractionShownAtLeastOne) {
+    struct Case {
+        int rows;  // ranked above the player, the last at 1000 - 10 x (rows - 1)
+        std::string rank;
+    };
+    const Case cases[] = {
+        {99, Fmt(TextKey::PVP_RANK, 100.0f)},
+        // The player's 5 lies under the last row's 10: fraction 0, shown as 1.
+        {100, Fmt(TextKey::PVP_RATE, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        Online(Midweek());
+        Rows(c.rows, 1000);
+        Score(AppUid::Get(), 5, 1);
+        auto* d = OpenLobby();
+        Step(40);
+        EXPECT_EQ(TextAt(d, "txt_rank"), c.rank) << c.rows << " rows";
+        EXPECT_EQ(TextAt(d, "txt_score"), "5");
+    }
+}
+
+TEST_F(PvpLobbyRanking, ACountFromAnotherDeviceResetsTheStoreAndClosesTheLobby) {
+    Online(Midweek());
+    Rows(3, 900);
+    Score(AppUid::Get(), 500, 2);
+    auto* d = OpenLobby();
+    Step(30);
+    ASSERT_TRUE(PvpLobbyData::FindMyScore(2026, PvpLobbyData::LeagueWeekOf(
+                                                     GameContext::ServerTime().GetNow()).second));
+    // Another device posts a third play.
+    Score(AppUid::Get(), 600, 3);
+    d->Close(false);
+    Step(2);
+    GameContext::Cooldowns().ResetLastRun("PVP_RANKING");
+    d = OpenLobby();
+    ASSERT_TRUE(Until([] { return Top<Core::Dialog::UGUI::DefaultOk>() != nullptr; }));
+    EXPECT_EQ(TextAt(Top<Core::Dialog::UGUI::DefaultOk>(), "txt_desc"),
+              Text(TextKey::PVP_DUPLICATE_DEVICE));
+    EXPECT_FALSE(PvpLobbyData::FindMyScore(
+        2026, PvpLobbyData::LeagueWeekOf(GameContext::ServerTime().GetNow()).second))
+        << "the device's PVP store is emptied";
+    EXPECT_FALSE(GameContext::Cooldowns().IsReady(CooldownKind::PVP_REFRESH));
+    Tap(Top<Core::Dialog::UGUI::DefaultOk>(), "button_ok");
+    Step(60);
+    EXPECT_FALSE(Dialogs().IsOpen("dlg_pvp_list"));
+}
+
+TEST_F(PvpLobbyRanking, AFailedReadKeepsTheShownRecordAndTheHeldRanking) {
+    Online(Midweek());
+    Rows(3, 900);
+    Score(AppUid::Get(), 500, 2);
+    auto* d = OpenLobby();
+    Step(30);
+    ASSERT_EQ(TextAt(d, "txt_score"), "500");
+    d->Close(false);
+    Step(2);
+    GameContext::Cooldowns().ResetLastRun("PVP_RANKING");
+    backend->Auth().SignOut();
+    d = OpenLobby();
+    Step(30);
+    EXPECT_EQ(TextAt(d, "txt_score"), "500") << "the stored record stays shown";
+    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 2.0f));
+    const auto rows = PvpLobbyData::GetRankRows();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 4u) << "the held ranking is not replaced by an empty one";
+    EXPECT_FALSE(Dialogs().IsOpen("DefaultOk"));
 }
 
 // ---- the league week ----
