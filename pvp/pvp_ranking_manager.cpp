@@ -271,7 +271,21 @@ PvpRankingManager::Reads PvpRankingManager::GameReads() const {
                 done(PvpReadOutcome::Failed, std::nullopt);
             });
     };
+    reads.write = [](int year, int week, const PvpUserRecord::DTO& record,
+                     std::function<void(bool)> done) {
+        GameContext::CloudBackend().SavePvpScore(AppUid::Get(), year, week, record,
+                                                 std::move(done));
+    };
     return reads;
+}
+
+void PvpRankingManager::WriteOwnRecord(int year, int week, const PvpUserRecord::DTO& record,
+                                       std::function<void(bool)> done) {
+    const Reads reads = reads_.write ? reads_ : GameReads();
+    std::weak_ptr<int> alive = alive_;
+    reads.write(year, week, record, [alive, done = std::move(done)](bool confirmed) {
+        if (!alive.expired() && done) done(confirmed);
+    });
 }
 
 void PvpRankingManager::LoadOwnRecord(

@@ -35,13 +35,17 @@ class PvpRankingManager {
     enum class RankingAnswer { Success, Conflict, Failed };
     using RankingCallback = std::function<void(RankingAnswer, RankInfo)>;
     using RecordMap = std::shared_ptr<std::map<std::string, PvpUserRecord::DTO>>;
-    // The backend reads the manager makes (the game's cloud backend unless a test sets
-    // others): a week's top records (null: failed), and one player's record of a week.
+    // The backend requests the manager makes (the game's cloud backend unless a test sets
+    // others): a week's top records (null: failed), one player's record of a week, and the
+    // write of the own record of a week (whether the backend confirmed it).
     struct Reads {
         std::function<void(int year, int week, std::function<void(RecordMap)>)> ranking;
         std::function<void(std::string uid, int year, int week,
                            std::function<void(PvpReadOutcome, std::optional<PvpUserRecord::DTO>)>)>
             record;
+        std::function<void(int year, int week, const PvpUserRecord::DTO& record,
+                           std::function<void(bool)> done)>
+            write;
     };
 
     PvpRankingManager();
@@ -101,7 +105,11 @@ class PvpRankingManager {
     void LoadOwnRecord(int year, int week,
                        std::function<void(PvpReadOutcome, std::optional<PvpUserRecord::DTO>)> done);
 
-    // Empty members read the game's cloud backend.
+    // Writes the own record of a week; `done` gets whether the backend confirmed it.
+    void WriteOwnRecord(int year, int week, const PvpUserRecord::DTO& record,
+                        std::function<void(bool)> done);
+
+    // Empty members use the game's cloud backend.
     void SetReads(Reads reads) { reads_ = std::move(reads); }
 
   private:
