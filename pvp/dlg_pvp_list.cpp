@@ -49,6 +49,7 @@
 #include "pvp/dlg_pvp_select_level.h"
 #include "pvp/pvp_dialog_parts.h"
 #include "pvp/pvp_lobby_data.h"
+#include "pvp/pvp_week_reward.h"
 
 namespace Brevik {
 
@@ -560,7 +561,14 @@ void dlg_pvp_list::OpenRanking() {
         ->SetData(year, week, *rows, mine);
 }
 
-void dlg_pvp_list::CheckLastWeekReward() {}
+void dlg_pvp_list::CheckLastWeekReward() {
+    eng::Ref<dlg_pvp_list> self(this);
+    PvpWeekReward::Check(GameContext::PvpRanking(), Now(), [self](PvpWeekReward::Result result) {
+        if (result.outcome != PvpWeekReward::Outcome::Paid) return;
+        // Granted already; the dialog only shows it.
+        if (self && self->Alive()) PvpWeekReward::ShowReward(result);
+    });
+}
 
 void dlg_pvp_list::Close(bool withAnimation) {
     if (IsClosing()) return;

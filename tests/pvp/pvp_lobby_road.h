@@ -14,6 +14,7 @@
 #include "dialogs/dialog_road.h"
 #include "foundation/time/server_time.h"
 #include "net/cloud_backend.h"
+#include "platform/cloud/fault_script.h"
 #include "platform/cloud/local_backend.h"
 #include "platform/runtime/clock.h"
 

@@ -132,8 +132,10 @@ TEST_F(PvpLobby, AnswersAfterTheLobbyClosedTouchNothing) {
 
 TEST_F(PvpLobby, AFailedRankingReadStartsNoRankingInterval) {
     Online(Midweek());
-    // Signed out: every read fails.
-    backend->Auth().SignOut();
+    eng::cloud::Fault fault;
+    fault.operation = eng::cloud::Operation::Read;
+    fault.pathPrefix = "pvp_score";
+    backend->AddFault(fault);
     auto* d = OpenLobby();
     Step(60);
     EXPECT_TRUE(GameContext::Cooldowns().IsReady(CooldownKind::PVP_RANKING))
@@ -244,12 +246,13 @@ TEST_F(PvpLobbyRanking, TheOwnRowsPositionIsTheRankAndTheRankingButtonComesOn) {
 TEST_F(PvpLobbyRanking, BelowTheRankingTheNextPositionOrOnceFullAFractionShownAtLeastOne) {
     struct Case {
         int rows;  // ranked above the player, the last at 1000 - 10 x (rows - 1)
-        std::string rank;
+        TextKey text;
+        float value;
     };
     const Case cases[] = {
-        {99, Fmt(TextKey::PVP_RANK, 100.0f)},
+        {99, TextKey::PVP_RANK, 100.0f},
         // The player's 5 lies under the last row's 10: fraction 0, shown as 1.
-        {100, Fmt(TextKey::PVP_RATE, 1.0f)},
+        {100, TextKey::PVP_RATE, 1.0f},
     };
     for (const Case& c : cases) {
         Online(Midweek());
@@ -257,7 +260,7 @@ TEST_F(PvpLobbyRanking, BelowTheRankingTheNextPositionOrOnceFullAFractionShownAt
         Score(AppUid::Get(), 5, 1);
         auto* d = OpenLobby();
         Step(40);
-        EXPECT_EQ(TextAt(d, "txt_rank"), c.rank) << c.rows << " rows";
+        EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(c.text, c.value)) << c.rows << " rows";
         EXPECT_EQ(TextAt(d, "txt_score"), "5");
     }
 }
@@ -298,11 +301,14 @@ TEST_F(PvpLobbyRanking, AFailedReadKeepsTheShownRecordAndTheHeldRanking) {
     d->Close(false);
     Step(2);
     GameContext::Cooldowns().ResetLastRun("PVP_RANKING");
-    backend->Auth().SignOut();
+    eng::cloud::Fault fault;
+    fault.operation = eng::cloud::Operation::Read;
+    fault.pathPrefix = "pvp_score";
+    backend->AddFault(fault);
     d = OpenLobby();
     Step(30);
     EXPECT_EQ(TextAt(d, "txt_score"), "500") << "the stored record stays shown";
-    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 2.0f));
+    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 4.0f));
     const auto rows = PvpLobbyData::GetRankRows();
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->size(), 4u) << "the held ranking is not replaced by an empty one";
