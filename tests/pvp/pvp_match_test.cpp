@@ -17,6 +17,7 @@
 #include "net/cloud_backend.h"
 #include "net/remote_switches.h"
 #include "platform/cloud/local_backend.h"
+#include "platform/ui/button.h"
 #include "pvp/dlg_pvp_list.h"
 #include "pvp/pvp_ranking_manager.h"
 
@@ -37,9 +38,10 @@ int ExpForLevel(int level) {
 
 class PvpPlayer {
   public:
+    // `server`: the backend's server folder (empty: the data folder's own backend).
     PvpPlayer(const std::filesystem::path& folder, std::chrono::system_clock::time_point at,
-              const std::string& nick)
-        : game(folder) {
+              const std::string& nick, const std::filesystem::path& server = {})
+        : game(folder, Settings(folder, server)) {
         bool answered = false;
         GameContext::CloudBackend().EnsureSignedIn(
             [&](std::optional<eng::cloud::User>) { answered = true; });
@@ -56,10 +58,19 @@ class PvpPlayer {
         if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
         MoveTo(at);
-        RemoteSwitches::DTO switches;
-        switches.close_pvp_signin_and = 1;
-        GameContext::CloudBackend().GetRemoteConfig().SetSwitches(
-            std::make_shared<const RemoteSwitches>(switches));
+    }
+    // The shipped settings, on the given server folder, whose operator configuration waives
+    // the game-services sign-in for PVP.
+    static nlohmann::json Settings(const std::filesystem::path& folder,
+                                   const std::filesystem::path& server) {
+        std::ifstream in(std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json");
+        nlohmann::json settings = nlohmann::json::parse(in);
+        const auto serverFolder = server.empty() ? folder / "cloud" : server;
+        if (!server.empty()) settings["cloud"]["local"]["serverFolder"] = server.string();
+        std::filesystem::create_directories(serverFolder);
+        std::ofstream(serverFolder / "remote_config.json")
+            << nlohmann::json{{"open_close", {{"close_pvp_signin_and", 1}}}}.dump();
+        return settings;
     }
     // Moves both clocks to `at` and syncs the trusted clock again (the backend's date
     // function reads the wall clock).
@@ -141,6 +152,21 @@ TEST(PvpMatchRoad, TheDifficultyChoiceEntersTheBattleThatTheHarnessPlaysToItsRes
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->GetUid(), "opp-weak");
     EXPECT_EQ(match->GetDiff(), GameDefine::PvpDifficulty::EASY);
+
+    // The result: its buttons come on once the post is confirmed; closing it brings the
+    // lobby back.
+    eng::GameObject* result = HubGame::Dialog("dlg_pvp_result");
+    ASSERT_NE(result, nullptr);
+    auto* ok = result->transform()->Find("button_ok")->gameObject()->GetComponent<eng::ui::Button>();
+    ASSERT_TRUE(a.game.RunUntil([&] { return ok->interactable(); }, 20));
+    // Every offered opponent fought and won: the store-review question, answered no.
+    ASSERT_NE(HubGame::Dialog("DefaultYesNo"), nullptr);
+    a.game.Tick(30);
+    a.game.TapObject(*HubGame::Dialog("DefaultYesNo")->transform()->Find("button_no")->gameObject());
+    ASSERT_TRUE(a.game.RunUntil([] { return HubGame::Dialog("DefaultYesNo") == nullptr; }, 3));
+    a.game.TapObject(*ok->gameObject());
+    EXPECT_TRUE(a.game.RunUntil([] { return HubGame::Dialog("dlg_pvp_result") == nullptr; }, 5));
+    EXPECT_TRUE(a.game.RunUntil([] { return HubGame::Dialog("dlg_pvp_list") != nullptr; }, 5));
 }
 
 }  // namespace
