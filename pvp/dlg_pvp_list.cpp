@@ -247,6 +247,8 @@ void dlg_pvp_list::RegisterType() {
     dlg_pvp_select_level::RegisterType();
     dlg_pvp_ranking::RegisterType();
     dlg_pvp_reward::RegisterType();
+    Dialogs::dlg_reward::RegisterType();
+    Dialogs::dlg_reward_info::RegisterType();
 }
 
 void dlg_pvp_list::SetInteractable(eng::ui::Button* button, bool on) {
