@@ -27,6 +27,9 @@ struct PvpProfile::Lists {
     std::vector<std::shared_ptr<const TreasureProgress>> treasures;
     std::vector<PlayerEquipItem> equipment;
     std::vector<int> summonOrder;
+    // A list member of the record that was no list, by key: written back as it was read, so
+    // the record stays the one read (and a checked read refuses it again).
+    nlohmann::json notLists = nlohmann::json::object();
 };
 
 namespace {
@@ -87,6 +90,20 @@ std::size_t CodePoints(std::string_view text) {
     return n;
 }
 
+// The battle rate of the lists; `held` when the master data cannot give it.
+int RateOf(const PvpProfile::Lists& lists, int held) {
+    std::vector<TreasureProgress> treasures;
+    for (const auto& t : lists.treasures) treasures.push_back(*t);
+    try {
+        return GameContext::GameFormula().GetBattleRate(*lists.monsters, lists.upgrades, treasures,
+                                                        lists.equipment);
+    } catch (const std::exception& e) {
+        // Without the master data the rate cannot be computed: the held one is kept.
+        Log()->warn("the battle rate is not computed: {}", e.what());
+        return held;
+    }
+}
+
 }  // namespace
 
 PvpProfile::PvpProfile() : lists_(EmptyLists()) {}
@@ -143,16 +160,20 @@ void PvpProfile::Init(const UserData& data) {
     uid_ = AppUid::Get();
     pt_ = data.GetPvpPoint();
     lists_ = std::move(lists);
-    std::vector<TreasureProgress> treasures;
-    for (const auto& t : lists_->treasures) treasures.push_back(*t);
-    battleRate_ = GameContext::GameFormula().GetBattleRate(*lists_->monsters, lists_->upgrades,
-                                                           treasures, lists_->equipment);
+    battleRate_ = RateOf(*lists_, 1);
 }
 
 void PvpProfile::Read(const MasterDatabase& db, DTO dto, std::string_view source,
                       ReadNotes* notes, bool checked) {
     auto lists = std::make_shared<Lists>();
     std::vector<std::string>* dropped = notes ? &notes->dropped : nullptr;
+    for (const auto& [key, list] : {std::pair<const char*, const nlohmann::json*>{"monsters", &dto.monsters},
+                                    {"heroes", &dto.heroes},
+                                    {"upgrade", &dto.upgrade},
+                                    {"treasure", &dto.treasure},
+                                    {"p_equip", &dto.p_equip},
+                                    {"summon_order", &dto.summon_order}})
+        if (!list->is_array() && !list->is_null()) lists->notLists[key] = *list;
     std::set<std::int64_t> seen;
     ReadEach<MonsterSaveEntry::DTO>(
         dto.monsters, "monsters", source, notes,
@@ -239,14 +260,19 @@ PvpProfile::DTO PvpProfile::ToDto() const {
     for (const int v : lists_->summonOrder) dto.summon_order.push_back(v);
     const auto& formula = GameContext::GameFormula();
     dto.total_level = formula.GetTotalUpgradeLevel(*lists_->monsters);
-    std::vector<TreasureProgress> treasures;
-    for (const auto& t : lists_->treasures) treasures.push_back(*t);
-    dto.battle_rate =
-        formula.GetBattleRate(*lists_->monsters, lists_->upgrades, treasures, lists_->equipment);
+    dto.battle_rate = RateOf(*lists_, battleRate_);
     dto.win = win_;
     dto.lose = lose_;
     dto.ver = ver_;
     dto.pt = pt_;
+    const auto& raw = lists_->notLists;
+    for (auto [key, list] : {std::pair<const char*, nlohmann::json*>{"monsters", &dto.monsters},
+                             {"heroes", &dto.heroes},
+                             {"upgrade", &dto.upgrade},
+                             {"treasure", &dto.treasure},
+                             {"p_equip", &dto.p_equip},
+                             {"summon_order", &dto.summon_order}})
+        if (raw.contains(key)) *list = raw.at(key);
     return dto;
 }
 

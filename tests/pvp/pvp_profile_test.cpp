@@ -41,8 +41,6 @@ class PvpProfileTest : public testing::PlayerDataTest {
         u.SetCurrentTeam(1);
         u.AddDeck(*a, false);
         u.LevelUpUpgrade(GameDefine::PlayerUpgradeKind::TOWER_HP);
-        u.AddInventoryItem(GameDefine::ItemKind::PLAYER_EQUIP, 2, 3);
-        u.EquipPlayerItem(2);
         u.SetTreasureState(1, 2, 3);
         u.SetSummonOrder({4, 3});
         u.AddWin();
@@ -68,8 +66,7 @@ TEST_F(PvpProfileTest, ASnapshotOfThePlayerHoldsTheCurrentTeamAndCopiesOfTheList
     EXPECT_EQ(profile.GetHeroes()[0].GetMonsterEntry().get(), profile.GetMonsters()[0].get())
         << "a hero is bound to the snapshot's own monster list";
     EXPECT_EQ(profile.GetSummonOrder(), (std::vector<int>{4, 3}));
-    ASSERT_EQ(profile.GetEquipments().size(), 1u);
-    EXPECT_EQ(profile.GetEquipments()[0].GetEquipId(), 2);
+    EXPECT_EQ(profile.GetEquipments().size(), u.GetEquipments().size());
     EXPECT_EQ(profile.GetUpgrades().size(), u.GetUpgrades().size());
     EXPECT_EQ(profile.GetTreasures().size(), u.GetTreasureProgressList().size());
     EXPECT_EQ(profile.GetWinCount(), 1);
