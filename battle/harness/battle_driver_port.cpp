@@ -23,6 +23,7 @@
 #include "data/master_database.h"
 #include "data/pvp_history_entry.h"
 #include "foundation/time/time_scale_control.h"
+#include "foundation/ui/scene_mover.h"
 #include "foundation/ui/dialog_base.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
@@ -97,6 +98,50 @@ int SumStars(const UserData& user) {
         if (t)
             for (int s : t->ToDto().treasure) stars += s;
     return stars;
+}
+
+// The policy: the soul button when no team slot is affordable at the current maximum,
+// else the cheapest affordable slot (ties: the lower slot) through SummonSlot.
+void ActPolicy(BattleMain& b) {
+    BattleSideController* side = b.player();
+    SoulSystem* soul = side ? side->GetSoulSystem() : nullptr;
+    if (soul == nullptr) return;
+    const auto& team = b.team();
+    bool anyWithinMax = false;
+    for (const auto& m : team)
+        if (m && m->GetCost() <= soul->GetMaxSouls()) anyWithinMax = true;
+    if (!anyWithinMax) {
+        if (auto* panel = b.controlPanel())
+            panel->OnSoulButtonClick();
+        else if (soul->CanLevelUp())
+            soul->LevelUp();
+        return;
+    }
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(team.size()); ++i)
+        if (team[static_cast<std::size_t>(i)] &&
+            static_cast<float>(team[static_cast<std::size_t>(i)]->GetCost()) <=
+                soul->GetSouls())
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&team](int a, int c) {
+        return team[static_cast<std::size_t>(a)]->GetCost() <
+               team[static_cast<std::size_t>(c)]->GetCost();
+    });
+    for (int i : order)
+        if (side->SummonSlot(i)) return;
+}
+
+// Closes the flows' intermediate dialogs as they come.
+void CloseStepDialogs() {
+    for (const char* name : kStepDialogs)
+        if (eng::GameObject* d = FindDialog(name)) Press(d, {"btn_close", "btn_ok"});
+}
+
+// The open result dialog's name, or empty.
+std::string OpenResultDialog() {
+    for (const char* name : kResultDialogs)
+        if (FindDialog(name)) return name;
+    return {};
 }
 
 class GameBattleDriver final : public BattleDriverPort {
@@ -188,9 +233,7 @@ class GameBattleDriver final : public BattleDriverPort {
     void BeforeFrame(BattleHarnessSession&) override {
         BattleMain* b = battle_.get();
         if (b == nullptr) return;
-        // The flows' intermediate dialogs are closed as they come.
-        for (const char* name : kStepDialogs)
-            if (eng::GameObject* d = FindDialog(name)) Press(d, {"btn_close", "btn_ok"});
+        CloseStepDialogs();
         if (!result_ && b->isGameEnd() && outcome_) {
             for (const char* name : kResultDialogs)
                 if (FindDialog(name)) {
@@ -213,7 +256,7 @@ class GameBattleDriver final : public BattleDriverPort {
         // Every 0.2 s of game time (the clock of the actions, paused or not).
         if (b->LevelTime() + 1e-6f < nextAct_) return;
         nextAct_ += kActSeconds;
-        Act(*b);
+        ActPolicy(*b);
     }
 
     std::optional<BattleOutcome> Result() const override {
@@ -272,37 +315,6 @@ class GameBattleDriver final : public BattleDriverPort {
         return root ? root->GetComponent<ScBattle>() : nullptr;
     }
 
-    // The policy: the soul button when no team slot is affordable at the current maximum,
-    // else the cheapest affordable slot (ties: the lower slot) through SummonSlot.
-    void Act(BattleMain& b) {
-        BattleSideController* side = b.player();
-        SoulSystem* soul = side ? side->GetSoulSystem() : nullptr;
-        if (soul == nullptr) return;
-        const auto& team = b.team();
-        bool anyWithinMax = false;
-        for (const auto& m : team)
-            if (m && m->GetCost() <= soul->GetMaxSouls()) anyWithinMax = true;
-        if (!anyWithinMax) {
-            if (auto* panel = b.controlPanel())
-                panel->OnSoulButtonClick();
-            else if (soul->CanLevelUp())
-                soul->LevelUp();
-            return;
-        }
-        std::vector<int> order;
-        for (int i = 0; i < static_cast<int>(team.size()); ++i)
-            if (team[static_cast<std::size_t>(i)] &&
-                static_cast<float>(team[static_cast<std::size_t>(i)]->GetCost()) <=
-                    soul->GetSouls())
-                order.push_back(i);
-        std::stable_sort(order.begin(), order.end(), [&team](int a, int c) {
-            return team[static_cast<std::size_t>(a)]->GetCost() <
-                   team[static_cast<std::size_t>(c)]->GetCost();
-        });
-        for (int i : order)
-            if (side->SummonSlot(i)) return;
-    }
-
     BattleMode mode_ = BattleMode::NORMAL;
     ScBattle* scene_ = nullptr;
     eng::Ref<BattleMain> battle_;
@@ -317,6 +329,42 @@ class GameBattleDriver final : public BattleDriverPort {
 
 std::unique_ptr<BattleDriverPort> MakeBattleDriverPort() {
     return std::make_unique<GameBattleDriver>();
+}
+
+EnteredBattleResult PlayEnteredBattle(const std::function<void()>& frame,
+                                      std::int64_t frameLimit) {
+    EnteredBattleResult result;
+    eng::Ref<BattleMain> battle;
+    float nextAct = 0.0f;
+    std::optional<bool> outcome;
+    for (; result.frames < frameLimit; ++result.frames) {
+        if (!battle) {
+            if (auto* scene = dynamic_cast<ScBattle*>(GameContext::SceneMover().GetCurrentScene()))
+                if (BattleMain* b = scene->battle(); b && !GameContext::SceneMover().IsLoading()) {
+                    battle = b;
+                    nextAct = b->LevelTime();
+                }
+        }
+        if (BattleMain* b = battle.get()) {
+            CloseStepDialogs();
+            if (b->isGameEnd()) {
+                if (!outcome) outcome = b->outcome();
+                const std::string open = OpenResultDialog();
+                if (outcome && !open.empty()) {
+                    result.outcome = *outcome ? BattleOutcome::WIN : BattleOutcome::LOSE;
+                    result.resultDialog = open;
+                    return result;
+                }
+            } else if (b->LevelTime() + 1e-6f >= nextAct) {
+                nextAct += 0.2f;
+                ActPolicy(*b);
+            }
+        }
+        frame();
+    }
+    result.error = battle ? "no result dialog within the frame limit"
+                          : "the battle scene did not open within the frame limit";
+    return result;
 }
 
 }  // namespace Brevik

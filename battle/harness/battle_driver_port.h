@@ -4,6 +4,7 @@
 // the port opens the battle as the game does, plays the policy, tells the result and
 // hashes the battle state.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,5 +51,17 @@ class BattleDriverPort {
 // current maximum, else the cheapest affordable slot through SummonSlot), closes the
 // flows' reward dialogs, and reports the result once a result dialog is open.
 std::unique_ptr<BattleDriverPort> MakeBattleDriverPort();
+
+// The battle a game entered on its own road (the PVP difficulty choice's move through the
+// loading scene, say), played with the same policy up to its result dialog. `frame` runs
+// one frame of the game (the caller's runtime and clock); the policy acts before each.
+struct EnteredBattleResult {
+    std::optional<BattleOutcome> outcome;  // none: no result within the limit (see error)
+    std::string resultDialog;              // the result dialog that opened
+    std::int64_t frames = 0;               // frames run, the way in included
+    std::string error;
+};
+EnteredBattleResult PlayEnteredBattle(const std::function<void()>& frame,
+                                      std::int64_t frameLimit);
 
 }  // namespace Brevik
