@@ -228,6 +228,37 @@ TEST_F(PlayerEquipTest, TheInventoryListsHeldItemsAndTheNewBadgeShowsOnce) {
     EXPECT_TRUE(badges().empty()) << "the next opening shows no badge";
 }
 
+TEST_F(PlayerEquipTest, ASaleInTheDetailShowsInTheListWhenTheDetailCloses) {
+    struct Case {
+        int id;
+        int level;
+        int after;  // the row's level after the sale, 0: no row
+    };
+    const Case cases[] = {{201, 1, 0}, {202, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Fresh(Save(1, {Item(201, 1), Item(202, 3)}, json::array()));
+        auto* d = OpenEquip();
+        Tap(*Row(d, c.id)->transform()->Find("btn_info")->gameObject());
+        Seconds(0.5f);
+        ASSERT_EQ(TopName(), "dlg_equip_detail");
+        Tap(Dialogs().TopDialog(), "btn_sell");
+        Seconds(0.5f);
+        Answer(true);
+        EXPECT_EQ(TopDesc(), Text(TextKey::SELL_COMPLETE));
+        Ok();
+        ASSERT_EQ(Dialogs().TopDialog(), d);
+        auto* row = Row(d, c.id);
+        if (c.after == 0) {
+            EXPECT_EQ(row, nullptr);
+        } else {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->GetComponent<Dialogs::dlg_player_equip_item>()->Data()->GetCount(), c.after);
+        }
+        EXPECT_EQ(StoredCount(c.id), c.after == 0 ? -1 : c.after);
+    }
+}
+
 TEST_F(PlayerEquipTest, TheBuyButtonOpensTheBoxAndItsCloseShowsWhatArrived) {
     Fresh(Save(2, {Item(201, 1)}, json::array()));
     auto* d = OpenEquip();
