@@ -164,6 +164,11 @@ TEST_F(TeamEditorTest, ThePageChosenStaysCurrentThroughTheCloseAndANewRun) {
     EXPECT_EQ(User().GetCurrentTeam(), 3);
     d = OpenEditor();
     EXPECT_EQ(Shown(d), (Units{1, 0, 0, 0, 0, 0, 0})) << "the new run opens on team 3";
+    PrevPage(d);
+    BackKey();
+    Seconds(0.5f);
+    EXPECT_FALSE(Dialogs().IsOpen("dlg_summon_unit_edit_main"));
+    EXPECT_EQ(StoredJson().value("cur_team", 0), 2) << "the back key's close saves as well";
 }
 
 TEST_F(TeamEditorTest, EmptySlotsAndAMissingTeamOrMonsterChangeNothing) {
@@ -240,6 +245,17 @@ TEST_F(TeamEditorTest, TheDetailOpensFromASlotAndARowAndItsUpgradeShowsInTheRow)
                             Row(d, 2)->name() + "/lv"),
               "LV.6");
     EXPECT_FALSE(Selected(d, 2)) << "the info button adds nothing";
+
+    // The editor closing while the detail is open: the detail's close finds no editor.
+    LongPress(Slot(d, 0));
+    Seconds(0.5f);
+    detail = Top<Dialogs::dlg_monster_detail>();
+    ASSERT_NE(detail, nullptr);
+    d->Close(false);
+    Frames(2);
+    Tap(detail, "btn_close");
+    Seconds(0.5f);
+    EXPECT_FALSE(Dialogs().IsOpen("dlg_monster_detail"));
 }
 
 }  // namespace
