@@ -14,7 +14,6 @@
 #include "foundation/util/game_util.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
-#include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -25,7 +24,8 @@
 #include "platform/ui/text.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
-#include "pvp/pvp_opponent_snapshot.h"
+#include "player/player_equip_item.h"
+#include "pvp/pvp_profile.h"
 
 namespace Brevik::Dialogs {
 
@@ -39,10 +39,6 @@ namespace {
 constexpr const char* kItemPath = "Dialog/UGUI/dlg_user_deck_info_item";
 constexpr const char* kEquipPath = "Dialog/UGUI/dlg_user_deck_info_equip";
 constexpr const char* kNewIconPath = "UI/new_icon";
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 }  // namespace
 
@@ -184,37 +180,6 @@ void dlg_user_deck_info::RegisterType() {
     eng::reflect::Registry::Register<dlg_user_deck_info>(kDialogName);
 }
 
-std::vector<std::shared_ptr<MonsterSaveEntry>> dlg_user_deck_info::SnapshotMonsters(
-    const PvpProfile& profile) {
-    std::vector<std::shared_ptr<MonsterSaveEntry>> out;
-    const auto& db = GameContext::MasterDatabase();
-    std::string error;
-    const auto snapshot = PvpOpponentSnapshot::FromJson(eng::codec::ToJson(profile.ToDto()), db,
-                                                        "deck of " + profile.GetUid(), error);
-    if (!snapshot) {
-        Log()->warn("deck information: {}", error);
-        return out;
-    }
-    for (const auto& line : snapshot->dropped) Log()->warn("deck information: {}", line);
-    for (const auto& m : snapshot->monsters) out.push_back(std::make_shared<MonsterSaveEntry>(db, m));
-    return out;
-}
-
-std::vector<PlayerEquipItem> dlg_user_deck_info::SnapshotEquipments(const PvpProfile& profile) {
-    std::vector<PlayerEquipItem> out;
-    const auto& list = profile.ToDto().p_equip;
-    if (!list.is_array()) return out;
-    const auto& db = GameContext::MasterDatabase();
-    for (std::size_t i = 0; i < list.size() && i < PvpOpponentSnapshot::kMaxMonsters; ++i) {
-        try {
-            out.emplace_back(db, eng::codec::FromJson<PlayerEquipItem::DTO>(list[i]));
-        } catch (const std::exception& e) {
-            Log()->warn("deck of {}: p_equip[{}] dropped: {}", profile.GetUid(), i, e.what());
-        }
-    }
-    return out;
-}
-
 void dlg_user_deck_info::SetData(const PvpHistoryEntry& entry) {
     Util::UiBinder::BindComponents(*this);
     entry_ = entry;
@@ -226,9 +191,10 @@ void dlg_user_deck_info::SetData(const PvpHistoryEntry& entry) {
     UiUtil::SetText(title.get(), TextKey::DLG_USER_DECK_INFO_TITLE);
     UiUtil::SetCloseText(txt_close.get());
 
+    // The snapshot's lists as its reader kept them (a peer's read checked).
     const auto& profile = entry_->GetProfile();
-    const auto monsters = SnapshotMonsters(profile);
-    const auto equipment = SnapshotEquipments(profile);
+    const auto& monsters = profile.GetMonsters();
+    const auto& equipment = profile.GetEquipments();
     const int total = GameContext::GameFormula().GetTotalUpgradeLevel(monsters);
 
     DestroyChildren(board_scroll_grid.get());

@@ -2,8 +2,9 @@
 // dlg_user_deck_info: a player snapshot's deck: the monsters of its current team, its
 // equipped items and the total upgrade level of those monsters. A monster cell opens the
 // monster detail read-only with the snapshot's equipment and level; an equipment cell (tap or
-// long press) opens the item detail. Snapshots come from other players: the lists are read
-// checked, and a monster without a master row is drawn empty (its detail shows "Unknown").
+// long press) opens the item detail. Snapshots come from other players: their lists are the
+// profile's, read checked; a monster without a master row is drawn without an icon (its
+// detail shows "Unknown").
 // It changes nothing in the player data.
 #include <memory>
 #include <optional>
@@ -84,9 +85,6 @@ class dlg_user_deck_info : public Core::Dialog::DialogBase {
     static void RegisterType();
 
     void SetData(const PvpHistoryEntry& entry);
-    // The snapshot's current-team monsters and equipped items, read checked.
-    static std::vector<std::shared_ptr<MonsterSaveEntry>> SnapshotMonsters(const PvpProfile& p);
-    static std::vector<PlayerEquipItem> SnapshotEquipments(const PvpProfile& p);
 
   private:
     eng::Ref<eng::ui::Button> btn_close, btn_ok, closeButton;

@@ -29,13 +29,16 @@ json Monster(int uid, const char* id, int level, int evolutions = 0) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", evolutions}, {"add_lv", 0}};
 }
 
-PvpHistoryEntry Snapshot(json monsters, json equipment) {
+// A peer's snapshot as the backend gives it (read checked), or as the device kept it.
+PvpHistoryEntry Snapshot(json monsters, json equipment, bool fromPeer = true) {
     PvpProfile::DTO dto;
     dto.nick = "Rival";
     dto.uid = "rival-uid";
     dto.monsters = std::move(monsters);
     dto.p_equip = std::move(equipment);
-    return PvpHistoryEntry("", PvpProfile(std::move(dto)), 0, 0, 0);
+    if (!fromPeer) return PvpHistoryEntry("", PvpProfile(std::move(dto)), 0, 0, 0);
+    return PvpHistoryEntry(
+        "", PvpProfile(GameContext::MasterDatabase(), std::move(dto), "rival"), 0, 0, 0);
 }
 
 class DeckInfoTest : public MonsterSideRoad {
@@ -67,7 +70,7 @@ TEST_F(DeckInfoTest, TheCellsShowTheSnapshotsMonstersAndEquipment) {
         {"equipment hides EMPTY",
          {Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 4, 1)},
          {{{"id", 201}, {"lv", 2}}, {{"id", 202}, {"lv", 1}}}, 2, 2, nullptr},
-        {"an unknown monster id is left out",
+        {"a peer's unknown monster id is left out",
          {Monster(1, "mon_from_a_newer_build", 9), Monster(2, "mon_wolf", 2)}, json::array(), 1, 0,
          "Lv.1"},
         {"the total level stops at its cap",
@@ -136,6 +139,22 @@ TEST_F(DeckInfoTest, AMonsterCellOpensTheReadOnlyDetailWithTheSnapshotsEquipment
     Tap(*equip->Find("btnBox")->gameObject());
     Seconds(0.5f);
     EXPECT_NE(Top<Dialogs::dlg_item_detail>(), nullptr) << "and so does a tap";
+}
+
+TEST_F(DeckInfoTest, AKeptRecordOfAnUnknownMonsterIsDrawnWithoutItsIconAndOpensUnknown) {
+    Fresh();
+    auto* d = OpenDeck(Snapshot({Monster(1, "mon_from_a_newer_build", 4), Monster(2, "mon_wolf", 2)},
+                                json::array(), false));
+    ASSERT_EQ(Cells(d, kBoard)->childCount(), 2);
+    eng::Transform* unknown = Cells(d, kBoard)->GetChild(0);
+    EXPECT_EQ(unknown->Find("btnBox/iconRoot/txt_level")->gameObject()->GetComponent<eng::ui::Text>()->text(),
+              "Lv.4");
+    Tap(*unknown->Find("btnBox")->gameObject());
+    Seconds(0.5f);
+    auto* detail = Top<Dialogs::dlg_monster_detail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(TextAt(detail, "title"), "Unknown");
+    EXPECT_EQ(TextAt(detail, "atk/current"), "0");
 }
 
 TEST_F(DeckInfoTest, TheStatRowShowsNextAndBonusByItsRules) {
