@@ -94,8 +94,8 @@ void dlg_monster_detail_hero::RegisterType() {
 }
 
 void dlg_monster_detail_hero::SetData(UserDeck hero, std::vector<PlayerEquipItem> equipment,
-                                      int totalUpgradeLevel, Action onDelete,
-                                      Action onReturnBoard, Action onDisintegrate) {
+                                      int totalUpgradeLevel, Action onDelete, Action onReturnBoard,
+                                      Action onDisintegrate) {
     hero_ = std::move(hero);
     equipment_ = std::move(equipment);
     totalUpgradeLevel_ = totalUpgradeLevel;
@@ -181,8 +181,7 @@ void dlg_monster_detail_hero::Fill(const MonsterSaveEntry* entry) {
     const Row rows[] = {
         {atk.get(), TextKey::ATK, monster->GetAttack(), next.GetAttack(), stat.GetAttackBonus()},
         {hp.get(), TextKey::HP, monster->GetHp(), next.GetHp(), stat.GetHpBonus()},
-        {def.get(), TextKey::DEF, monster->GetDefense(), next.GetDefense(),
-         stat.GetDefenseBonus()},
+        {def.get(), TextKey::DEF, monster->GetDefense(), next.GetDefense(), stat.GetDefenseBonus()},
         {res.get(), TextKey::RES, monster->GetResistance(), next.GetResistance(),
          stat.GetResistanceBonus()},
         {spd.get(), TextKey::SPD, monster->GetAttackSpeed(), next.GetAttackSpeed(),
@@ -195,10 +194,10 @@ void dlg_monster_detail_hero::Fill(const MonsterSaveEntry* entry) {
     UiUtil::SetText(def_reduce.get(), "");
     UiUtil::SetText(res_reduce.get(), "");
     if (monster->GetDefense() > 0)
-        UiUtil::SetText(def_reduce.get(), TextKey::DEF_REDUCE_FORMAT,
-                        (1.0f - GameFormula::GetDefenceFactor(monster->GetDefense() +
-                                                              stat.GetDefenseBonus())) *
-                            100.0f);
+        UiUtil::SetText(
+            def_reduce.get(), TextKey::DEF_REDUCE_FORMAT,
+            (1.0f - GameFormula::GetDefenceFactor(monster->GetDefense() + stat.GetDefenseBonus())) *
+                100.0f);
     if (monster->GetResistance() > 0)
         UiUtil::SetText(res_reduce.get(), TextKey::RES_REDUCE_FORMAT,
                         (1.0f - GameFormula::GetDefenceFactor(monster->GetResistance() +
@@ -211,9 +210,9 @@ void dlg_monster_detail_hero::Fill(const MonsterSaveEntry* entry) {
 
 void dlg_monster_detail_hero::ShowEmpty() {
     ClearMonsterViewRows({apply_equip_root.get(), skill_root.get(), scroll_rt.get()});
-    for (auto* t : {title.get(), max_level.get(), txt_summon_time.get(), txt_summon_cost.get(),
-                    attack_type.get(), mon_type.get(), def_reduce.get(), res_reduce.get(),
-                    level.get()})
+    for (auto* t :
+         {title.get(), max_level.get(), txt_summon_time.get(), txt_summon_cost.get(),
+          attack_type.get(), mon_type.get(), def_reduce.get(), res_reduce.get(), level.get()})
         UiUtil::SetText(t, "");
     UiUtil::SetText(evolution_count.get(), "0");
     if (auto* t = evolution.get()) t->gameObject()->SetActive(false);

@@ -254,12 +254,12 @@ float dlg_player_equip::SlotValue() {
 
 float dlg_player_equip::SlotMaximum() {
     const float value = SlotValue();
-    const auto row = GameContext::MasterDatabase().GetPlayerUpgrade(PlayerUpgradeKind::P_EQUIP_SLOT);
+    const auto row =
+        GameContext::MasterDatabase().GetPlayerUpgrade(PlayerUpgradeKind::P_EQUIP_SLOT);
     if (!row) return value;
     // The value at the last level by the value's own rule (table or formula).
-    const float last =
-        GameContext::GameFormula().GetPlayerUpgradeValue(PlayerUpgradeKind::P_EQUIP_SLOT,
-                                                         row->MaxLevel);
+    const float last = GameContext::GameFormula().GetPlayerUpgradeValue(
+        PlayerUpgradeKind::P_EQUIP_SLOT, row->MaxLevel);
     return std::max(last, value);
 }
 

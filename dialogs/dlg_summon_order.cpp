@@ -108,8 +108,7 @@ void dlg_summon_order_bottom_item::Reflect(
 }
 
 void dlg_summon_order_bottom_item::SetData(dlg_summon_order* dialog,
-                                           std::shared_ptr<MonsterSaveEntry> record,
-                                           bool inOrder) {
+                                           std::shared_ptr<MonsterSaveEntry> record, bool inOrder) {
     if (!record || !record->GetOwnedMonster() || !record->GetOwnedMonster()->GetMaster()) return;
     if (!bound_) {
         Util::UiBinder::BindComponents(*this);
@@ -120,7 +119,8 @@ void dlg_summon_order_bottom_item::SetData(dlg_summon_order* dialog,
     const OwnedMonster& monster = *record_->GetOwnedMonster();
     const auto& master = *monster.GetMaster();
     UiUtil::SetText(txt_grade.get(), std::to_string(master.MonsterIndex));
-    if (auto* frame = iconFrame.get()) frame->SetColor(ColorText::GetMonsterColor(master.MonsterIndex));
+    if (auto* frame = iconFrame.get())
+        frame->SetColor(ColorText::GetMonsterColor(master.MonsterIndex));
     GameUtil::SetMonsterIcon(icon.get(), master);
     UiUtil::SetText(atk.get(), std::to_string(monster.GetAttack()));
     UiUtil::SetText(def.get(), std::to_string(monster.GetDefense()));
@@ -176,7 +176,8 @@ void dlg_summon_order::Reflect(eng::reflect::TypeBuilder<dlg_summon_order>& t) {
         .Field("txt_auto_atk", &D::txt_auto_atk, Bind("btn_auto_atk/txt_auto_atk"))
         .Field("scrollRect", &D::scrollRect, Bind("scrollRect"))
         .Field("board_scroll", &D::board_scroll, Bind("board_scroll"))
-        .Field("board_scroll_grid", &D::board_scroll_grid, Bind("board_scroll/viewport/board_scroll_grid"));
+        .Field("board_scroll_grid", &D::board_scroll_grid,
+               Bind("board_scroll/viewport/board_scroll_grid"));
 }
 
 void dlg_summon_order::RegisterType() {
@@ -242,8 +243,8 @@ void dlg_summon_order::SetData() {
 void dlg_summon_order::MakeSlots() {
     DestroyChildren(board_scroll_grid.get());
     slots_.clear();
-    const int count = std::max(
-        0, GameContext::MasterDatabase().GetCommonInt(GameDefine::CommonValueKey::MAX_TEAM_NUMBER, 7));
+    const int count = std::max(0, GameContext::MasterDatabase().GetCommonInt(
+                                      GameDefine::CommonValueKey::MAX_TEAM_NUMBER, 7));
     const auto tmpl = LoadRowTemplate(kSlotPath);
     eng::Transform* parent = board_scroll_grid ? board_scroll_grid.get() : transform();
     for (int i = 0; i < count; ++i) {

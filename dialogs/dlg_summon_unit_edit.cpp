@@ -29,8 +29,8 @@ using eng::reflect::Bind;
 namespace {
 
 int MaxTeamNumber() {
-    return std::max(
-        0, GameContext::MasterDatabase().GetCommonInt(GameDefine::CommonValueKey::MAX_TEAM_NUMBER, 7));
+    return std::max(0, GameContext::MasterDatabase().GetCommonInt(
+                           GameDefine::CommonValueKey::MAX_TEAM_NUMBER, 7));
 }
 
 std::shared_ptr<MonsterSaveEntry> OwnedByUid(std::int64_t uid) {

@@ -121,7 +121,9 @@ class dlg_summon_unit_edit
     // team has that number).
     void Initialize(int currentTeam, std::vector<UnitSlotList>& teams);
 
-    eng::rx::Observable<dlg_summon_unit_edit_child_item*> OnClick() { return Context().SlotClicked; }
+    eng::rx::Observable<dlg_summon_unit_edit_child_item*> OnClick() {
+        return Context().SlotClicked;
+    }
     eng::rx::Observable<dlg_summon_unit_edit_child_item*> OnHold() { return Context().SlotHeld; }
 
   private:

@@ -114,7 +114,8 @@ void dlg_summon_unit_edit_bottom_item::SetData(SummonUnitEditRowContext* context
         if (self && self->context_) self->context_->RowClicked.OnNext(self.get());
     });
     UiUtil::SetOnClick(btn_info.get(), [self] {
-        if (self && self->context_ && self->data_) self->context_->InfoRequested.OnNext(self->data_);
+        if (self && self->context_ && self->data_)
+            self->context_->InfoRequested.OnNext(self->data_);
     });
 }
 
@@ -202,16 +203,18 @@ void dlg_summon_unit_edit_main::SetData() {
         subscriptions_.Add(carousel->OnSelected().Subscribe([self](const Util::UnitTeamRef& page) {
             if (self) self->OnTeamSelected(page);
         }));
-        subscriptions_.Add(carousel->OnClick().Subscribe([self](dlg_summon_unit_edit_child_item* c) {
-            if (self) self->OnSlotClicked(c);
-        }));
+        subscriptions_.Add(
+            carousel->OnClick().Subscribe([self](dlg_summon_unit_edit_child_item* c) {
+                if (self) self->OnSlotClicked(c);
+            }));
         subscriptions_.Add(carousel->OnHold().Subscribe([self](dlg_summon_unit_edit_child_item* c) {
             if (self) self->OnSlotHeld(c);
         }));
     }
-    subscriptions_.Add(rowContext_.RowClicked.Subscribe([self](dlg_summon_unit_edit_bottom_item* r) {
-        if (self) self->OnRowClicked(r);
-    }));
+    subscriptions_.Add(
+        rowContext_.RowClicked.Subscribe([self](dlg_summon_unit_edit_bottom_item* r) {
+            if (self) self->OnRowClicked(r);
+        }));
     subscriptions_.Add(
         rowContext_.InfoRequested.Subscribe([self](const std::shared_ptr<MonsterSaveEntry>& e) {
             if (self) self->OnRowInfo(e);
@@ -233,7 +236,8 @@ float dlg_summon_unit_edit_main::GetCellViewSize(eng::ui::ListView&, int) {
 eng::ui::ListViewCell* dlg_summon_unit_edit_main::GetCellView(eng::ui::ListView& list,
                                                               int dataIndex, int) {
     if (!rowTemplate) return nullptr;
-    auto* cell = dynamic_cast<dlg_summon_unit_edit_bottom_item*>(list.GetCellView(rowTemplate.get()));
+    auto* cell =
+        dynamic_cast<dlg_summon_unit_edit_bottom_item*>(list.GetCellView(rowTemplate.get()));
     if (!cell) return nullptr;
     cell->gameObject()->SetName("Cell_" + std::to_string(dataIndex));
     if (dataIndex >= 0 && dataIndex < static_cast<int>(records_.size()))

@@ -127,8 +127,9 @@ void dlg_user_deck_info_equip::SetData(const PlayerEquipItem& item, bool isNew) 
         UiUtil::SetOnClick(b, [self] {
             if (!self) return;
             // The release of a long press has opened the detail already.
-            auto* h = self->btnBox ? self->btnBox->gameObject()->GetComponent<Util::ButtonLongPressHelper>()
-                                   : nullptr;
+            auto* h = self->btnBox
+                          ? self->btnBox->gameObject()->GetComponent<Util::ButtonLongPressHelper>()
+                          : nullptr;
             if (h && h->IsLongPressed()) return;
             self->OnTapped();
         });
@@ -184,7 +185,8 @@ void dlg_user_deck_info::SetData(const PvpHistoryEntry& entry) {
     Util::UiBinder::BindComponents(*this);
     entry_ = entry;
     auto& texts = GameContext::LocalizeManager();
-    UiUtil::SetText(static_upgrade_level.get(), texts.GetSystemText(TextKey::MONSTER_UPGRADE_LEVEL) + ":");
+    UiUtil::SetText(static_upgrade_level.get(),
+                    texts.GetSystemText(TextKey::MONSTER_UPGRADE_LEVEL) + ":");
     UiUtil::SetText(txt_board.get(), TextKey::BOARD_MONSTER);
     UiUtil::SetText(txt_hero.get(), TextKey::MENU_HEROBOOK);
     UiUtil::SetText(txt_equip.get(), TextKey::PLAYER_EQUIP_INFO);

@@ -37,8 +37,8 @@ PvpHistoryEntry Snapshot(json monsters, json equipment, bool fromPeer = true) {
     dto.monsters = std::move(monsters);
     dto.p_equip = std::move(equipment);
     if (!fromPeer) return PvpHistoryEntry("", PvpProfile(std::move(dto)), 0, 0, 0);
-    return PvpHistoryEntry(
-        "", PvpProfile(GameContext::MasterDatabase(), std::move(dto), "rival"), 0, 0, 0);
+    return PvpHistoryEntry("", PvpProfile(GameContext::MasterDatabase(), std::move(dto), "rival"),
+                           0, 0, 0);
 }
 
 class DeckInfoTest : public MonsterSideRoad {
@@ -69,12 +69,22 @@ TEST_F(DeckInfoTest, TheCellsShowTheSnapshotsMonstersAndEquipment) {
         {"no equipment: EMPTY", {Monster(1, "mon_wolf", 3)}, json::array(), 1, 0, "Lv.2"},
         {"equipment hides EMPTY",
          {Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 4, 1)},
-         {{{"id", 201}, {"lv", 2}}, {{"id", 202}, {"lv", 1}}}, 2, 2, nullptr},
+         {{{"id", 201}, {"lv", 2}}, {{"id", 202}, {"lv", 1}}},
+         2,
+         2,
+         nullptr},
         {"a peer's unknown monster id is left out",
-         {Monster(1, "mon_from_a_newer_build", 9), Monster(2, "mon_wolf", 2)}, json::array(), 1, 0,
+         {Monster(1, "mon_from_a_newer_build", 9), Monster(2, "mon_wolf", 2)},
+         json::array(),
+         1,
+         0,
          "Lv.1"},
         {"the total level stops at its cap",
-         {Monster(1, "mon_wolf", 8), Monster(2, "mon_goblin", 9)}, json::array(), 2, 0, "Lv.10"},
+         {Monster(1, "mon_wolf", 8), Monster(2, "mon_goblin", 9)},
+         json::array(),
+         2,
+         0,
+         "Lv.10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +124,10 @@ TEST_F(DeckInfoTest, AMonsterCellOpensTheReadOnlyDetailWithTheSnapshotsEquipment
         << "evolution 0: no evolution text";
     eng::Transform* second = Cells(d, kBoard)->GetChild(1);
     EXPECT_TRUE(second->Find("btnBox/iconRoot/txt_evolution")->gameObject()->activeSelf());
-    EXPECT_EQ(second->Find("btnBox/iconRoot/txt_evolution")->gameObject()->GetComponent<eng::ui::Text>()->text(),
+    EXPECT_EQ(second->Find("btnBox/iconRoot/txt_evolution")
+                  ->gameObject()
+                  ->GetComponent<eng::ui::Text>()
+                  ->text(),
               "+1");
 
     Tap(*first->Find("btnBox")->gameObject());
@@ -143,11 +156,15 @@ TEST_F(DeckInfoTest, AMonsterCellOpensTheReadOnlyDetailWithTheSnapshotsEquipment
 
 TEST_F(DeckInfoTest, AKeptRecordOfAnUnknownMonsterIsDrawnWithoutItsIconAndOpensUnknown) {
     Fresh();
-    auto* d = OpenDeck(Snapshot({Monster(1, "mon_from_a_newer_build", 4), Monster(2, "mon_wolf", 2)},
-                                json::array(), false));
+    auto* d =
+        OpenDeck(Snapshot({Monster(1, "mon_from_a_newer_build", 4), Monster(2, "mon_wolf", 2)},
+                          json::array(), false));
     ASSERT_EQ(Cells(d, kBoard)->childCount(), 2);
     eng::Transform* unknown = Cells(d, kBoard)->GetChild(0);
-    EXPECT_EQ(unknown->Find("btnBox/iconRoot/txt_level")->gameObject()->GetComponent<eng::ui::Text>()->text(),
+    EXPECT_EQ(unknown->Find("btnBox/iconRoot/txt_level")
+                  ->gameObject()
+                  ->GetComponent<eng::ui::Text>()
+                  ->text(),
               "Lv.4");
     Tap(*unknown->Find("btnBox")->gameObject());
     Seconds(0.5f);
@@ -170,7 +187,7 @@ TEST_F(DeckInfoTest, TheStatRowShowsNextAndBonusByItsRules) {
         TextKey key;
         int current, next, bonus;
         bool showNext, showBonus;
-        const char* nextText;  // null: hidden, with the arrow
+        const char* nextText;   // null: hidden, with the arrow
         const char* bonusText;  // null: hidden
     };
     const Case cases[] = {
@@ -182,8 +199,8 @@ TEST_F(DeckInfoTest, TheStatRowShowsNextAndBonusByItsRules) {
         {TextKey::HP, 10, 10, 12, true, false, nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(GameDefine::EnumName(c.key)) + " " + std::to_string(c.next) +
-                     " " + std::to_string(c.bonus));
+        SCOPED_TRACE(std::string(GameDefine::EnumName(c.key)) + " " + std::to_string(c.next) + " " +
+                     std::to_string(c.bonus));
         row->SetData(c.key, c.current, c.next, c.bonus, c.showNext, c.showBonus);
         EXPECT_EQ(TextAt(detail, "atk/current"), std::to_string(c.current));
         EXPECT_EQ(Active(detail, "atk/next"), c.nextText != nullptr);

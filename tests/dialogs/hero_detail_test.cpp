@@ -37,9 +37,10 @@ class HeroDetailTest : public MonsterSideRoad {
     dlg_monster_detail_hero* OpenHero(const std::string& monsterId) {
         auto* d = Open<dlg_monster_detail_hero>();
         const UserData& data = User().GetUserData();
-        d->SetData(UserDeck(50, monsterId, data.GetMonsterList(), false), data.GetEquipments(),
-                   User().GetTotalUpgradeLevel(), [this] { calls.push_back("delete"); },
-                   [this] { calls.push_back("board"); }, [this] { calls.push_back("disintegrate"); });
+        d->SetData(
+            UserDeck(50, monsterId, data.GetMonsterList(), false), data.GetEquipments(),
+            User().GetTotalUpgradeLevel(), [this] { calls.push_back("delete"); },
+            [this] { calls.push_back("board"); }, [this] { calls.push_back("disintegrate"); });
         Seconds(0.5f);
         return d;
     }
@@ -102,7 +103,8 @@ TEST_F(HeroDetailTest, TooFewGemsForTheReturnAskForTheGemStoreInstead) {
 
 TEST_F(HeroDetailTest, TheStatRowsShowOneLevelUpEvenAtTheCap) {
     Fresh(Save(0));
-    const int cap = User().GetUserData().GetMonsterEntries().front()->GetOwnedMonster()->GetMaxLevel();
+    const int cap =
+        User().GetUserData().GetMonsterEntries().front()->GetOwnedMonster()->GetMaxLevel();
     Fresh(Save(0, cap));
     const auto& entry = User().GetUserData().GetMonsterEntries().front();
     const OwnedMonster above(entry->GetOwnedMonster()->GetMaster(), cap + 1, 0, 0);

@@ -31,7 +31,8 @@ TEST_F(MonsterSideContent, TheSampleRowsCoverTheMonsterViews) {
 
     int passiveSteps = 0;
     for (const auto& row : db.GetEvolutions("evo_sprite"))
-        if (row && (row->count == 1 || row->count == 2) && !row->PassiveSkill.empty()) ++passiveSteps;
+        if (row && (row->count == 1 || row->count == 2) && !row->PassiveSkill.empty())
+            ++passiveSteps;
     EXPECT_EQ(passiveSteps, 2);
 
     struct Case {
@@ -48,16 +49,16 @@ TEST_F(MonsterSideContent, TheSampleRowsCoverTheMonsterViews) {
                 auto* d = Open<Dialogs::dlg_monster_detail>();
                 d->SetData(e, {}, 0, 1, 0, 1);
                 Frames(2);
-                EXPECT_EQ(Child(d, "scroll/viewport/scroll_rt/skill_root").transform()->childCount(),
-                          c.rows);
+                EXPECT_EQ(
+                    Child(d, "scroll/viewport/scroll_rt/skill_root").transform()->childCount(),
+                    c.rows);
                 Dialogs().CloseAll(false);
                 Frames(2);
             }
     }
 
     std::set<std::string> applies;
-    for (const auto& equip : db.GetPlayerEquipList())
-        applies.insert(equip.CustomApply);
+    for (const auto& equip : db.GetPlayerEquipList()) applies.insert(equip.CustomApply);
     EXPECT_EQ(applies, (std::set<std::string>{"NONE", "MANUAL_SUMMON", "BOARD_SUMMON",
                                               "HERO_SUMMON", "DEF_ALL"}));
 

@@ -44,26 +44,30 @@ TEST_F(MonsterSideTemplatesBind, NoFieldMissesItsChild) {
         {"dlg_monster_detail_hero",
          [] {
              const UserData& data = User().GetUserData();
-             Open<dlg_monster_detail_hero>()->SetData(UserDeck(9, "mon_wolf", data.GetMonsterList(), false),
-                                                      data.GetEquipments(), 0, {}, {}, {});
+             Open<dlg_monster_detail_hero>()->SetData(
+                 UserDeck(9, "mon_wolf", data.GetMonsterList(), false), data.GetEquipments(), 0, {},
+                 {}, {});
          }},
         {"dlg_user_deck_info",
          [] {
              PvpProfile::DTO dto;
              dto.uid = "u";
-             dto.monsters = {{{"uid", 1}, {"id", "mon_wolf"}, {"level", 2}, {"ev_count", 1}, {"add_lv", 0}}};
+             dto.monsters = {
+                 {{"uid", 1}, {"id", "mon_wolf"}, {"level", 2}, {"ev_count", 1}, {"add_lv", 0}}};
              dto.p_equip = {{{"id", 201}, {"lv", 2}}};
              Open<dlg_user_deck_info>()->SetData(PvpHistoryEntry("", PvpProfile(dto), 0, 0, 0));
          }},
     };
     Fresh({{"nick", "T"},
-           {"inven", {{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", 2}},
-                      {{"type", "PLAYER_EQUIP"}, {"id", 202}, {"count", 1}}}},
+           {"inven",
+            {{{"type", "PLAYER_EQUIP"}, {"id", 201}, {"count", 2}},
+             {{"type", "PLAYER_EQUIP"}, {"id", 202}, {"count", 1}}}},
            {"p_equip", {201}},
            {"monsters",
             {{{"uid", 1}, {"id", "mon_wolf"}, {"level", 1}, {"ev_count", 0}, {"add_lv", 0}},
              {{"uid", 2}, {"id", "mon_dragon"}, {"level", 1}, {"ev_count", 0}, {"add_lv", 0}}}},
-           {"unit_teams", {{{"unitId", 1}, {"units", {1}}}, {{"unitId", 2}, {"units", json::array()}}}},
+           {"unit_teams",
+            {{{"unitId", 1}, {"units", {1}}}, {{"unitId", 2}, {"units", json::array()}}}},
            {"cur_team", 1}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

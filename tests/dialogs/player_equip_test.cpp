@@ -253,7 +253,8 @@ TEST_F(PlayerEquipTest, ASaleInTheDetailShowsInTheListWhenTheDetailCloses) {
             EXPECT_EQ(row, nullptr);
         } else {
             ASSERT_NE(row, nullptr);
-            EXPECT_EQ(row->GetComponent<Dialogs::dlg_player_equip_item>()->Data()->GetCount(), c.after);
+            EXPECT_EQ(row->GetComponent<Dialogs::dlg_player_equip_item>()->Data()->GetCount(),
+                      c.after);
         }
         EXPECT_EQ(StoredCount(c.id), c.after == 0 ? -1 : c.after);
     }

@@ -12,10 +12,10 @@
 
 #include "dialogs/dlg_summon_order.h"
 #include "dialogs/monster_side_road.h"
+#include "platform/ui/text.h"
 #include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
 #include "player/user_data.h"
-#include "platform/ui/text.h"
 
 namespace Brevik::testing {
 namespace {
@@ -85,15 +85,19 @@ class SummonOrderTest : public MonsterSideRoad {
         Seconds(0.2f);
     }
     void TapSlot(const dlg_summon_order* d, int i) {
-        Tap(*d->OrderSlots()[static_cast<std::size_t>(i)]->transform()->Find("btnBox")->gameObject());
+        Tap(*d->OrderSlots()[static_cast<std::size_t>(i)]
+                 ->transform()
+                 ->Find("btnBox")
+                 ->gameObject());
         Seconds(0.2f);
     }
 };
 
 TEST_F(SummonOrderTest, AKindStandsOnceAndAFreedFirstSlotTakesTheNextKind) {
     Fresh({{"nick", "T"},
-           {"monsters", {Monster(1, "mon_wolf"), Monster(2, "mon_wolf", 5), Monster(3, "mon_goblin"),
-                         Monster(4, "mon_archer")}}},
+           {"monsters",
+            {Monster(1, "mon_wolf"), Monster(2, "mon_wolf", 5), Monster(3, "mon_goblin"),
+             Monster(4, "mon_archer")}}},
           ThreeSlots);
     const std::string before = StoredSave();
     auto* d = OpenOrder();
@@ -102,7 +106,8 @@ TEST_F(SummonOrderTest, AKindStandsOnceAndAFreedFirstSlotTakesTheNextKind) {
 
     TapRow(d, 1);
     TapRow(d, 2);
-    EXPECT_EQ(Slots(d), (std::vector<std::string>{"1#1", "-", "-"})) << "the second wolf adds nothing";
+    EXPECT_EQ(Slots(d), (std::vector<std::string>{"1#1", "-", "-"}))
+        << "the second wolf adds nothing";
     EXPECT_TRUE(Marked(d, 2)) << "yet its row is marked: the order holds its kind";
     TapRow(d, 3);
     EXPECT_EQ(Slots(d), (std::vector<std::string>{"1#1", "3#2", "-"}));
@@ -115,7 +120,8 @@ TEST_F(SummonOrderTest, AKindStandsOnceAndAFreedFirstSlotTakesTheNextKind) {
     EXPECT_EQ(Slots(d), (std::vector<std::string>{"4#1", "3#2", "-"})) << "slot 1 first";
 
     TapRow(d, 4);
-    EXPECT_EQ(Slots(d), (std::vector<std::string>{"-", "3#2", "-"})) << "a marked row's tap removes";
+    EXPECT_EQ(Slots(d), (std::vector<std::string>{"-", "3#2", "-"}))
+        << "a marked row's tap removes";
     Tap(d, "btn_close");
     Seconds(0.5f);
     EXPECT_EQ(StoredSave(), before) << "the order is not stored";
@@ -125,8 +131,8 @@ TEST_F(SummonOrderTest, TheAutomaticOrderTakesTheStrongestOfEachKindUntilTheSlot
     Fresh({{"nick", "T"},
            {"monsters",
             {Monster(1, "mon_slime", 40), Monster(2, "mon_wolf", 1), Monster(3, "mon_slime", 1),
-             Monster(4, "mon_dragon", 30), Monster(5, "mon_goblin", 20), Monster(6, "mon_knight", 2),
-             Monster(7, "mon_archer", 10)}}},
+             Monster(4, "mon_dragon", 30), Monster(5, "mon_goblin", 20),
+             Monster(6, "mon_knight", 2), Monster(7, "mon_archer", 10)}}},
           ThreeSlots);
     auto* d = OpenOrder();
     struct Case {

@@ -72,7 +72,8 @@ class TeamEditorTest : public MonsterSideRoad {
     }
     static eng::GameObject& Slot(const dlg_summon_unit_edit_main* d, int i) {
         auto* page = d->Carousel()->SelectedCellObject();
-        if (!page || i >= static_cast<int>(page->Slots().size())) throw std::runtime_error("no slot");
+        if (!page || i >= static_cast<int>(page->Slots().size()))
+            throw std::runtime_error("no slot");
         return *page->Slots()[static_cast<std::size_t>(i)]->transform()->Find("btn")->gameObject();
     }
     // What the selected page shows: a uid per slot, 0 for an empty one.
@@ -181,7 +182,9 @@ TEST_F(TeamEditorTest, EmptySlotsAndAMissingTeamOrMonsterChangeNothing) {
     const Case cases[] = {
         {"no monster owned: nothing added at the close", json::array(), 1, Units{}},
         // A save naming a missing team is repaired on load; a run can still point at one.
-        {"no current team: a row tap and the close add nothing", {Monster(5, "mon_wolf")}, 7,
+        {"no current team: a row tap and the close add nothing",
+         {Monster(5, "mon_wolf")},
+         7,
          Units{}},
     };
     for (const auto& c : cases) {
@@ -241,8 +244,7 @@ TEST_F(TeamEditorTest, TheDetailOpensFromASlotAndARowAndItsUpgradeShowsInTheRow)
     Seconds(0.3f);
     Tap(detail, "btn_close");
     Seconds(0.5f);
-    EXPECT_EQ(TextAt(d, std::string("scrollRect/viewport/content/") +
-                            Row(d, 2)->name() + "/lv"),
+    EXPECT_EQ(TextAt(d, std::string("scrollRect/viewport/content/") + Row(d, 2)->name() + "/lv"),
               "LV.6");
     EXPECT_FALSE(Selected(d, 2)) << "the info button adds nothing";
 

@@ -1,13 +1,14 @@
 // The on/off button as the option dialogs carry it, tapped through the event system: its
 // looks follow each state set, a subscriber after SetData hears only later taps, and a second
 // SetData starts a new stream that earlier subscribers no longer hear.
+#include "dialogs/toggle_button.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "dialogs/dlg_option_simple.h"
 #include "dialogs/monster_side_road.h"
-#include "dialogs/toggle_button.h"
 #include "platform/rx/subscription.h"
 #include "platform/ui/text.h"
 
@@ -23,9 +24,7 @@ TEST_F(ToggleButtonTest, TapsFlipTheStateAndEachSetDataStartsANewStream) {
     Seconds(0.5f);
     auto* toggle = Child(d, "se").GetComponent<ToggleButton>();
     ASSERT_NE(toggle, nullptr);
-    const auto looks = [&] {
-        return std::vector<bool>{Active(d, "se/on"), Active(d, "se/off")};
-    };
+    const auto looks = [&] { return std::vector<bool>{Active(d, "se/on"), Active(d, "se/off")}; };
 
     toggle->SetData("Effects", true);
     EXPECT_EQ(TextAt(d, "se/text"), "Effects");
