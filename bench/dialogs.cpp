@@ -2,9 +2,13 @@
 // through the dialog manager, filled, shown for a frame and closed, on the sample content;
 // the gift box over 300 posts built, and scrolled end to end and back.
 // Microseconds and heap allocations per cycle; printed only.
+// The monster detail's cycle, for its heaviest monster (six equipment rows, two skills,
+// three passive rows), also prints the live objects, components, playing tweens and waiting
+// routines before and after 1,000 cycles.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,15 +22,24 @@
 #include "data/game_context.h"
 #include "dialogs/dlg_gift_list.h"
 #include "dialogs/dlg_inventory.h"
+#include "dialogs/dlg_monster_detail.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ugui_dialogs.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/log/log.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/tween/dotween.h"
 #include "platform/runtime/runtime.h"
 #include "net/remote_gift_entry.h"
 #include "platform/ui/list_view.h"
 #include "player/gift_info.h"
+#include "player/monster_save_entry.h"
+#include "player/player_equip_item.h"
 #include "player/reward_item.h"
+#include "player/user_data.h"
 #include "player/user_data_manager.h"
 
 namespace {
@@ -198,6 +211,75 @@ void BM_GiftBox300ScrollEndToEnd(benchmark::State& state) {
     state.counters["cells_made"] = list->cellsCreated();
 }
 BENCHMARK(BM_GiftBox300ScrollEndToEnd)->Unit(benchmark::kMicrosecond);
+
+// ---- the monster detail ----
+
+struct LiveCount {
+    std::size_t objects = 0, components = 0, tweens = 0, routines = 0;
+    bool operator==(const LiveCount&) const = default;
+};
+
+void CountTree(const eng::GameObject* go, LiveCount& c) {
+    ++c.objects;
+    c.components += static_cast<std::size_t>(go->componentCount());
+    for (int i = 0; i < go->childCount(); ++i) CountTree(go->GetChildObject(i), c);
+}
+
+// Every object of the active scene and of the dialogs' own (kept across loads) scene.
+LiveCount CountLive() {
+    LiveCount c;
+    eng::GameObject* root = GameContext::DialogManager().Root();
+    for (eng::Scene scene : {eng::SceneManager::Current().GetActiveScene(), root->scene()})
+        for (eng::GameObject* go : scene.GetRootGameObjects()) CountTree(go, c);
+    c.tweens = static_cast<std::size_t>(eng::tween::DOTween::TotalPlayingTweens());
+    c.routines = eng::RoutineScheduler::Current().waitingCount();
+    return c;
+}
+
+void PrintLive(const char* when, const LiveCount& c) {
+    std::printf("monster detail, %s: %zu objects, %zu components, %zu tweens, %zu routines\n",
+                when, c.objects, c.components, c.tweens, c.routines);
+}
+
+void BM_MonsterDetailCycle(benchmark::State& state) {
+    // The dragon: two skills, two passives and its chain's locked one.
+    Run run(nlohmann::json{
+        {"nick", "Bench"},
+        {"monsters",
+         {{{"uid", 1}, {"id", "mon_dragon"}, {"level", 5}, {"ev_count", 0}, {"add_lv", 0}}}}});
+    Dialogs::dlg_monster_detail::RegisterType();
+    auto& dialogs = GameContext::DialogManager();
+    const auto entry = GameContext::UserDataManager().GetUserData().GetMonsterEntries().front();
+    // Six items that apply to every monster.
+    std::vector<PlayerEquipItem> equipment;
+    for (int i = 0; i < 6; ++i) equipment.emplace_back(i % 2 == 0 ? 201 : 202, 1 + i);
+    auto cycle = [&] {
+        auto* d = dialogs.GetOrAddDialog<Dialogs::dlg_monster_detail>(
+            Core::Dialog::DialogOption::BLACK_MASK);
+        d->SetData(entry, equipment, 100, 1, 0, 1);
+        run.Tick();
+        d->Close(false);
+        run.Tick();
+    };
+    cycle();  // templates and atlases loaded once
+    run.Tick();
+    const LiveCount start = CountLive();
+    const long long before = gAllocations.load();
+    for (auto _ : state) cycle();
+    Report(state, gAllocations.load() - before);
+
+    const LiveCount settled = CountLive();
+    for (int i = 0; i < 1000; ++i) cycle();
+    run.Tick();
+    const LiveCount after = CountLive();
+    PrintLive("at the start", start);
+    PrintLive("after the timed cycles", settled);
+    PrintLive("after 1,000 more cycles", after);
+    state.counters["live_objects_start"] = static_cast<double>(start.objects);
+    state.counters["live_objects_after_1000"] = static_cast<double>(after.objects);
+}
+// One run: the 1,000 untimed cycles after it are part of what it shows.
+BENCHMARK(BM_MonsterDetailCycle)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "dialogs/dlg_help.h"
 #include "dialogs/dlg_item_detail.h"
 #include "dialogs/dlg_monster_skill_info.h"
+#include "dialogs/monster_view_rows.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
@@ -46,12 +47,6 @@ using GameDefine::TextKey;
 using Util::UiUtil;
 
 namespace {
-
-constexpr const char* kEquipRowPath = "Dialog/UGUI/dlg_monster_apply_equip_item";
-constexpr const char* kSkillRowPath = "Dialog/UGUI/dlg_monster_skill_info_item";
-constexpr const char* kPassiveRowPath = "Dialog/UGUI/dlg_monster_passive_info_item";
-constexpr float kScrollBaseHeight = 273.0f;
-constexpr float kSkillRowHeight = 70.0f;
 
 const eng::Color kPhysicalColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const eng::Color kMagicColor{1.0f, 0.2f, 1.0f, 1.0f};
@@ -303,8 +298,7 @@ void dlg_monster_detail::SetData(std::shared_ptr<MonsterSaveEntry> entry,
 }
 
 void dlg_monster_detail::ShowUnknown() {
-    DestroyChildren(apply_equip_root.get());
-    DestroyChildren(skill_root.get());
+    ClearMonsterViewRows({apply_equip_root.get(), skill_root.get(), scroll_rt.get()});
     for (eng::Component* c : {static_cast<eng::Component*>(static_max_count.get()),
                               static_cast<eng::Component*>(max_count.get()),
                               static_cast<eng::Component*>(sldier_lock.get()),
@@ -323,59 +317,11 @@ void dlg_monster_detail::ShowUnknown() {
                     txt_summon_cost.get(), attack_type.get(), mon_type.get(), max_level.get()})
         UiUtil::SetText(t, "");
     UiUtil::SetText(evolution_count.get(), "0");
-    if (scroll_rt) {
-        auto size = scroll_rt->sizeDelta();
-        size.y = kScrollBaseHeight;
-        scroll_rt->SetSizeDelta(size);
-    }
 }
 
 void dlg_monster_detail::BuildRows(const OwnedMonster& monster) {
-    DestroyChildren(apply_equip_root.get());
-    DestroyChildren(skill_root.get());
-
-    std::shared_ptr<eng::GameObjectTemplate> equipTemplate;
-    for (const auto& item : equipment_) {
-        if (!item.AppliesTo(monster, GameDefine::SummonOrigin::None)) continue;
-        if (!equipTemplate) equipTemplate = LoadRowTemplate(kEquipRowPath);
-        if (auto* go = MakeRow(equipTemplate, apply_equip_root.get()))
-            go->AddComponent<dlg_monster_apply_equip_item>()->SetData(item);
-    }
-
-    const auto& master = *monster.GetMaster();
-    int rows = 0;
-    const auto addSkill = [&](const std::string& skillId, bool unlocked, int unlockEvolution) {
-        if (skillId.empty()) return;
-        if (auto* go = MakeRow(LoadRowTemplate(kSkillRowPath), skill_root.get())) {
-            go->AddComponent<dlg_monster_skill_info_item>()->SetData(monster, skillId, !unlocked,
-                                                                     unlockEvolution);
-            ++rows;
-        }
-    };
-    addSkill(master.Skill1, monster.IsSkill1Unlocked(),
-             GameUtil::GetSkill1UnlockEvolution(monster));
-    addSkill(master.Skill2, monster.IsSkill2Unlocked(),
-             GameUtil::GetSkill2UnlockEvolution(monster));
-
-    std::shared_ptr<eng::GameObjectTemplate> passiveTemplate;
-    const auto addPassive = [&](const MonsterPassiveSkill& passive, bool locked, int count) {
-        if (!passiveTemplate) passiveTemplate = LoadRowTemplate(kPassiveRowPath);
-        if (auto* go = MakeRow(passiveTemplate, skill_root.get())) {
-            go->AddComponent<dlg_monster_passive_info_item>()->SetData(passive, locked, count);
-            ++rows;
-        }
-    };
-    for (const auto& passive : monster.GetPassives())
-        if (passive) addPassive(*passive, false, 0);
-    for (const auto& row : GameContext::MasterDatabase().GetEvolutions(master.EvolutionId))
-        if (row && row->count > entry_->GetEvolutionCount() && !row->PassiveSkill.empty())
-            addPassive(MonsterPassiveSkill(row->PassiveSkill), true, row->count);
-
-    if (scroll_rt) {
-        auto size = scroll_rt->sizeDelta();
-        size.y = kScrollBaseHeight + kSkillRowHeight * static_cast<float>(rows);
-        scroll_rt->SetSizeDelta(size);
-    }
+    BuildMonsterViewRows(*entry_, monster, equipment_,
+                         {apply_equip_root.get(), skill_root.get(), scroll_rt.get()});
 }
 
 void dlg_monster_detail::Refresh() {
