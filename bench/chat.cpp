@@ -17,6 +17,7 @@
 #include "bench/alloc_counter.h"
 #include "data/game_context.h"
 #include "data/master_database.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "net/chat_channel_service.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

@@ -198,7 +198,7 @@ bool ChatChannelService::PanelShown() const {
 }
 
 void ChatChannelService::Append(ChatMessage line) {
-    if (limit_ > 0 && lines_.size() >= limit_) lines_.erase(lines_.begin());
+    if (limit_ > 0 && lines_.size() >= limit_) lines_.pop_front();
     lines_.push_back(std::move(line));
 }
 

@@ -18,6 +18,7 @@
 // chat panel is shown. Before the backend is ready there is no channel: Connect adds no
 // line and does not listen, SendMessage does nothing. Children arrive on the backend's
 // thread and are read and handled on the frame loop. Frame-loop only.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,7 +51,8 @@ class ChatChannelService final : public ChatMessageStream {
     ChatChannelService& operator=(const ChatChannelService&) = delete;
 
     eng::rx::Observable<ChatMessage> GetMessageStream() override { return messages_; }
-    const std::vector<ChatMessage>& GetMessages() const { return lines_; }
+    // Oldest first (a deque: the oldest leaves without moving the rest).
+    const std::deque<ChatMessage>& GetMessages() const { return lines_; }
     const std::map<std::string, ChatMessage>& GetMutedUsers() const { return muted_; }
 
     void Connect();
@@ -110,7 +112,7 @@ class ChatChannelService final : public ChatMessageStream {
     std::optional<eng::cloud::DatabaseReference> channelNode_;
     std::optional<eng::cloud::Query> query_;
     bool built_ = false;
-    std::vector<ChatMessage> lines_;
+    std::deque<ChatMessage> lines_;
     eng::rx::Subject<ChatMessage> messages_;
     std::map<std::string, ChatMessage> muted_;
     eng::cloud::ListenerRegistration listener_;

@@ -20,11 +20,11 @@ void dlg_chat_user::Reflect(eng::reflect::TypeBuilder<dlg_chat_user>& t) {
         .Field("txt_nick", &dlg_chat_user::txt_nick, Bind("txt_nick"))
         .Field("txt_desc", &dlg_chat_user::txt_desc, Bind("txt_desc"))
         .Field("button_block", &dlg_chat_user::button_block, Bind("button_block"))
-        .Field("txt_block", &dlg_chat_user::txt_block, Bind("txt_block"))
+        .Field("txt_block", &dlg_chat_user::txt_block, Bind("button_block/txt_block"))
         .Field("button_report", &dlg_chat_user::button_report, Bind("button_report"))
-        .Field("txt_report", &dlg_chat_user::txt_report, Bind("txt_report"))
+        .Field("txt_report", &dlg_chat_user::txt_report, Bind("button_report/txt_report"))
         .Field("button_ok", &dlg_chat_user::button_ok, Bind("button_ok"))
-        .Field("txt_ok", &dlg_chat_user::txt_ok, Bind("txt_ok"))
+        .Field("txt_ok", &dlg_chat_user::txt_ok, Bind("button_ok/txt_ok"))
         .Field("btn_close", &dlg_chat_user::btn_close, Bind("btn_close", true, false));
 }
 

@@ -114,37 +114,44 @@ void pnl_chat_item::SetData(const ChatMessage& line) {
         Util::UiBinder::BindComponents(*this);
         PlainText(msg.get());
         PlainText(nick.get());
+        // Decided at the tap: English players get no moderation dialog, nobody gets one for
+        // their own lines.
+        eng::Ref<pnl_chat_item> self(this);
+        if (auto* button = btn_main.get())
+            button->onClick().AddListener([self] {
+                if (!self) return;
+                if (GameContext::UserDataManager().GetLanguage() == GameDefine::Language::Eng)
+                    return;
+                if (self->data_.GetUid() == MyUid()) return;
+                dlg_chat_user::RegisterType();
+                ChatMessage tapped = self->data_;
+                GameContext::DialogManager()
+                    .OpenDialogAs<dlg_chat_user>(dlg_chat_user::kDialogName,
+                                                 Core::Dialog::DialogOption::BLACK_MASK)
+                    ->Init(tapped);
+            });
     }
     data_ = line;
     Refresh();
-    auto* button = btn_main.get();
-    if (button == nullptr) return;
-    button->onClick().RemoveAllListeners();
-    // English players get no moderation dialog; nobody gets one for their own lines.
-    if (GameContext::UserDataManager().GetLanguage() == GameDefine::Language::Eng) return;
-    eng::Ref<pnl_chat_item> self(this);
-    button->onClick().AddListener([self] {
-        if (!self || self->data_.GetUid() == MyUid()) return;
-        dlg_chat_user::RegisterType();
-        ChatMessage tapped = self->data_;
-        GameContext::DialogManager()
-            .OpenDialogAs<dlg_chat_user>(dlg_chat_user::kDialogName,
-                                         Core::Dialog::DialogOption::BLACK_MASK)
-            ->Init(tapped);
-    });
 }
 
 void pnl_chat_item::Refresh() {
-    const auto* row = FirstMonster(data_.GetIconMonsterIndex());
-    if (row == nullptr) {
-        // Also a peer's index that names no monster.
-        iconSprite_ = BattleChatLine::kDefaultIcon;
-        GameUtil::SetMonsterIcon(icon.get(), iconSprite_);
-        if (auto* f = iconFrame.get()) f->SetColor(eng::Color::white());
-    } else {
-        iconSprite_ = row->ResourceName;
-        if (auto* f = iconFrame.get()) f->SetColor(ColorText::GetMonsterColor(row->MonsterIndex));
-        GameUtil::SetMonsterIcon(icon.get(), *row);
+    // A recycled cell often shows the same sender's monster again.
+    const int index = data_.GetIconMonsterIndex();
+    if (index != shownIcon_) {
+        shownIcon_ = index;
+        const auto* row = FirstMonster(index);
+        if (row == nullptr) {
+            // Also a peer's index that names no monster.
+            iconSprite_ = BattleChatLine::kDefaultIcon;
+            GameUtil::SetMonsterIcon(icon.get(), iconSprite_);
+            if (auto* f = iconFrame.get()) f->SetColor(eng::Color::white());
+        } else {
+            iconSprite_ = row->ResourceName;
+            if (auto* f = iconFrame.get())
+                f->SetColor(ColorText::GetMonsterColor(row->MonsterIndex));
+            GameUtil::SetMonsterIcon(icon.get(), *row);
+        }
     }
     if (auto* t = msg.get()) {
         if (data_.GetNick().empty())
@@ -160,12 +167,12 @@ void pnl_chat::Reflect(eng::reflect::TypeBuilder<pnl_chat>& t) {
     t.Field("scroller", &pnl_chat::scroller, At("scroller"))
         .Field("btn_close", &pnl_chat::btn_close, At("btn_close"))
         .Field("btn_send", &pnl_chat::btn_send, At("btn_send"))
-        .Field("txt_send", &pnl_chat::txt_send, At("txt_send"))
+        .Field("txt_send", &pnl_chat::txt_send, At("btn_send/txt_send"))
         .Field("btn_disconnect", &pnl_chat::btn_disconnect, At("btn_disconnect"))
-        .Field("txt_disconnect", &pnl_chat::txt_disconnect, At("txt_disconnect"))
+        .Field("txt_disconnect", &pnl_chat::txt_disconnect, At("btn_disconnect/txt_disconnect"))
         .Field("input_code", &pnl_chat::input_code, At("input_code"))
-        .Field("txtplace", &pnl_chat::txtplace, At("txtplace"))
-        .Field("txt_input", &pnl_chat::txt_input, At("txt_input"))
+        .Field("txtplace", &pnl_chat::txtplace, At("input_code/txtplace"))
+        .Field("txt_input", &pnl_chat::txt_input, At("input_code/txt_input"))
         .Method("Show", &pnl_chat::Show)
         .Method("Hide", &pnl_chat::Hide);
 }
@@ -394,22 +401,39 @@ void pnl_chat::OnMessageAdded(const ChatMessage&) {
     Reload();
 }
 
-void pnl_chat::JumpToLast() {
+bool pnl_chat::RefreshInPlace() {
     auto* list = scroller.get();
-    if (list == nullptr || cellCount_ == 0 || !IsListOverflowing(cellCount_)) return;
-    eng::ui::ListJumpOptions options;
-    options.scrollerOffset = 1.0f;
-    options.cellOffset = 1.0f;
-    list->JumpToDataIndex(cellCount_ - 1, options);
+    const auto& lines = GameContext::ChatChannel().GetMessages();
+    live_.clear();
+    for (const auto& shown : list->liveCells()) {
+        if (shown.dataIndex < 0 || static_cast<std::size_t>(shown.dataIndex) >= lines.size())
+            return false;
+        const ChatMessage& line = lines[static_cast<std::size_t>(shown.dataIndex)];
+        auto* cell = static_cast<pnl_chat_item*>(shown.cell);
+        const auto* wanted = line.IsOperator() ? operatorTemplate_.get() : itemTemplate_.get();
+        if (cell == nullptr || wanted == nullptr || cell->cellIdentifier() != wanted->cellIdentifier())
+            return false;
+        live_.push_back({shown.dataIndex, cell});
+    }
+    for (const auto& [index, cell] : live_) cell->SetData(lines[static_cast<std::size_t>(index)]);
+    return true;
 }
 
 void pnl_chat::Reload() {
     newLinesWaiting_ = false;
-    cellCount_ = static_cast<int>(GameContext::ChatChannel().GetMessages().size());
+    const int held = static_cast<int>(GameContext::ChatChannel().GetMessages().size());
+    const bool sameCount = held == cellCount_;
+    cellCount_ = held;
     auto* list = scroller.get();
     if (list == nullptr || !gameObject()->activeInHierarchy()) return;
-    list->ReloadData(0);
-    JumpToLast();
+    const bool overflowing = IsListOverflowing(held);
+    // A full list at the bottom takes one line in and one out: the cells stay where they
+    // are and show their index's new line.
+    if (sameCount && overflowing && list->numberOfCells() == held &&
+        list->normalizedScrollPosition() >= 1.0f - 1e-4f && RefreshInPlace())
+        return;
+    // From the top, or with the last line at the bottom edge when the lines overflow.
+    list->ReloadData(overflowing ? 1.0f : 0.0f);
 }
 
 eng::Routine pnl_chat::FollowRoutine(eng::Ref<pnl_chat> self) {
@@ -420,8 +444,7 @@ eng::Routine pnl_chat::FollowRoutine(eng::Ref<pnl_chat> self) {
         auto* list = panel->scroller.get();
         if (list && panel->newLinesWaiting_ && list->normalizedScrollPosition() >= kFollowMark) {
             panel->newLinesWaiting_ = false;
-            list->ReloadDataKeepPosition();
-            panel->JumpToLast();
+            list->ReloadData(panel->IsListOverflowing(panel->cellCount_) ? 1.0f : 0.0f);
         }
     }
 }

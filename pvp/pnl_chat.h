@@ -12,6 +12,7 @@
 // show with rich text off. While the panel is hidden the battle's chat ticker shows the
 // newest line; the panel clears its queue when shown and restarts it when hidden.
 #include <string>
+#include <vector>
 
 #include "battle/battle_chat_line.h"
 #include "data/chat_message.h"
@@ -55,6 +56,7 @@ class pnl_chat_item : public eng::ui::ListViewCell {
     eng::Ref<eng::ui::Button> btn_main;
     ChatMessage data_{"", "", "", 0, 0};
     std::string iconSprite_;
+    int shownIcon_ = -1;  // the monster index the icon shows (-1: none yet)
     bool bound_ = false;
 };
 
@@ -115,7 +117,7 @@ class pnl_chat : public eng::MonoBehaviour, public eng::ui::IListViewDataSource 
     void Bind();
     void SendInput();
     void FadeTo(float from, float to);
-    void JumpToLast();
+    bool RefreshInPlace();
     BattleChatLine* Ticker() const;
     static eng::Routine SendCooldownRoutine(eng::Ref<pnl_chat> self);
     static eng::Routine FollowRoutine(eng::Ref<pnl_chat> self);
@@ -136,6 +138,11 @@ class pnl_chat : public eng::MonoBehaviour, public eng::ui::IListViewDataSource 
     bool maySend_ = true;
     bool newLinesWaiting_ = false;
 
+    struct LiveCell {
+        int index;
+        pnl_chat_item* cell;
+    };
+    std::vector<LiveCell> live_;
     eng::Ref<BattleChatLine> line_;
     eng::rx::Subscription subscription_;
     eng::tween::Tweener fade_;

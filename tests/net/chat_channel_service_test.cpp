@@ -251,8 +251,10 @@ TEST_F(ChatTest, ChildrenThatAreNoChatLinesAreSkippedAndLoggedOnce) {
     eng::log::TestSink sink;
     chat.Connect();
     Run(3);
+    // One child at a time: the channel's query holds its newest children only.
     const auto set = [&](const std::string& key, const json& value) {
         ASSERT_TRUE(backend->AdminSet(Channel() + "/" + key, value).ok());
+        Run(2);
     };
     set("500", "just a text");
     set("600", {{"uid", "a1"}, {"msg", Repeat("x", 101)}});

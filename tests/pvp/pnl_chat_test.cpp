@@ -105,7 +105,7 @@ class ChatPanelTest : public ::testing::Test {
         o.monotonicSeconds = [runtime] { return runtime->clock().Monotonic(); };
         o.utcNow = [runtime] { return runtime->clock().UtcNow(); };
         backend = std::make_shared<eng::cloud::LocalBackend>(paths.scratch / "cloud", o);
-        backend->WriteRemoteConfig(remote);
+        backend->WriteRemoteConfig(WithMe(remote));
         cloud().UseBackend(backend);
         auto init = cloud().Initialize();
         ASSERT_TRUE(Until([&] { return init.IsCompleted(); }));
@@ -146,6 +146,13 @@ class ChatPanelTest : public ::testing::Test {
         Seconds(0.3f);
     }
 
+    // The remote values with "<me>" standing for the device's app id.
+    static json WithMe(json value) {
+        if (value.is_string() && value.get<std::string>() == "<me>") return AppUid::Get();
+        if (value.is_structured())
+            for (auto& item : value) item = WithMe(item);
+        return value;
+    }
     static CloudBackend& cloud() { return GameContext::CloudBackend(); }
     static ChatChannelService& chat() { return GameContext::ChatChannel(); }
     void Frames(int n) {
@@ -303,7 +310,7 @@ TEST_F(ChatPanelTest, AnOwnLineEchoesAndASecondWithinFiveSecondsWaits) {
 
 TEST_F(ChatPanelTest, APlayerOnTheStopListWithAnEmptyTextGetsChatBlocked) {
     json remote;
-    remote["chat_stop"] = {{"black", {{{"uid", "someone"}}, {{"uid", AppUid::Get()}}}}};
+    remote["chat_stop"] = {{"black", {{{"uid", "someone"}}, {{"uid", "<me>"}}}}};
     Shown(remote);
     ASSERT_TRUE(chat().IsListening());
     panel->input()->SetText("let me speak");
@@ -343,8 +350,12 @@ TEST_F(ChatPanelTest, WithChatOnTheSetUpConnects) {
 
 TEST_F(ChatPanelTest, ALineArrivingWhileReadingOlderLinesWaitsUntilTheReaderIsBack) {
     Shown();
-    for (int i = 0; i < 20; ++i) PeerLine(std::to_string(1000 + i), "line " + std::to_string(i));
-    ASSERT_TRUE(Until([&] { return heard.size() >= 20; }));
+    // One at a time: the channel's query holds its newest lines only.
+    for (int i = 0; i < 20; ++i) {
+        PeerLine(std::to_string(1000 + i), "line " + std::to_string(i));
+        Frames(3);
+    }
+    ASSERT_TRUE(Until([&] { return heard.back() == "line 19"; }));
     auto* list = panel->scroller_();
     ASSERT_TRUE(panel->IsListOverflowing(panel->cellCount()));
     EXPECT_NEAR(list->normalizedScrollPosition(), 1.0f, 0.001f) << "the last line at the bottom";
@@ -394,9 +405,11 @@ TEST_F(ChatPanelTest, CellsShowLinesAsPlainTextWithASafeIcon) {
     Shown();
     const int known = GameContext::MasterDatabase().IndexedMonsters.front()->MonsterIndex;
     PeerLine("1000", "<size=200>big</size>", "peer-2", 4242);
+    Frames(3);
     PeerLine("1001", "mine is known", "peer-3", known);
+    Frames(3);
     PeerLine("1002", "from the team", "gm");
-    ASSERT_TRUE(Until([&] { return heard.size() >= 3; }));
+    ASSERT_TRUE(Until([&] { return heard.back() == "from the team"; }));
     Frames(2);
     const int n = panel->cellCount();
     pnl_chat_item* markup = Cell(n - 3);
@@ -445,6 +458,7 @@ TEST_F(ChatPanelTest, TheUserDialogMutesAfterAQuestionAndUnmutesAtOnce) {
     Open();
     Tap("MainCanvas/btn_chat");
     PeerLine("1000", "first", "peer-2");
+    Frames(3);
     PeerLine("1001", "second", "peer-2");
     ASSERT_TRUE(Until([&] { return heard.size() >= 2 && heard.back() == "second"; }));
     Frames(2);
@@ -507,6 +521,7 @@ TEST_F(ChatPanelTest, TheUserDialogReportsAfterYesOnly) {
     EXPECT_EQ(report.value("uid", ""), "peer-2");
     EXPECT_EQ(report.value("msg", ""), "rude words");
     CloseTop();
+    Seconds(0.5f);
     EXPECT_EQ(UserDialog(), dialog) << "the dialog stays open";
 }
 
