@@ -122,7 +122,8 @@ void pnl_chat_item::SetData(const ChatMessage& line) {
                 if (!self) return;
                 if (GameContext::UserDataManager().GetLanguage() == GameDefine::Language::Eng)
                     return;
-                if (self->data_.GetUid() == MyUid()) return;
+                // Nor for the service's own notices: they are nobody's to mute or report.
+                if (self->data_.IsSystem() || self->data_.GetUid() == MyUid()) return;
                 dlg_chat_user::RegisterType();
                 ChatMessage tapped = self->data_;
                 GameContext::DialogManager()

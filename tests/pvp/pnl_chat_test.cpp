@@ -440,6 +440,9 @@ TEST_F(ChatPanelTest, ATappedLineOpensTheUserDialogOnlyForAnotherPlayerOutsideEn
         PeerLine("1000", "tap me", c.own ? AppUid::Get() : "peer-2");
         ASSERT_TRUE(Until([&] { return !heard.empty() && heard.back() == "tap me"; }));
         Frames(2);
+        ASSERT_TRUE(Cell(0)->data().IsSystem());
+        TapObject(*Cell(0)->mainButton()->gameObject());
+        EXPECT_EQ(UserDialog(), nullptr) << "a notice of the service is nobody's";
         pnl_chat_item* cell = Cell(panel->cellCount() - 1);
         ASSERT_NE(cell, nullptr);
         TapObject(*cell->mainButton()->gameObject());
