@@ -234,10 +234,12 @@ TEST(PvpHistoryEntry, RoundTripKeepsTheWholeSnapshot) {
     entry.SetTime(when);
 
     const json written = eng::codec::ToJson(entry.ToDto());
+    // total_level and battle_rate are computed from the lists when written: one monster of
+    // level 12 after one evolution (50 + 11), none this data can field (rate 1).
     json expectedData{{"nick", "Rival"},
                       {"uid", "uid-rival"},
-                      {"total_level", 42},
-                      {"battle_rate", 1300},
+                      {"total_level", 61},
+                      {"battle_rate", 1},
                       {"heroes", json::array()},
                       {"upgrade", json::array()},
                       {"treasure", json::array()},
