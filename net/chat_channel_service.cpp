@@ -11,6 +11,7 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/date_time.h"
 #include "net/cloud_backend.h"
 #include "platform/cloud/data_snapshot.h"
 #include "platform/log/log.h"
@@ -118,7 +119,7 @@ bool ChatChannelService::IsTickKey(std::string_view key) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    return n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return n <= static_cast<std::uint64_t>(Util::kMaxTicks);
 }
 
 namespace {

@@ -92,7 +92,8 @@ class ChatChannelService final : public ChatMessageStream {
     // ReadMessage, with the child's key, which must be a tick count.
     static bool ReadChild(const std::string& key, const nlohmann::json& value, ChatMessage& out,
                           std::string* why = nullptr);
-    // A positive decimal integer that fits 64 bits, without sign or leading zero.
+    // A positive decimal tick count (at most the last representable instant), without sign
+    // or leading zero.
     static bool IsTickKey(std::string_view key);
     // The number of characters of a UTF-8 text; nullopt when it is not UTF-8.
     static std::optional<std::size_t> CountChars(std::string_view text);

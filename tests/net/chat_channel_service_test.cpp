@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cloud_fixture.h"
+#include "data/game_settings.h"
 #include "data/localize_manager.h"
+#include "foundation/util/date_time.h"
 #include "platform/log/log.h"
 #include "player/user_data_manager.h"
 
@@ -91,9 +97,11 @@ TEST(ChatChildTest, AKeyMustBeADecimalTickCount) {
         bool tick;
     };
     for (const Case& c : std::vector<Case>{{"638500000000000000", true},
-                                           {"9223372036854775807", true},
+                                           {"3155378975999999999", true},
                                            {"1", true},
-                                           {"9223372036854775808", false},
+                                           {"3155378975999999999" "0", false},
+                                           {"3155378976000000000", false},
+                                           {"9223372036854775807", false},
                                            {"12345678901234567890", false},
                                            {"0", false},
                                            {"0123", false},
@@ -343,6 +351,177 @@ TEST_F(ChatTest, NoPlayerPostsAsAnotherPlayer) {
         });
     ASSERT_TRUE(Frames([&] { return done; }));
     EXPECT_EQ(error.code(), eng::cloud::ErrorCode::PermissionDenied);
+}
+
+TEST_F(ChatTest, TheRulesKeepChatLinesToTheirWriterTheCapsAndTheClock) {
+    const std::int64_t now =
+        Util::kUnixEpochTicks +
+        std::chrono::duration_cast<Util::TickDuration>(runtime().clock().UtcNow().time_since_epoch())
+            .count();
+    const auto at = [&](int seconds) {
+        return std::to_string(now + std::int64_t{seconds} * Util::kTicksPerSecond);
+    };
+    const json mine{{"uid", uid()}, {"msg", "hi"}, {"nick", "Rin"}, {"t_id", 3}, {"ts", now}};
+    const auto with = [&](const char* field, json value) {
+        json line = mine;
+        line[field] = std::move(value);
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::string key;
+        json line;
+        bool allowed;
+    };
+    const std::vector<Case> cases{
+        {"the writer's own line", at(0), mine, true},
+        {"nine minutes ahead", at(540), mine, true},
+        {"nine minutes behind", at(-540), mine, true},
+        {"100 characters", at(1), with("msg", Repeat("\u00e9", 100)), true},
+        {"another player's uid", at(2), with("uid", "someone-else"), false},
+        {"the operator's uid", at(3), with("uid", "gm"), false},
+        {"101 characters", at(4), with("msg", Repeat("x", 101)), false},
+        {"a nickname of 33", at(5), with("nick", Repeat("n", 33)), false},
+        {"a monster past 99,999", at(6), with("t_id", 100000), false},
+        {"a text as monster", at(7), with("t_id", "3"), false},
+        {"no text", at(8), json{{"uid", uid()}}, false},
+        {"eleven minutes ahead", at(660), mine, false},
+        {"eleven minutes behind", at(-660), mine, false},
+        {"a key far in the future", "3155378975999999999", mine, false},
+        {"a key that is no tick count", "-Nq1", mine, false},
+    };
+    backend->Database().GoOnline();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool done = false;
+        eng::cloud::Error error;
+        backend->Database().GetReference(Channel() + "/" + c.key).SetValue(c.line, [&](const eng::cloud::Error& e) {
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(Frames([&] { return done; }));
+        EXPECT_EQ(error.ok(), c.allowed) << eng::cloud::ErrorCodeName(error.code());
+        if (!c.allowed) {
+            EXPECT_EQ(error.code(), eng::cloud::ErrorCode::PermissionDenied);
+        }
+    }
+}
+
+TEST_F(ChatTest, AReportStaysTheReportersOwn) {
+    bool done = false;
+    eng::cloud::Error error;
+    backend->Database().GoOnline();
+    backend->Database()
+        .GetReference("chat_report/someone-else")
+        .SetValue({{"uid", "b2"}, {"msg", "framed"}}, [&](const eng::cloud::Error& e) {
+            error = e;
+            done = true;
+        });
+    ASSERT_TRUE(Frames([&] { return done; }));
+    EXPECT_EQ(error.code(), eng::cloud::ErrorCode::PermissionDenied);
+}
+
+// One device of a server shared in turns: its own data folder, runtime and app id, a
+// signed-in anonymous player and the chat service.
+class ChatDevice {
+  public:
+    ChatDevice(const std::filesystem::path& folder, const std::filesystem::path& server) {
+        std::filesystem::create_directories(folder / "persistent");
+        eng::RuntimeOptions options;
+        options.clock = std::make_shared<eng::ManualClock>();
+        options.persistentDataPath = folder / "persistent";
+        options.streamingAssetsPath = folder / "package";
+        runtime_ = std::make_unique<eng::Runtime>(options);
+        GameSettings::Current().Use(eng::Settings(json{{"docdb", {{"password", kMasterTestPassword}}}}));
+        WriteDatabase(folder / "persistent" / LocalDatabaseFile::kDataFolderName / "masterdb.db",
+                      CloudTables());
+        GameContext::MasterDatabase().Open();
+        uid = AppUid::Get();
+        eng::cloud::LocalBackendOptions o;
+        o.delivery = eng::cloud::Delivery::Polled;
+        o.rules = ShippedRules();
+        o.deviceId = uid;
+        o.serverFolder = server;
+        eng::Runtime* runtime = runtime_.get();
+        o.monotonicSeconds = [runtime] { return runtime->clock().Monotonic(); };
+        o.utcNow = [runtime] { return runtime->clock().UtcNow(); };
+        backend_ = std::make_shared<eng::cloud::LocalBackend>(folder / "cloud", o);
+        GameContext::CloudBackend().UseBackend(backend_);
+        auto init = GameContext::CloudBackend().Initialize();
+        ready = Until([&] { return init.IsCompleted(); }) && GameContext::CloudBackend().IsReady();
+        bool signedIn = false;
+        GameContext::CloudBackend().EnsureSignedIn(
+            [&](std::optional<eng::cloud::User> u) { signedIn = u.has_value(); });
+        ready = ready && Until([&] { return signedIn; });
+        chat = std::make_unique<ChatChannelService>();
+        sub_ = chat->GetMessageStream().Subscribe([this](const ChatMessage& m) { heard.push_back(m); });
+    }
+    ~ChatDevice() {
+        sub_ = {};
+        chat.reset();
+        backend_.reset();
+        runtime_.reset();
+    }
+    bool Until(const std::function<bool()>& done, int most = 400) {
+        for (int i = 0; i < most && !done(); ++i) {
+            backend_->Poll();
+            runtime_->Tick(0.1f);
+        }
+        return done();
+    }
+    int Heard(const std::string& text) const {
+        int n = 0;
+        for (const auto& m : heard) n += m.GetText() == text;
+        return n;
+    }
+
+    std::string uid;
+    bool ready = false;
+    std::unique_ptr<ChatChannelService> chat;
+    std::vector<ChatMessage> heard;
+
+  private:
+    std::unique_ptr<eng::Runtime> runtime_;
+    std::shared_ptr<eng::cloud::LocalBackend> backend_;
+    eng::rx::Subscription sub_;
+};
+
+TEST(ChatTwoDevicesTest, APeerLineArrivesOnceAndEachOwnLineEchoes) {
+    std::random_device rd;
+    const auto root = ScratchRoot() / ("brevik-chat-two-" + std::to_string(rd()));
+    const auto server = root / "server";
+    std::string first;
+    {
+        ChatDevice a(root / "a", server);
+        ASSERT_TRUE(a.ready);
+        first = a.uid;
+        a.chat->Connect();
+        a.chat->SendMessage("from a");
+        ASSERT_TRUE(a.Until([&] { return a.Heard("from a") == 1; })) << "the own line echoes";
+        EXPECT_EQ(a.heard.back().GetUid(), a.uid);
+        a.chat->StopListening();
+    }
+    {
+        ChatDevice b(root / "b", server);
+        ASSERT_TRUE(b.ready);
+        EXPECT_NE(b.uid, first) << "another device";
+        b.chat->Connect();
+        ASSERT_TRUE(b.Until([&] { return b.Heard("from a") == 1; })) << "the peer's line at connect";
+        b.chat->SendMessage("from b");
+        ASSERT_TRUE(b.Until([&] { return b.Heard("from b") == 1; }));
+        b.Until([] { return false; }, 10);
+        EXPECT_EQ(b.Heard("from a"), 1) << "once";
+        int listed = 0;
+        for (const auto& m : b.chat->GetMessages())
+            if (m.GetText() == "from a") {
+                ++listed;
+                EXPECT_EQ(m.GetUid(), first) << "the writer's own key";
+            }
+        EXPECT_EQ(listed, 1);
+        b.chat->StopListening();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 using ChatNotReadyTest = CloudRun;
