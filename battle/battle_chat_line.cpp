@@ -29,6 +29,11 @@ void BattleChatLine::Setting(eng::GameObject* chatPanel, ChatMessageStream& stre
     icon_ = Child<eng::ui::Image>(transform(), "icon");
     iconFrame_ = Child<eng::ui::Image>(transform(), "iconFrame");
     btn_main_ = Child<eng::ui::Button>(transform(), "btn_main");
+    // A bare "btn_main" still forwards its taps.
+    if (!btn_main_)
+        if (eng::Transform* b = transform()->Find("btn_main"))
+            btn_main_ = b->gameObject()->AddComponent<eng::ui::Button>();
+    if (auto* t = text_.get()) t->SetSupportRichText(false);
     group_ = GetComponent<eng::ui::CanvasGroup>();
     if (!group_) group_ = gameObject()->AddComponent<eng::ui::CanvasGroup>();
     chatPanel_ = chatPanel;

@@ -3,7 +3,8 @@
 // the chat panel is closed it keeps at most one waiting message (a newer one replaces it),
 // checks every 0.5 s of real time, and shows the message: fade in (0.25 s), type the text in
 // 0.2 s, hold, fade out (0.25 s), all on real time. Tapping it presses the screen's chat
-// button. The chat panel calls ClearQueue when it opens and Play(false) when it closes.
+// button (whose template action shows the chat panel). The chat panel calls ClearQueue when
+// it opens and Play(false) when it closes. The text shows with rich text off.
 // The chat stream and the monster icon lookup are given as small interfaces, so the line
 // runs headless on any stream.
 #include <memory>
@@ -65,6 +66,8 @@ class BattleChatLine final : public eng::MonoBehaviour {
     // press `chatButton`. Then Play(true).
     void Setting(eng::GameObject* chatPanel, ChatMessageStream& stream, eng::ui::Button* chatButton,
                  const ChatIconSource* icons = nullptr);
+    // The monster icons (the chat panel gives the master data's); null: the default icon.
+    void SetIconSource(const ChatIconSource* icons) { icons_ = icons; }
     void Play(bool firstDelay);
     void Show(const ChatMessage& message, float duration);
     void ClearQueue();

@@ -452,7 +452,7 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
     // gives way to it.
     if (auto* line = screen_->chatLine.get()) {
         eng::GameObject* chatButton = FindIn(sceneRoot_.get(), "MainCanvas/btn_chat");
-        // The game's world chat (nothing without a backend), opened here if nothing has yet.
+        // The game's world chat: the ticker only listens; connecting is the chat panel's.
         ChatChannelService& chat = GameContext::ChatChannel();
         line->Setting(FindIn(sceneRoot_.get(), "MainCanvas/pnl_chat"), chat,
                       GetOrAdd<eng::ui::Button>(chatButton));
@@ -464,8 +464,6 @@ bool BattleMain::InitGame(BattleMode mode, int id, int subId) {
             eng::Ref<BattleChatLine> chat = screen_->chatLine;
             t->SetChatShowing([chat] { return chat.get() && chat->IsShow(); });
         }
-        const auto switches = GameContext::CloudBackend().GetSwitches();
-        if (!switches || !switches->IsChatBackendClosed()) chat.Connect();
     }
     // 17: towers, then both sides begin.
     player_->SpawnTower(false);

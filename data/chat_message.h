@@ -45,6 +45,9 @@ class ChatMessage {
     const std::string& GetKey() const { return key_; }
     void SetKey(std::string key) { key_ = std::move(key); }
     bool IsOperator() const { return uid_ == kOperatorUid; }
+    // A notice the chat service made itself (never a line read from the channel).
+    bool IsSystem() const { return system_; }
+    void MarkSystem() { system_ = true; }
 
   private:
     std::string text_;
@@ -53,6 +56,7 @@ class ChatMessage {
     std::int32_t iconMonster_ = 0;
     std::int64_t ticks_ = 0;
     std::string key_;
+    bool system_ = false;
 };
 
 constexpr auto EngFields(eng::codec::Tag<ChatMessage::DTO>) {

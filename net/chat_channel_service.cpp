@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "app/app_uid.h"
 #include "battle/battle_main.h"
@@ -10,6 +11,7 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/date_time.h"
 #include "net/cloud_backend.h"
 #include "platform/cloud/data_snapshot.h"
 #include "platform/log/log.h"
@@ -24,12 +26,23 @@ auto Log() {
     return eng::log::Get("Chat");
 }
 
-bool Text(const nlohmann::json& value, const char* key, std::string& out, bool required) {
+// A text member: absent (when allowed) or a UTF-8 text of at most `maxChars` characters
+// once its control characters are gone. Sets `why` when it is not.
+bool Text(const nlohmann::json& value, const char* key, std::size_t maxChars, bool required,
+          std::string& out, std::string* why) {
+    const auto fail = [&](const char* what) {
+        if (why) *why = std::string(key) + what;
+        return false;
+    };
     const auto it = value.find(key);
-    if (it == value.end()) return !required;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return out.size() <= ChatChannelService::kMaxText;
+    if (it == value.end()) return required ? fail(" is missing") : true;
+    if (!it->is_string()) return fail(" is no text");
+    const auto& raw = it->get_ref<const std::string&>();
+    if (raw.size() > ChatChannelService::kMaxText) return fail(" is too long");
+    if (!ChatChannelService::CountChars(raw)) return fail(" is no UTF-8");
+    out = ChatChannelService::PlainText(raw);
+    if (*ChatChannelService::CountChars(out) > maxChars) return fail(" is too long");
+    return true;
 }
 
 int CommonInt(GameDefine::CommonValueKey key, int fallback) {
@@ -52,23 +65,122 @@ std::string SystemText(GameDefine::TextKey key) {
 
 }  // namespace
 
-bool ChatChannelService::ReadMessage(const nlohmann::json& value, ChatMessage& out) {
-    ChatMessage::DTO dto;
-    bool ok = value.is_object() && Text(value, "msg", dto.msg, true) &&
-              Text(value, "uid", dto.uid, true) && Text(value, "nick", dto.nick, false);
-    if (ok) {
-        if (const auto it = value.find("t_id"); it != value.end()) {
-            ok = it->is_number_integer() && it->get<long long>() >= 0 &&
-                 it->get<long long>() <= std::numeric_limits<std::int32_t>::max();
-            if (ok) dto.t_id = it->get<std::int32_t>();
-        }
-    }
-    if (!ok) {
-        Log()->warn("a chat child that is no chat line was dropped");
+bool ChatChannelService::ReadMessage(const nlohmann::json& value, ChatMessage& out,
+                                     std::string* why) {
+    if (!value.is_object()) {
+        if (why) *why = "the value is no object";
         return false;
+    }
+    ChatMessage::DTO dto;
+    // The sender as written, never cleaned into another id; "gm" is the operator's, which
+    // the backend lets no player write.
+    const auto uid = value.find("uid");
+    if (uid == value.end() || !uid->is_string() ||
+        (uid->get_ref<const std::string&>() != ChatMessage::kOperatorUid &&
+         !AppUid::IsValid(uid->get_ref<const std::string&>()))) {
+        if (why) *why = "uid is no app id";
+        return false;
+    }
+    dto.uid = uid->get<std::string>();
+    if (!Text(value, "msg", kMaxMessageChars, true, dto.msg, why) ||
+        !Text(value, "nick", kMaxNickChars, false, dto.nick, why))
+        return false;
+    if (dto.msg.empty()) {
+        if (why) *why = "msg is empty";
+        return false;
+    }
+    if (const auto it = value.find("t_id"); it != value.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 0 ||
+            it->get<long long>() > kMaxIconMonsterIndex) {
+            if (why) *why = "t_id is out of range";
+            return false;
+        }
+        dto.t_id = static_cast<std::int32_t>(it->get<long long>());
     }
     out = ChatMessage(dto);
     return true;
+}
+
+bool ChatChannelService::ReadChild(const std::string& key, const nlohmann::json& value,
+                                   ChatMessage& out, std::string* why) {
+    if (!IsTickKey(key)) {
+        if (why) *why = "the key is no tick count";
+        return false;
+    }
+    if (!ReadMessage(value, out, why)) return false;
+    out.SetKey(key);
+    return true;
+}
+
+bool ChatChannelService::IsTickKey(std::string_view key) {
+    if (key.empty() || key.size() > 19 || key.front() < '1' || key.front() > '9') return false;
+    std::uint64_t n = 0;
+    for (const char c : key) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n <= static_cast<std::uint64_t>(Util::kMaxTicks);
+}
+
+namespace {
+
+// The code point of the sequence at `i` and its length; 0 as length when it is no
+// well-formed UTF-8 sequence (overlong forms, surrogates and values past U+10FFFF included).
+std::pair<char32_t, std::size_t> Decode(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return {c, 1};
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return {0, 0};
+    }
+    if (i + len > s.size()) return {0, 0};
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return {0, 0};
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return {0, 0};
+    return {cp, len};
+}
+
+bool IsControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+}  // namespace
+
+std::optional<std::size_t> ChatChannelService::CountChars(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++n) {
+        const auto [cp, len] = Decode(text, i);
+        if (len == 0) return std::nullopt;
+        i += len;
+    }
+    return n;
+}
+
+std::string ChatChannelService::PlainText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [cp, len] = Decode(text, i);
+        const std::size_t step = len == 0 ? 1 : len;
+        if (len != 0 && !IsControl(cp)) out.append(text.substr(i, step));
+        i += step;
+    }
+    return out;
 }
 
 ChatChannelService::~ChatChannelService() {
@@ -87,13 +199,14 @@ bool ChatChannelService::PanelShown() const {
 }
 
 void ChatChannelService::Append(ChatMessage line) {
-    if (limit_ > 0 && lines_.size() >= limit_) lines_.erase(lines_.begin());
+    if (limit_ > 0 && lines_.size() >= limit_) lines_.pop_front();
     lines_.push_back(std::move(line));
 }
 
 void ChatChannelService::AddSystemLine(int textKey, bool publish) {
     const std::string text = SystemText(static_cast<GameDefine::TextKey>(textKey));
     ChatMessage line(text, true, "");
+    line.MarkSystem();
     Append(line);
     if (publish) messages_.OnNext(line);
 }
@@ -101,7 +214,10 @@ void ChatChannelService::AddSystemLine(int textKey, bool publish) {
 void ChatChannelService::AddNotices() {
     for (const auto key : {GameDefine::TextKey::CHAT_NOTICE_1, GameDefine::TextKey::CHAT_NOTICE_2}) {
         const std::string text = SystemText(key);
-        if (!text.empty()) Append(ChatMessage(text, true, ""));
+        if (text.empty()) continue;
+        ChatMessage line(text, true, "");
+        line.MarkSystem();
+        Append(std::move(line));
     }
 }
 
@@ -136,12 +252,9 @@ void ChatChannelService::Connect() {
         if (eng::Runtime* runtime = eng::Runtime::Current()) queue = runtime->postQueue();
         listener_ = query_->AddChildAddedListener(
             [this, session, queue](const eng::cloud::DataSnapshot& child) {
-                ChatMessage line("", false, "");
-                if (!ReadMessage(child.value(), line)) return;
-                line.SetKey(child.key());
                 if (auto q = queue.lock())
-                    q->Post([this, session, line = std::move(line)]() mutable {
-                        if (session.lock()) OnChildAdded(std::move(line));
+                    q->Post([this, session, key = child.key(), value = child.value()] {
+                        if (session.lock()) OnChild(key, value);
                     });
             },
             [](const eng::cloud::Error& error) {
@@ -149,6 +262,7 @@ void ChatChannelService::Connect() {
             });
         // The backend holds events while offline: stay online while listening.
         GameContext::CloudBackend().SetKeepOnline(true);
+        skippedHere_ = 0;
         AddSystemLine(static_cast<int>(GameDefine::TextKey::CHAT_CONNECTED), PanelShown());
     }
     listening_ = true;
@@ -159,6 +273,10 @@ void ChatChannelService::StopListening() {
         listener_ = {};
         session_.reset();
         GameContext::CloudBackend().SetKeepOnline(false);
+        if (skippedHere_ > 1)
+            Log()->warn("chat channel '{}': {} children skipped while listening",
+                        GetChannelPath(), skippedHere_);
+        skippedHere_ = 0;
     }
     listening_ = false;
 }
@@ -175,6 +293,20 @@ void ChatChannelService::ResetChannel() {
     BuildChannel();
 }
 
+void ChatChannelService::OnChild(const std::string& key, const nlohmann::json& value) {
+    ChatMessage line("", false, "");
+    std::string why;
+    if (ReadChild(key, value, line, &why)) {
+        OnChildAdded(std::move(line));
+        return;
+    }
+    ++skipped_;
+    // One line per connection: a peer writing junk cannot flood the log.
+    if (++skippedHere_ == 1)
+        Log()->warn("chat channel '{}': a child was skipped ({}); later ones are counted",
+                    GetChannelPath(), why);
+}
+
 void ChatChannelService::OnChildAdded(ChatMessage line) {
     if (muted_.count(line.GetUid())) return;
     if (!line.GetKey().empty()) {
@@ -188,8 +320,17 @@ void ChatChannelService::OnChildAdded(ChatMessage line) {
 }
 
 void ChatChannelService::SendMessage(const std::string& text) {
-    if (text.empty() || !channelNode_) return;
-    GameContext::CloudBackend().PostChatMessage(*channelNode_, text);
+    if (!channelNode_ || !CountChars(text)) return;
+    // What the backend would refuse is not sent.
+    std::string plain = PlainText(text);
+    const std::size_t chars = *CountChars(plain);
+    if (chars == 0) return;
+    if (chars > kMaxMessageChars) {
+        Log()->warn("a chat line of {} characters was not sent (at most {})", chars,
+                    kMaxMessageChars);
+        return;
+    }
+    GameContext::CloudBackend().PostChatMessage(*channelNode_, std::move(plain));
 }
 
 void ChatChannelService::ReportMessage(const ChatMessage& line) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "battle/battle_chat_line.h"
 #include "battle/battle_main.h"
 #include "battle_view/battle_main_canvas.h"
 #include "data/game_context.h"
@@ -15,6 +16,7 @@
 #include "platform/resources/game_object_template.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "pvp/pnl_chat.h"
 
 namespace Brevik {
 
@@ -22,6 +24,7 @@ ScBattle* ScBattle::BuildScene(eng::Scene) {
     // The screen's types, named by the template (the world camera's among them).
     eng::camera::RegisterTypes();
     BattleMainCanvas::RegisterType();
+    pnl_chat::RegisterType();
     eng::GameObject* root = nullptr;
     if (auto tmpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(kTemplate))
         root = tmpl->Instantiate();
@@ -65,7 +68,15 @@ void ScBattle::Init(BattleSceneArgs args) {
     if (!main->InitGame(args.mode, args.id, args.subId)) {
         refused_ = true;
         GameContext::SceneMover().MoveSceneWithFade(kMainSceneName, std::any());
+        return;
     }
+    // The chat panel is set up once, before btn_chat or the ticker first shows it.
+    if (eng::Transform* found = transform()->Find("MainCanvas/pnl_chat"))
+        if (auto* chat = found->gameObject()->GetComponent<pnl_chat>()) {
+            if (eng::Transform* line = transform()->Find("MainCanvas/chat_line"))
+                chat->SetChatLine(line->gameObject()->GetComponent<BattleChatLine>());
+            chat->SetData();
+        }
 }
 
 }  // namespace Brevik

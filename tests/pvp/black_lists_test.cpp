@@ -23,6 +23,10 @@ void ExpectFirstEntryPerUser() {
     EXPECT_NE(list.FindByUid("u2"), nullptr);
     EXPECT_EQ(list.FindByUid("u9"), nullptr);
     EXPECT_EQ(T().FindByUid("u1"), nullptr);
+    // Ids are compared exactly: a player whose id differs only in case is not barred.
+    for (const char* other : {"U1", "u1 ", "", "u"}) EXPECT_EQ(list.FindByUid(other), nullptr) << other;
+    const T empty(eng::codec::FromJson<typename T::DTO>(nlohmann::json::parse(R"({"black": []})")));
+    EXPECT_EQ(empty.FindByUid("u1"), nullptr);
 }
 
 TEST(BlackLists, LeagueAndChatBarsFindTheFirstEntryOfAUser) {
