@@ -16,6 +16,7 @@
 #include "data/prefs_store.h"
 #include "data/pvp_history_entry.h"
 #include "dialogs/dialog_rows.h"
+#include "dialogs/dlg_medal_shop.h"
 #include "dialogs/dlg_reward.h"
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/remote_config_manager.h"
@@ -378,9 +379,9 @@ void dlg_pvp_list::SetData(int) {
             ->SetData();
     });
     UiUtil::SetOnClick(btn_shop.get(), [] {
-        // The medal shop dialog lives with the shop dialogs; opened by its template.
-        GameContext::DialogManager().OpenDialog("dlg_medal_shop",
-                                                Core::Dialog::DialogOption::BLACK_MASK);
+        GameContext::DialogManager()
+            .GetOrAddDialog<Dialogs::dlg_medal_shop>(Core::Dialog::DialogOption::BLACK_MASK)
+            ->SetData();
     });
 
     const auto [year, week] = CurrentLeagueWeek();

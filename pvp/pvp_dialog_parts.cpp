@@ -7,6 +7,8 @@
 #include "battle/game_formula.h"
 #include "data/pvp_history_entry.h"
 #include "data/game_context.h"
+#include "dialogs/dlg_user_deck_info.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
 #include "foundation/util/game_util.h"
@@ -87,24 +89,12 @@ int KeptBattleRate(int fallback) {
     return prefs.HasKey(key) ? prefs.GetInt(key, fallback) : fallback;
 }
 
-namespace {
-DeckInfoOpener& Opener() {
-    static DeckInfoOpener opener;
-    return opener;
-}
-}  // namespace
-
-void SetDeckInfoOpener(DeckInfoOpener opener) {
-    Opener() = std::move(opener);
-}
-
 void OpenDeckInfo(std::shared_ptr<PvpHistoryEntry> entry) {
     if (!entry) return;
-    if (!Opener()) {
-        GameContext::Log()->info("pvp: no deck information dialog to show {}", entry->GetUid());
-        return;
-    }
-    Opener()(std::move(entry));
+    Dialogs::dlg_user_deck_info::RegisterType();
+    GameContext::DialogManager()
+        .GetOrAddDialog<Dialogs::dlg_user_deck_info>(Core::Dialog::DialogOption::BLACK_MASK)
+        ->SetData(*entry);
 }
 
 void StartMatch(std::shared_ptr<PvpHistoryEntry> entry, GameDefine::PvpDifficulty difficulty) {

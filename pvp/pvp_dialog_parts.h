@@ -46,11 +46,7 @@ std::string BattleRateKey();
 // The kept battle rate, or `fallback` when none is stored.
 int KeptBattleRate(int fallback);
 
-// The deck information of an opponent entry (or of the player's own snapshot). The deck
-// dialog lives with the monster dialogs; whoever builds it installs its opener here. Without
-// one the tap is logged.
-using DeckInfoOpener = std::function<void(std::shared_ptr<PvpHistoryEntry>)>;
-void SetDeckInfoOpener(DeckInfoOpener opener);
+// Opens the deck information of an opponent entry (or of the player's own snapshot).
 void OpenDeckInfo(std::shared_ptr<PvpHistoryEntry> entry);
 // The entry becomes the current match at that difficulty, recorded as lost until its
 // result comes.
