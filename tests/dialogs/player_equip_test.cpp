@@ -267,7 +267,7 @@ TEST_F(PlayerEquipTest, TheBuyButtonOpensTheBoxAndItsCloseShowsWhatArrived) {
     Seconds(0.5f);
     auto* box = Top<Shop::dlg_random>();
     ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(box->Pool().Candidates().empty()) << "the box opened with its candidates";
+    EXPECT_FALSE(box->Pool().Boxes().empty()) << "the box opened with its candidates";
     EXPECT_FALSE(box->OutSideClose()) << "a tap beside the box keeps it";
     User().AddInventoryItem(GameDefine::ItemKind::PLAYER_EQUIP, 204, 1);
     Tap(box, "btn_close");
