@@ -379,6 +379,7 @@ void dlg_pvp_list::SetData(int) {
             ->SetData();
     });
     UiUtil::SetOnClick(btn_shop.get(), [] {
+        Dialogs::dlg_medal_shop::RegisterType();
         GameContext::DialogManager()
             .GetOrAddDialog<Dialogs::dlg_medal_shop>(Core::Dialog::DialogOption::BLACK_MASK)
             ->SetData();

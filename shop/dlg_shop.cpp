@@ -189,11 +189,13 @@ void dlg_shop::SetData(ShopFocus focus) {
     UiUtil::SetText(txt_ads_ruby_count.get(), AdAmountText(kRuby));
 
     UiUtil::SetOnClick(btn_medalshop.get(), [] {
+        Dialogs::dlg_medal_shop::RegisterType();
         GameContext::DialogManager()
             .GetOrAddDialog<Dialogs::dlg_medal_shop>(DialogOption::BLACK_MASK)
             ->SetData();
     });
     UiUtil::SetOnClick(btn_stoneshop.get(), [] {
+        dlg_stone_shop::RegisterType();
         GameContext::DialogManager().GetOrAddDialog<dlg_stone_shop>(DialogOption::BLACK_MASK)->SetData();
     });
     UiUtil::SetOnClick(btn_random.get(), [] {

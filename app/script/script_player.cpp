@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/game_context.h"
+#include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/scene_mover.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -166,8 +167,17 @@ bool ScriptPlayer::Finished(const Step& step) {
                 // another tap.
                 if (dismissSeenAt_ && real - *dismissSeenAt_ >= kRetapSeconds) {
                     dismissSeenAt_ = real;
-                    if (eng::Transform* close = dialog->transform()->Find("btn_close"))
-                        TapWidget(*close->gameObject());
+                    // A popup the box opened above itself is closed first, by its own button.
+                    eng::GameObject* target = dialog;
+                    if (auto* top = GameContext::DialogManager().TopDialog();
+                        top != nullptr && top->gameObject() != dialog)
+                        target = top->gameObject();
+                    for (const char* name : {"btn_close", "btn_ok"})
+                        if (eng::Transform* b = target->transform()->Find(name);
+                            b != nullptr && b->gameObject()->activeInHierarchy()) {
+                            TapWidget(*b->gameObject());
+                            break;
+                        }
                 }
                 return false;
             }

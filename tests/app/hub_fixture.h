@@ -145,6 +145,25 @@ class HubGame {
         Tick(60);
         CloseDialog("dlg_login_bonus");
     }
+    // The login bonus closed as a finger does: its reward popup's OK, then (once its close
+    // unlocks) its own close button. False if either stays open.
+    bool DismissLoginBonus() {
+        if (!Dialog("dlg_login_bonus")) return true;
+        if (RunUntil([] { return Dialog("dlg_reward") != nullptr; }, 4)) {
+            Tick(30);
+            if (eng::GameObject* popup = Dialog("dlg_reward"))
+                if (eng::Transform* ok = popup->transform()->Find("btn_ok")) TapObject(*ok->gameObject());
+            if (!RunUntil([] { return Dialog("dlg_reward") == nullptr; }, 2)) return false;
+        }
+        return RunUntil(
+            [this] {
+                eng::GameObject* bonus = Dialog("dlg_login_bonus");
+                if (!bonus) return true;
+                if (eng::Transform* close = bonus->transform()->Find("btn_close")) TapObject(*close->gameObject());
+                return Dialog("dlg_login_bonus") == nullptr;
+            },
+            6);
+    }
     static void CloseDialog(const std::string& name) {
         if (eng::GameObject* go = Dialog(name))
             if (auto* dialog = go->GetComponent<Core::Dialog::DialogBase>()) dialog->Close(true);

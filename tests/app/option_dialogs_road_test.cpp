@@ -28,7 +28,7 @@ TEST(OptionDialogsRoad, EachButtonOfTheOptionsOpensItsScreenOverThem) {
     });
     ASSERT_NE(game.EnterMain(), nullptr);
     game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 2);
-    if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+    EXPECT_TRUE(game.DismissLoginBonus());
     game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
     ASSERT_TRUE(game.Tap("btn_option"));
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_option") != nullptr; }, 2));

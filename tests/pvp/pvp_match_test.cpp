@@ -61,7 +61,7 @@ class PvpPlayer {
         });
         GameContext::UserDataManager().Save();
         game.EnterMain();
-        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        EXPECT_TRUE(game.DismissLoginBonus());
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
         MoveTo(at);
     }

@@ -36,7 +36,7 @@ class BoxMenuRoad : public ::testing::Test {
         });
         game.EnterMain();
         game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 2);
-        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        EXPECT_TRUE(game.DismissLoginBonus());
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
     }
     static std::string TextOf(eng::GameObject* dialog, const std::string& path) {

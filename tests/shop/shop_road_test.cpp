@@ -32,7 +32,7 @@ class ShopRoadTest : public ::testing::Test {
         });
         main = game.EnterMain();
         game.RunUntil([] { return HubGame::Dialog("dlg_login_bonus") != nullptr; }, 2);
-        if (HubGame::Dialog("dlg_login_bonus")) game.Tap("btn_close");
+        EXPECT_TRUE(game.DismissLoginBonus());
         game.RunUntil([] { return !GameContext::DialogManager().HasOpenDialog(); }, 3);
     }
     dlg_shop* Shop() const {
