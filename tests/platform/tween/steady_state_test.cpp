@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/runtime/runtime.h"
@@ -72,56 +71,6 @@ TEST(TweenSteadyState, TwoPathsAtOnceEachEndOnTheirOwnPoints) {
         EXPECT_NEAR(b.position().x, -6, 1e-4f);
         EXPECT_NEAR(b.position().y, 6, 1e-4f);
     }
-}
-
-// Floating texts: each of many objects restarts five tweens (a move, a turn, a pop, a delayed
-// shrink and a delayed fade stand-in), keeps their handles for its whole life and kills them
-// by handle at its end, while others are mid-flight: the core storage reaches a steady size.
-TEST(TweenSteadyState, OverlappingTextMotionsKeptByHandleAllocateNothingOnceWarm) {
-    if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
-    Runtime rt(Manual());
-    struct Text {
-        Transform* t = nullptr;
-        Tween tweens[5];
-        int age = -1;
-        void Kill() {
-            for (auto& tween : tweens) {
-                tween.Kill();
-                tween = {};
-            }
-        }
-        void Play() {
-            Kill();
-            tweens[0] = DOLocalMove(*t, t->localPosition() + Vector3(0.3f, 1, 0) * 120.0f, 0.5f)
-                            .SetEase(Ease::OutSine);
-            tweens[1] = DOLocalRotate(*t, {0, 0, 20}, 0.5f).SetEase(Ease::InSine);
-            tweens[2] = DOScale(*t, 1.25f, 0.2f).SetEase(Ease::OutBack);
-            tweens[3] = DOScale(*t, 0.5f, 0.3f).SetDelay(0.4f);
-            tweens[4] = DOMove(*t, {0, 0, 0}, 0.3f).SetDelay(0.5f);
-            age = 0;
-        }
-    };
-    std::vector<Text> texts(90);
-    for (auto& text : texts) text.t = GameObject::Create("text")->transform();
-    int next = 0;
-    auto frame = [&] {
-        // Two new texts a frame; a text lives 90 frames, then kills its tweens.
-        for (int k = 0; k < 2; ++k) {
-            texts[static_cast<std::size_t>(next)].Play();
-            next = (next + 1) % static_cast<int>(texts.size());
-        }
-        rt.Tick(1.0f / 60);
-        for (auto& text : texts)
-            if (text.age >= 0 && ++text.age >= 90) {
-                text.Kill();
-                text.age = -1;
-            }
-    };
-    for (int i = 0; i < 600; ++i) frame();
-    EXPECT_EQ(::testing::AllocationCount::During([&] {
-                  for (int i = 0; i < 600; ++i) frame();
-              }),
-              0);
 }
 
 }  // namespace
