@@ -137,7 +137,7 @@ void GoMonster::AdoptBody() {
         c->anim()->SetColor(eng::Color::white());
 }
 
-bool GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
+bool GoMonster::BindSkeleton(float scale, bool loadSkeleton, bool headlessIfMissing) {
     const auto& master = data_ ? data_->GetMaster() : nullptr;
     heightScale_ = master && master->CustomHeight > 0.0f ? master->CustomHeight : 1.0f;
     frontFactor_ = master && master->CustomFront > 0.0f ? master->CustomFront : 1.0f;
@@ -160,15 +160,22 @@ bool GoMonster::BindSkeleton(float scale, bool loadSkeleton) {
         const std::string path = std::string(kSkeletonFolder) + master->ResourceName;
         if (!master->ResourceName.empty())
             asset = GameContext::AssetLoader().Load<eng::skel::SkeletonDataAsset>(path);
-        if (!asset) {
+        if (!asset && headlessIfMissing) {
+            // A side without its tower could never lose: the tower stands without art.
+            if (BattleMain::FirstFaultInBattle("skeleton " + path))
+                Log()->error("skeleton '{}' of tower '{}' is missing or cannot be read: the "
+                             "tower keeps a headless body",
+                             path, master->MonsterId);
+        } else if (!asset) {
             if (BattleMain::FirstFaultInBattle("skeleton " + path))
                 Log()->error("skeleton '{}' of monster '{}' is missing or cannot be read: the "
                              "spawn is refused",
                              path, master->MonsterId);
             return false;
+        } else {
+            asset = asset->Copy();
+            asset->SetScale((master->Scale > 0.0f ? master->Scale : 1.0f) * scale);
         }
-        asset = asset->Copy();
-        asset->SetScale((master->Scale > 0.0f ? master->Scale : 1.0f) * scale);
     }
     if (asset) {
         auto* c = character_.get();
@@ -274,7 +281,7 @@ bool GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data
         }
     }
 
-    if (!BindSkeleton(scale, loadSkeleton || !character_)) return false;
+    if (!BindSkeleton(scale, loadSkeleton || !character_, tower)) return false;
     spawnIndex_ = manager_ ? manager_->NextSpawnIndex() : 0;
 
     // Strike keys, ready and sound keys per skill, once.
@@ -927,11 +934,12 @@ void GoMonster::Damaged(RangeType range, DamageType type, int amount, bool criti
                                 effectMode_ ? GetPositoin(Anchor::CENTER) : TopPoint(), colour,
                                 critical, true);
     hp_ -= taken;
-    // The player's tower cannot fall in the first tutorial battle.
+    // The player's tower cannot fall in the first tutorial battle. Its group ends in the
+    // battle (after its last talk), so the group last started counts, not a running one.
     if (hp_ <= 0 && isTower_ && manager_ && battle && battle->IsPlayer(manager_)) {
         auto& users = GameContext::UserDataManager();
         if (users.IsLoaded() && users.GetUserData().GetExp() == 0 &&
-            GameContext::Tutorial().IsTutorialMode(1))
+            GameContext::Tutorial().CurrentTutorial() == 1)
             hp_ = 1;
     }
     hpRate_ = static_cast<float>(hp_) / static_cast<float>(maxHp_);
@@ -952,7 +960,16 @@ void GoMonster::UpdateHpBar() {
     hp_ = std::clamp(hp_, 0, maxHp_);
     const float r = static_cast<float>(hp_) / static_cast<float>(maxHp_);
     onUpdateHp_.OnNext(r);
-    if (auto* bar = hpbar_.get()) bar->SetClipRect(eng::Rect(0, 0, std::clamp(r, 0.0f, 1.0f), 1));
+    auto* bar = hpbar_.get();
+    if (!bar) return;
+    bar->SetClipRect(eng::Rect(0, 0, std::clamp(r, 0.0f, 1.0f), 1));
+    // The bar updated last is drawn in front: it takes the lane's next spawn index as depth.
+    if (manager_) {
+        eng::Transform* t = bar->transform();
+        eng::Vector3 p = t->localPosition();
+        p.z = -static_cast<float>(manager_->NextSpawnIndex()) * 0.0001f;
+        t->SetLocalPosition(p);
+    }
 }
 
 void GoMonster::SetDungeonLink(TileRecord& tile) {

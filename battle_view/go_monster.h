@@ -273,7 +273,8 @@ class GoMonster : public eng::Behaviour {
     void StepDeath(float dt);
     void StepPath(float dt);
     void StartPath(eng::Vector3 start, eng::Vector3 target, float power, float seconds);
-    bool BindSkeleton(float scale, bool loadSkeleton);
+    // A tower (headlessIfMissing) keeps a headless body when its skeleton cannot be read.
+    bool BindSkeleton(float scale, bool loadSkeleton, bool headlessIfMissing = false);
     void AdoptBody();
     void OnSkillEvent(eng::skel::TrackEntry& entry, const eng::skel::Event& event);
     const SkillAnimation* FindSkillAnimation(const MonsterSkill* skill) const;

@@ -30,6 +30,10 @@ bool TutorialAccess::IsTutorialMode(int groupId) const {
     return runner && runner->IsTutorialMode() && runner->CurrentTutorialGroupId() == groupId;
 }
 
+int TutorialAccess::CurrentTutorial() const {
+    return runner ? runner->CurrentTutorial() : 0;
+}
+
 void TutorialAccess::StartTutorial(int groupId, std::function<void(bool)> onEnd) {
     GetTutorialManager()->TutorialStart(groupId, std::move(onEnd));
 }

@@ -19,6 +19,8 @@ class TutorialAccess {
     GoTutorialManager* GetTutorialManager();
     bool IsTutorialMode() const;
     bool IsTutorialMode(int groupId) const;
+    // The group last started (still answered after it ended); 0 while no runner exists.
+    int CurrentTutorial() const;
     void StartTutorial(int groupId, std::function<void(bool)> onEnd);
     void StopTutorial();
     bool HasRunner() const { return static_cast<bool>(runner); }

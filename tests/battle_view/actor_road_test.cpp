@@ -3,15 +3,18 @@
 // needs art the sample does not have, frame by frame on the harness's manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/battle/sc_battle.h"
+#include "app/go_tutorial_manager.h"
 #include "app/save_dictionary.h"
 #include "battle/battle_main.h"
 #include "battle/battle_player_side.h"
@@ -19,16 +22,21 @@
 #include "battle/harness/battle_harness.h"
 #include "battle/monster_manager.h"
 #include "battle/soul_system.h"
+#include "battle_view/battle_main_canvas.h"
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "data/local_database_file.h"
 #include "data/master_database.h"
+#include "foundation/time/time_scale_control.h"
+#include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/docdb/database.h"
 #include "platform/log/log.h"
+#include "platform/physics2d/circle_collider_2d.h"
+#include "platform/physics2d/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/runtime/application.h"
@@ -52,9 +60,9 @@ json Monster(std::int64_t uid, const char* id, int level) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", 0}, {"add_lv", 0}};
 }
 
-json PlayerSave() {
+json PlayerSave(int exp = 40) {
     return {{"nick", "Actors"},
-            {"exp", 40},
+            {"exp", exp},
             {"cur_map", 1},
             {"last_map", 1},
             {"last_stage", 1},
@@ -112,7 +120,7 @@ class ActorRoad : public ::testing::Test {
         if (edit) WriteMasterData(edit);
         GameContext::MasterDatabase().Open();
         SaveDictionary store(UserDataManager::kStoreName);
-        store.SetRaw(UserDataManager::kPlayerDataKey, PlayerSave().dump());
+        store.SetRaw(UserDataManager::kPlayerDataKey, PlayerSave(saveExp).dump());
         store.Save();
         GameContext::InitManagers();
         GameContext::DialogManager().Init();
@@ -163,6 +171,7 @@ class ActorRoad : public ::testing::Test {
     }
 
     HarnessPaths paths;
+    int saveExp = 40;
     std::unique_ptr<BattleHarnessSession> session;
     ScBattle* scene = nullptr;
 };
@@ -286,6 +295,202 @@ TEST_F(ActorRoad, OnlySummonedMonstersShowTheirLevelBriefly) {
     EXPECT_NEAR(text->color().a, 0.5f, 0.05f) << "half way through the fade";
     Seconds(0.6f);
     EXPECT_FALSE(text->gameObject()->activeSelf()) << "gone after the fade";
+}
+
+// A new player's first battle runs tutorial group 1, whose last talk ends the group while the
+// battle goes on: the player's tower still holds at 1 HP to the end; any other tower falls.
+TEST_F(ActorRoad, ThePlayersTowerHoldsAtOneHpInTheFirstTutorialBattle) {
+    enum class Group { Running, Ended, Other, None };
+    struct Case {
+        const char* what;
+        int exp;
+        Group group;
+        bool playerTower;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"group 1 running", 0, Group::Running, true, true},
+        {"group 1 ended in the battle", 0, Group::Ended, true, true},
+        {"group 1 ended, the enemy's tower", 0, Group::Ended, false, false},
+        {"group 1, experience already", 40, Group::Running, true, false},
+        {"another group", 0, Group::Other, true, false},
+        {"no tutorial", 0, Group::None, true, false},
+    };
+    using Kind = GameDefine::TutorialStepKind;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveExp = c.exp;
+        Fresh();
+        BattleMain* battle = Open();
+        ASSERT_NE(battle, nullptr);
+        auto& tutorial = GameContext::Tutorial();
+        if (c.group != Group::None) {
+            std::vector<TutorialStep> steps;
+            // A short wait stands for the group's last talk; a running group waits longer.
+            steps.emplace_back(Kind::DELAY, c.group == Group::Running ? "600" : "0.1",
+                               std::nullopt);
+            tutorial.GetTutorialManager()->TutorialStart(c.group == Group::Other ? 2 : 1,
+                                                         std::move(steps), [](bool) {});
+        }
+        Seconds(0.5f);
+        ASSERT_EQ(tutorial.IsTutorialMode(), c.group == Group::Running);
+        GoMonster* tower = (c.playerTower ? battle->player() : battle->enemy())->GetLeaderMonster();
+        ASSERT_NE(tower, nullptr);
+        for (int blow = 0; blow < 3; ++blow)
+            tower->Damaged(RangeType::MELEE, DamageType::DEFAULT, tower->MaxHP() * 2, false);
+        EXPECT_EQ(tower->CurHp(), c.holds ? 1 : 0);
+        EXPECT_EQ(tower->IsDie(), !c.holds);
+        session.reset();
+    }
+}
+
+// A tower whose skeleton cannot be read still stands (headless, the error names the file):
+// a side without a tower could never lose. Killing it ends the battle.
+TEST_F(ActorRoad, ATowerWithoutReadableSkeletonStandsHeadlessAndItsDeathEndsTheBattle) {
+    struct Case {
+        const char* what;
+        const char* towerId;
+        bool playerSide;
+    };
+    const Case cases[] = {{"the enemy's tower", "tower_enemy", false},
+                          {"the player's tower", "tower_monster", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::log::TestSink sink;
+        Fresh([&c](const std::string& collection, std::vector<json>& rows) {
+            if (collection != "MonsterMaster") return;
+            for (auto& row : rows)
+                if (row.value("MonsterId", "") == c.towerId) row["ResourceName"] = "no_such_art";
+        });
+        BattleMain* battle = Open();
+        ASSERT_NE(battle, nullptr);
+        BattleSideController* side = c.playerSide ? battle->player() : battle->enemy();
+        GoMonster* tower = side->GetLeaderMonster();
+        ASSERT_NE(tower, nullptr) << "the side keeps its tower";
+        EXPECT_TRUE(tower->IsTower());
+        EXPECT_EQ(tower->character(), nullptr) << "headless";
+        EXPECT_TRUE(sink.Contains(std::string(GoMonster::kSkeletonFolder) + "no_such_art"));
+        Frames(2);
+        tower->Damaged(RangeType::MELEE, DamageType::DEFAULT, tower->MaxHP() * 2, false);
+        EXPECT_TRUE(tower->IsDie());
+        Seconds(3.0f);
+        EXPECT_TRUE(battle->isGameEnd()) << "its death is reported";
+        session.reset();
+    }
+}
+
+// Each bar update takes the lane's next spawn index as its depth: the bar hit last is in
+// front (nearer, a smaller z); x and y stay where the body put them.
+TEST_F(ActorRoad, TheBarUpdatedLastIsDrawnInFront) {
+    Fresh();
+    BattleMain* battle = Open();
+    ASSERT_NE(battle, nullptr);
+    GoMonster* a = SpawnOn(battle->enemy(), "mon_golem", false);
+    GoMonster* b = SpawnOn(battle->enemy(), "mon_golem", false);
+    ASSERT_TRUE(a && b);
+    eng::Transform* barA = a->transform()->Find("hp_bar");
+    eng::Transform* barB = b->transform()->Find("hp_bar");
+    ASSERT_TRUE(barA && barB);
+    const eng::Vector3 placed = barA->localPosition();
+    a->Damaged(RangeType::MELEE, DamageType::DEFAULT, 1, false);
+    b->Damaged(RangeType::MELEE, DamageType::DEFAULT, 1, false);
+    EXPECT_LT(barB->localPosition().z, barA->localPosition().z);
+    EXPECT_LT(barA->localPosition().z, 0.0f);
+    a->Heal(1);
+    EXPECT_LT(barA->localPosition().z, barB->localPosition().z) << "healed last";
+    EXPECT_FLOAT_EQ(barA->localPosition().x, placed.x);
+    EXPECT_FLOAT_EQ(barA->localPosition().y, placed.y);
+}
+
+// The live objects of the world whose name starts with `prefix`.
+std::vector<eng::GameObject*> LiveNamed(std::string_view prefix) {
+    std::vector<eng::GameObject*> found;
+    for (eng::Transform* t : eng::Object::FindObjectsOfType<eng::Transform>())
+        if (t->gameObject()->activeInHierarchy() && t->gameObject()->name().starts_with(prefix))
+            found.push_back(t->gameObject());
+    return found;
+}
+
+// What a death does, by side: coins (thrown, then after 2 s of real time flown to the coin
+// counter and gone), when the death is reported (a monster at once, a tower after "death"
+// and 0.2 s, which ends the battle) and a tower's effect mode ending in its destruction fx.
+TEST_F(ActorRoad, TheDeathTableBySide) {
+    enum class Who { PlayerMonster, EnemyMonster, PlayerTower, EnemyTower };
+    struct Case {
+        const char* what;
+        Who who;
+        int coins;
+    };
+    const Case cases[] = {{"the player's monster", Who::PlayerMonster, 0},
+                          {"an enemy monster", Who::EnemyMonster, 2},
+                          {"the player's tower in effect mode", Who::PlayerTower, 0},
+                          {"the enemy's tower in effect mode", Who::EnemyTower, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        BattleMain* battle = Open();
+        ASSERT_NE(battle, nullptr);
+        const bool tower = c.who == Who::PlayerTower || c.who == Who::EnemyTower;
+        BattleSideController* side =
+            c.who == Who::PlayerMonster || c.who == Who::PlayerTower ? battle->player()
+                                                                     : battle->enemy();
+        GoMonster* m = tower ? side->GetLeaderMonster() : SpawnOn(side, "mon_golem", false);
+        ASSERT_NE(m, nullptr);
+        if (tower) m->SetEffectMode(500);
+        Frames(2);
+        // The other tower may float in its own effect.
+        const std::size_t effects = LiveNamed("fx_tower_effect").size();
+        if (tower) {
+            ASSERT_GE(effects, 1u);
+        }
+        const std::size_t coinsBefore = LiveNamed("coin").size();
+        m->Damaged(RangeType::MELEE, DamageType::DEFAULT, m->MaxHP() * 2, false);
+        ASSERT_TRUE(m->IsDie());
+        const auto& lane = side->GetMonsterManager()->Monsters();
+        const bool listed = std::any_of(lane.begin(), lane.end(),
+                                        [m](const auto& r) { return r.get() == m; });
+        EXPECT_EQ(listed, tower) << "a monster's death is reported at once";
+        EXPECT_FALSE(battle->isGameEnd()) << "a tower reports after its death animation";
+        const auto coins = LiveNamed("coin");
+        ASSERT_EQ(coins.size(), coinsBefore + static_cast<std::size_t>(c.coins));
+        if (tower) {
+            Frames(1);  // a destroyed object goes at the end of the frame
+            EXPECT_EQ(LiveNamed("fx_tower_effect").size() + 1, effects) << "its effect ends";
+            EXPECT_EQ(LiveNamed("fx_tower_destroy").size(), 1u);
+        }
+        std::vector<eng::Ref<eng::GameObject>> thrown;
+        for (eng::GameObject* coin : coins) {
+            auto* body = coin->GetComponent<eng::physics2d::Rigidbody2D>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->bodyType(), eng::physics2d::RigidbodyType2D::Dynamic);
+            thrown.emplace_back(coin);
+        }
+        // Game speed does not stretch the coins' wait.
+        Util::TimeScaleControl::SetRequest("test", 0.5f);
+        Seconds(2.1f);
+        Util::TimeScaleControl::RemoveRequest("test");
+        const eng::Vector3 counter = BattleMainCanvas::Find()->GetPosGoldByWorld();
+        for (const auto& ref : thrown) {
+            ASSERT_TRUE(ref && ref->activeInHierarchy()) << "flying";
+            auto* body = ref->GetComponent<eng::physics2d::Rigidbody2D>();
+            EXPECT_EQ(body->bodyType(), eng::physics2d::RigidbodyType2D::Kinematic);
+            EXPECT_FALSE(ref->GetComponent<eng::physics2d::CircleCollider2D>()->enabled());
+        }
+        const auto distance = [&counter](const eng::Ref<eng::GameObject>& ref) {
+            return (ref->transform()->position() - counter).magnitude();
+        };
+        std::vector<float> far;
+        for (const auto& ref : thrown) far.push_back(distance(ref));
+        Frames(3);
+        for (std::size_t i = 0; i < thrown.size(); ++i)
+            EXPECT_LT(distance(thrown[i]), far[i]) << "towards the coin counter";
+        Seconds(0.5f);
+        for (const auto& ref : thrown)
+            EXPECT_FALSE(ref && ref->activeInHierarchy()) << "gone on arrival";
+        Seconds(1.0f);
+        EXPECT_EQ(battle->isGameEnd(), tower) << "only a tower's death ends the battle";
+        session.reset();
+    }
 }
 
 }  // namespace

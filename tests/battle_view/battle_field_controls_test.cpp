@@ -28,6 +28,8 @@
 #include "battle_view/go_summon_order.h"
 #include "battle_view/go_tile_spawn_button.h"
 #include "battle_view/go_tornado.h"
+#include "battle/stage_group_progress.h"
+#include "player/stage_group_progress_pair.h"
 #include "battle_view/merge_boost_manager.h"
 #include "battle_view/pnl_pause.h"
 #include "battle_view/special_skill_manager.h"
@@ -381,6 +383,45 @@ TEST_F(TornadoScene, WhenTheEnemyTowerFallsTheTornadoStopsWaitsAFifthAndReleases
     EXPECT_EQ(tornado->phase(), GoTornado::Phase::Shrinking) << "released";
     EXPECT_EQ(tornado->CarriedCount(), 0);
     EXPECT_TRUE(tornado->GetComponentsInChildren<GoMonster>(true).empty()) << "it goes back empty";
+}
+
+// A boss battle's boss (the enemy's leader) killed while the tornado travels towards it, or
+// once the tornado took it: the release stuns the side's list, where the dying boss stays
+// until its death animation ends; it takes no stun, plays its death and the battle ends.
+TEST_F(TornadoScene, ABossKilledWhileTheTornadoTravelsStillEndsTheBattle) {
+    for (bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried" : "on the way");
+        Fresh(PlayerSave(ExpOf(30)));
+        GameContext::StageGroupProgress().SetBoss(std::make_shared<StageGroupProgress>(
+            GameContext::MasterDatabase(), 1, 1, GameDefine::MapType::Boss));
+        battle = Open(BattleMode::BOSS);
+        ASSERT_NE(battle, nullptr);
+        local = dynamic_cast<BattlePlayerSide*>(battle->player());
+        ASSERT_NE(local, nullptr);
+        eng::Ref<GoMonster> boss(battle->enemy()->GetLeaderMonster());
+        ASSERT_TRUE(boss && boss->isBoss());
+        boss->Action(1.0f);  // attacking: the tornado takes it
+        GoTornado* tornado = Cast();
+        ASSERT_NE(tornado, nullptr);
+        While(tornado, GoTornado::Phase::Growing);
+        if (carried) {
+            While(tornado, GoTornado::Phase::Travelling, 1200);
+            ASSERT_TRUE(Carried(tornado, boss.get()));
+        } else {
+            Seconds(0.2f);
+        }
+        ASSERT_EQ(tornado->phase(),
+                  carried ? GoTornado::Phase::Holding : GoTornado::Phase::Travelling);
+        boss->Damaged(GameDefine::AttackRangeType::MELEE, GameDefine::DamageType::DEFAULT,
+                      100 * boss->MaxHP(), false);
+        ASSERT_TRUE(boss->IsDie());
+        While(tornado, GoTornado::Phase::Travelling);
+        While(tornado, GoTornado::Phase::Holding);
+        EXPECT_FALSE(boss->IsStun()) << "released without a stun";
+        EXPECT_NE(boss->transform()->parent(), tornado->transform()) << "let go";
+        Seconds(4.0f);
+        EXPECT_TRUE(battle->isGameEnd()) << "the boss's death is reported";
+    }
 }
 
 TEST_F(TornadoScene, EveryEnemyAliveAtTheReleaseIsStunnedAndTheCameraEndsAtItsStartSize) {
