@@ -43,18 +43,6 @@ PvpDifficultyState DifficultyFor(const MasterDatabase& db, GameDefine::PvpDiffic
     return *shared;
 }
 
-template <class DTO, class F>
-void ReadList(const nlohmann::json& list, const char* what, const std::string& uid, F&& add) {
-    if (!list.is_array()) return;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        try {
-            add(eng::codec::FromJson<DTO>(list[i]));
-        } catch (const std::exception& e) {
-            GameContext::Log()->warn("opponent {}: {}[{}] dropped: {}", uid, what, i, e.what());
-        }
-    }
-}
-
 }  // namespace
 
 PlayerSideController::PlayerSideController(
@@ -114,44 +102,15 @@ std::unique_ptr<PlayerSideController> PlayerSideController::FromSnapshot(
     const PvpOpponentSnapshot& snapshot, GameDefine::PvpDifficultyLevel difficulty,
     std::vector<TileRecord> tileRecords) {
     const auto& db = battle.Database();
-    const auto& dto = snapshot.profile.ToDto();
+    // The profile was read with the peer checks: its lists hold only what may be played.
+    const PvpProfile& profile = snapshot.profile;
     std::vector<std::shared_ptr<MonsterSaveEntry>> team;
-    for (const auto& m : snapshot.monsters)
-        team.push_back(std::make_shared<MonsterSaveEntry>(db, m));
-    std::vector<ItemAmount> upgrades;
-    ReadList<ItemAmount::DTO>(dto.upgrade, "upgrade", dto.uid, [&](const ItemAmount::DTO& d) {
-        ItemAmount upgrade(d);
-        // A level past the upgrade's last would give a tower or gauge no player can reach.
-        if (const auto& kind = upgrade.GetKind()) {
-            const auto row = db.GetPlayerUpgrade(*kind);
-            if (row && row->MaxLevel > 0 && upgrade.GetLevel() > row->MaxLevel) {
-                GameContext::Log()->warn("opponent {}: upgrade {} level {} read as {}", dto.uid,
-                                         d.type, d.lv, row->MaxLevel);
-                upgrade = ItemAmount(*kind, row->MaxLevel);
-            }
-        }
-        upgrades.push_back(std::move(upgrade));
-    });
-    std::vector<std::shared_ptr<const TreasureProgress>> treasures;
-    ReadList<TreasureProgress::DTO>(
-        dto.treasure, "treasure", dto.uid, [&](const TreasureProgress::DTO& d) {
-            treasures.push_back(std::make_shared<TreasureProgress>(db, d));
-        });
-    std::vector<PlayerEquipItem> equipment;
-    ReadList<PlayerEquipItem::DTO>(
-        dto.p_equip, "p_equip", dto.uid,
-        [&](const PlayerEquipItem::DTO& d) { equipment.emplace_back(db, d); });
-    std::vector<int> order;
-    if (dto.summon_order.is_array()) {
-        for (const auto& v : dto.summon_order) {
-            if (v.is_number_integer() && v.get<long long>() >= 0 &&
-                v.get<long long>() <= std::numeric_limits<int>::max())
-                order.push_back(v.get<int>());
-            else
-                GameContext::Log()->warn("opponent {}: summon order entry {} dropped", dto.uid,
-                                         v.dump());
-        }
-    }
+    for (const auto& m : profile.GetMonsters())
+        team.push_back(std::make_shared<MonsterSaveEntry>(db, m->ToDto()));
+    std::vector<ItemAmount> upgrades = profile.GetUpgrades();
+    std::vector<std::shared_ptr<const TreasureProgress>> treasures = profile.GetTreasures();
+    std::vector<PlayerEquipItem> equipment = profile.GetEquipments();
+    std::vector<int> order = profile.GetSummonOrder();
     return std::make_unique<PlayerSideController>(
         battle, progress, root, std::move(team), std::move(equipment), std::move(upgrades),
         std::move(treasures), std::move(order), difficulty, std::move(tileRecords));

@@ -213,7 +213,7 @@ void GameContext::InitManagers() {
     auto& state = State();
     state.cooldowns.LoadStampRules();
     state.userDataManager.Init();
-    state.pvpRanking.Load();
+    state.pvpRanking.Init();
     state.dungeonRanking.Load();
     state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);

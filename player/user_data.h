@@ -247,6 +247,8 @@ class UserData {
     int GetSoulBoxCount() const { return soulBoxCount_.Get(); }
     void AddPlayTime();
     std::int64_t GetPlayTime() const { return playTime_.Get(); }
+    // The PVP point: the battle seconds of `pt`, under the name the snapshot reads.
+    std::int64_t GetPvpPoint() const { return GetPlayTime(); }
     void CountMonsterKill() { AddTo(monsterKills_, 1, "mon_k"); }
     int GetMonsterKills() const { return monsterKills_.Get(); }
     void AddDungeonCount() { AddTo(dungeonCount_, 1, "dungeon_c"); }

@@ -1170,7 +1170,7 @@ void UserDataManager::ApplyServerModel(std::unique_ptr<UserData> data, bool rese
     cooldowns.Stamp(GameDefine::CooldownKind::AUTO_SAVE);
     cooldowns.StampDataSync();
     PushAll();
-    GameContext::PvpRanking().Init();
+    GameContext::PvpRanking().Reset();
     if (resetFirstMissions) Store().Set(kFirstMissionKey, FirstMissionRecord{});
     RecomputeLevel();
     Save();

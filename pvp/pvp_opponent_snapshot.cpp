@@ -1,13 +1,10 @@
 #include "pvp/pvp_opponent_snapshot.h"
 
-#include <set>
-
-#include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "data/master_database.h"
 #include "platform/codec/json_limits.h"
 #include "platform/codec/json_record.h"
-#include "platform/log/log.h"
+#include "player/monster_save_entry.h"
 
 namespace Brevik {
 
@@ -72,42 +69,26 @@ std::optional<PvpOpponentSnapshot> PvpOpponentSnapshot::FromJson(const nlohmann:
         Fail(error, source, "more than " + std::to_string(kMaxMonsters) + " monsters");
         return std::nullopt;
     }
-    PvpOpponentSnapshot out;
-    std::set<std::int64_t> seen;
+    // A monster record that is no record at all refuses the battle: the team is not the
+    // peer's team any more. Entries that read but name nothing playable are dropped below.
     for (std::size_t i = 0; i < dto.monsters.size(); ++i) {
-        const std::string where = "monsters[" + std::to_string(i) + "]";
-        MonsterSaveEntry::DTO entry;
         try {
-            entry = eng::codec::FromJson<MonsterSaveEntry::DTO>(dto.monsters[i]);
+            (void)eng::codec::FromJson<MonsterSaveEntry::DTO>(dto.monsters[i]);
         } catch (const std::exception& e) {
-            Fail(error, source, where + ": " + e.what());
+            Fail(error, source, "monsters[" + std::to_string(i) + "]: " + e.what());
             return std::nullopt;
         }
-        std::string reason;
-        if (database.MonstersById.Find(entry.id) == nullptr) {
-            reason = "unknown monster id '" + entry.id + "'";
-        } else if (entry.level < 0 || entry.ev_count < 0 || entry.add_lv < 0) {
-            reason = "negative level";
-        } else if (!seen.insert(entry.uid).second) {
-            reason = "duplicate uid " + std::to_string(entry.uid);
-        }
-        if (!reason.empty()) {
-            out.dropped.push_back(where + ": " + reason);
-            GameContext::Log()->warn("{}: {} dropped: {}", source, where, reason);
-            continue;
-        }
-        // Numbers past the master data's range are brought into it, as for the own save.
-        for (const auto& note : MonsterSaveEntry::ClampToMaster(database, entry)) {
-            out.clamped.push_back(where + " " + entry.id + ": " + note);
-            GameContext::Log()->warn("{}: {} {}: {}", source, where, entry.id, note);
-        }
-        out.monsters.push_back(std::move(entry));
     }
-    // The profile carries only the kept entries: nothing downstream meets a dropped one.
-    nlohmann::json kept = nlohmann::json::array();
-    for (const auto& entry : out.monsters) kept.push_back(eng::codec::ToJson(entry));
-    dto.monsters = std::move(kept);
-    out.profile = PvpProfile(std::move(dto));
+    PvpOpponentSnapshot out;
+    PvpProfile::ReadNotes notes;
+    out.profile = PvpProfile(database, std::move(dto), source, &notes);
+    // Only the notes of the monster list, as before: the other lists' entries are the
+    // profile's own business.
+    for (auto& line : notes.dropped)
+        if (line.rfind("monsters[", 0) == 0) out.dropped.push_back(std::move(line));
+    for (auto& line : notes.clamped)
+        if (line.rfind("monsters[", 0) == 0) out.clamped.push_back(std::move(line));
+    for (const auto& entry : out.profile.GetMonsters()) out.monsters.push_back(entry->ToDto());
     return out;
 }
 

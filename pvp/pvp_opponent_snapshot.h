@@ -6,8 +6,12 @@
 // - Monster entries are checked one by one: a monster id the master data lacks, a negative
 //   level, evolution count or added level, or a uid already seen drops the entry (logged
 //   with its position); the rest keep their order, and the profile carries only them. More than
-//   kMaxMonsters entries refuse the snapshot. Levels, added levels and evolution counts past
-//   the master data's range are clamped into it (MonsterSaveEntry::ClampToMaster), logged.
+//   kMaxMonsters entries refuse the snapshot, and so does a monster entry that is no record.
+//   Levels, added levels and evolution counts past the master data's range are clamped into
+//   it (MonsterSaveEntry::ClampToMaster), logged.
+// - The profile is read with PvpProfile's peer checks (the other lists too: upgrade levels
+//   past their last level clamped, unreadable entries dropped); the battle builds the side
+//   from its typed lists.
 // - The difficulty must name a PvpDifficultyLevel value.
 #include <cstddef>
 #include <optional>

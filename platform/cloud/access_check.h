@@ -1,5 +1,6 @@
 #pragma once
 // Applies AccessRules to the local backend's requests (internal to the local backend).
+#include <chrono>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,8 +19,10 @@ using OwnerClaims = std::map<std::string, std::set<std::string>>;
 
 class AccessCheck {
   public:
-    // `rules` must be valid (AccessRules::Validate).
-    explicit AccessCheck(const AccessRules& rules);
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // `rules` must be valid (AccessRules::Validate). `clock` is the backend's (the value
+    // rules on keys read it); the system clock when empty.
+    explicit AccessCheck(const AccessRules& rules, Clock clock = {});
 
     struct Verdict {
         std::string refusal;             // empty: allowed
@@ -38,7 +41,7 @@ class AccessCheck {
     std::vector<std::string> Handovers(const Path& path, const nlohmann::json* node) const;
 
   private:
-    enum class Kind { Owner, OwnerField, ReadOnly, Handover, Writable };
+    enum class Kind { Owner, OwnerField, ReadOnly, Handover, Writable, Value };
     // Whether some rule lets writes reach `path` at all (default deny).
     bool Grants(const Path& path) const;
     struct Pattern {
@@ -47,7 +50,13 @@ class AccessCheck {
         int ownerIndex = -1;
         Path field;
         std::string text;
+        // Kind::Value: its rule in values_.
+        std::size_t value = 0;
     };
+    // Why the change of one node (its path segments) breaks the value rule, or empty.
+    std::string CheckValue(const ValueRule& rule, const Pattern& p,
+                           const std::vector<std::string>& node, const nlohmann::json* before,
+                           const nlohmann::json* after) const;
 
     static bool Matches(const Pattern& p, const Path& path, std::size_t count);
     // The concrete nodes of `p` that a write at `path` may touch, from both trees.
@@ -58,6 +67,8 @@ class AccessCheck {
     std::vector<Pattern> patterns_;
     std::set<std::string> reserved_;
     bool signedInToWrite_;
+    std::vector<ValueRule> values_;
+    Clock clock_;
 };
 
 }  // namespace eng::cloud

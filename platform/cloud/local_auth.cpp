@@ -104,7 +104,8 @@ json UserJson(const User& u) {
 LocalAuth::LocalAuth(Setup setup)
     : setup_(std::move(setup)),
       accountsFile_(setup_.folder / "accounts.json"),
-      sessionFile_(setup_.folder / "session.json"),
+      sessionFile_(setup_.sessionFile.empty() ? setup_.folder / "session.json"
+                                              : setup_.sessionFile),
       random_(setup_.seed ? setup_.seed ^ 0x5bd1e995u : std::random_device{}()) {
     accounts_ = {{"users", json::object()}};
     if (auto loaded = LoadFile(accountsFile_, AccountsProblem)) accounts_ = std::move(*loaded);

@@ -1,7 +1,7 @@
 #pragma once
 // The local backend's sign-in. Accounts live in "<folder>/accounts.json" (passwords only
-// as salted PBKDF2-SHA256 hashes); the signed-in user of this device in
-// "<folder>/session.json". Every file is checked member by member when loaded: a broken
+// as salted PBKDF2-SHA256 hashes); the signed-in user of this device in its session file
+// (Setup::sessionFile, by default "<folder>/session.json"). Every file is checked member by member when loaded: a broken
 // one (not JSON, a member of the wrong type) is kept aside and reported, never used and
 // never silently overwritten. Each sign-in records that the user proved this device
 // (Setup::deviceId): the database lets only such a user claim the device's owner key.
@@ -32,6 +32,8 @@ class LocalAuth final : public Auth {
         std::function<void(const std::string&)> report;
         // This device's id; empty: sign-ins prove no device.
         std::string deviceId;
+        // Where this device keeps its session; empty: "<folder>/session.json".
+        std::filesystem::path sessionFile;
     };
     explicit LocalAuth(Setup setup);
 

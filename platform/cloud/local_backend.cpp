@@ -1,5 +1,11 @@
 #include "platform/cloud/local_backend.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -14,8 +20,41 @@
 
 namespace eng::cloud {
 
+// An exclusive lock on "<server>/backend.lock", held for the backend's life: the server's
+// files have one writer, whichever process opens them.
+class LocalBackend::ServerLock {
+  public:
+    explicit ServerLock(const std::filesystem::path& server) {
+        const auto file = server / "backend.lock";
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            throw storage::StorageError(std::string("cannot open the lock: ") + std::strerror(errno),
+                                        file);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            throw storage::StorageError(
+                error == EWOULDBLOCK
+                    ? std::string("the backend server folder is open in another backend; close "
+                                  "that one first")
+                    : std::string("cannot lock the backend server folder: ") + std::strerror(error),
+                server);
+        }
+    }
+    ~ServerLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ServerLock(const ServerLock&) = delete;
+    ServerLock& operator=(const ServerLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 LocalBackend::LocalBackend(std::filesystem::path folder, LocalBackendOptions options)
     : folder_(std::move(folder)),
+      server_(options.serverFolder.empty() ? folder_ : options.serverFolder),
       options_(std::move(options)),
       faults_(std::make_shared<FaultScript>()),
       problems_(std::make_shared<std::vector<std::string>>()),
@@ -24,6 +63,8 @@ LocalBackend::LocalBackend(std::filesystem::path folder, LocalBackendOptions opt
         throw std::invalid_argument("access rules: " + why);
     }
     storage::EnsureFolder(folder_);
+    storage::EnsureFolder(server_);
+    lock_ = std::make_unique<ServerLock>(server_);
     dispatcher_ = std::make_shared<Dispatcher>(options_.delivery, options_.executor,
                                                options_.monotonicSeconds);
     const double latency = std::chrono::duration<double>(options_.latency).count();
@@ -32,9 +73,9 @@ LocalBackend::LocalBackend(std::filesystem::path folder, LocalBackendOptions opt
         problems->push_back(line);
     };
 
-    auth_ = std::make_unique<LocalAuth>(LocalAuth::Setup{folder_, dispatcher_, faults_, latency,
+    auth_ = std::make_unique<LocalAuth>(LocalAuth::Setup{server_, dispatcher_, faults_, latency,
                                                          options_.utcNow, options_.seed, report,
-                                                         options_.deviceId});
+                                                         options_.deviceId, sessionFile()});
     LocalAuth* auth = auth_.get();
     auto currentUid = [auth] { return auth->currentUid(); };
     // An owner key names a device: only a user whose sign-in proved that device claims it.

@@ -1,15 +1,21 @@
 #pragma once
-// The embedded backend the game runs on by default, and tests script. Everything lives
-// under one folder:
-//   database.json        the realtime database tree and owner claims (written durably)
-//   accounts.json        accounts (salted password hashes)      session.json  signed-in user
-//   storage/<path>       storage objects                         analytics.jsonl  events
-//   remote_config.json   the operator's remote configuration (key -> value)
-//   device/              this device's copy of the remote configuration, messaging token
+// The embedded backend the game runs on by default, and tests script. Its files are the
+// server's and the device's:
+//   server:  database.json       the realtime database tree and owner claims (durable)
+//            accounts.json       accounts (salted password hashes, devices signed in on)
+//            storage/<path>      storage objects            analytics.jsonl  events
+//            remote_config.json  the operator's remote configuration (key -> value)
+//            backend.lock        held while a backend has the server folder open
+//   device:  session.json        the user signed in on this device
+//            device/             this device's copy of the remote configuration, messaging token
+// With LocalBackendOptions::serverFolder empty, one folder holds both (the one-folder form);
+// otherwise `folder` is the device's and serverFolder the server's, so two devices (two
+// device folders) share one server in turns.
 // Callable functions (local_functions.h) keep nothing on disk.
 // A broken file is kept aside ("<file>.corrupt-<time>") and reported in problems(); a
 // file that cannot even be moved makes its service refuse writes rather than overwrite it.
-// One LocalBackend per folder at a time; a later one on the same folder sees what an
+// One LocalBackend opens a server folder at a time (in this process or another): a second
+// one throws eng::storage::StorageError naming the folder. A later one sees what an
 // earlier one wrote.
 //
 // Delivery: requests are answered after `latency` (plus scripted delays), database
@@ -63,12 +69,15 @@ struct LocalBackendOptions {
     std::size_t maxDatabaseBytes = std::size_t{64} << 20;
     // Non-zero: reproducible ids and keys (tests).
     std::uint64_t seed = 0;
+    // The server's files, apart from the device's (see above); empty: one folder for both.
+    std::filesystem::path serverFolder;
 };
 
 class LocalBackend final : public Backend {
   public:
-    // Creates the folder when missing. Throws eng::storage::StorageError when it cannot,
-    // std::invalid_argument for invalid rules.
+    // Creates the folders when missing. Throws eng::storage::StorageError when it cannot or
+    // when another backend has the server folder open, std::invalid_argument for invalid
+    // rules.
     explicit LocalBackend(std::filesystem::path folder, LocalBackendOptions options = {});
     // Requests not answered yet are dropped without completing.
     ~LocalBackend() override;
@@ -114,14 +123,21 @@ class LocalBackend final : public Backend {
     // Files found broken or unreadable at start, one line each.
     std::vector<std::string> problems() const;
 
+    // The device's folder (the one folder in the one-folder form) and the server's.
     const std::filesystem::path& folder() const noexcept { return folder_; }
-    std::filesystem::path databaseFile() const { return folder_ / "database.json"; }
-    std::filesystem::path analyticsFile() const { return folder_ / "analytics.jsonl"; }
-    std::filesystem::path remoteConfigFile() const { return folder_ / "remote_config.json"; }
-    std::filesystem::path storageFolder() const { return folder_ / "storage"; }
+    const std::filesystem::path& serverFolder() const noexcept { return server_; }
+    std::filesystem::path databaseFile() const { return server_ / "database.json"; }
+    std::filesystem::path analyticsFile() const { return server_ / "analytics.jsonl"; }
+    std::filesystem::path remoteConfigFile() const { return server_ / "remote_config.json"; }
+    std::filesystem::path storageFolder() const { return server_ / "storage"; }
+    std::filesystem::path sessionFile() const { return folder_ / "session.json"; }
 
   private:
+    class ServerLock;
+
     std::filesystem::path folder_;
+    std::filesystem::path server_;
+    std::unique_ptr<ServerLock> lock_;
     LocalBackendOptions options_;
     std::shared_ptr<Dispatcher> dispatcher_;
     std::shared_ptr<FaultScript> faults_;

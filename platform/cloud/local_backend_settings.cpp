@@ -29,6 +29,7 @@ LocalBackendOptions LocalBackendOptionsFromSettings(const Settings& settings,
         if (bytes <= 0) throw std::invalid_argument("setting " + p + key + " must be positive");
         *field = static_cast<std::size_t>(bytes);
     }
+    options.serverFolder = settings.GetString(p + ".serverFolder", "");
     const nlohmann::json rules = settings.GetJson(p + ".rules");
     if (!rules.is_null()) options.rules = AccessRules::FromJson(rules);
     return options;

@@ -45,7 +45,7 @@ DataSnapshot Snapshot(const std::string& key, const json* node) {
 }  // namespace
 
 LocalDatabase::LocalDatabase(Setup setup)
-    : setup_(std::move(setup)), access_(setup_.rules), pushIds_(setup_.utcNow, setup_.seed) {
+    : setup_(std::move(setup)), access_(setup_.rules, setup_.utcNow), pushIds_(setup_.utcNow, setup_.seed) {
     Load();
 }
 

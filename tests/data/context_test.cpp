@@ -226,8 +226,12 @@ TEST(GameContext, InitManagersLoadsTheDeviceStores) {
         etc.Set("system_language", std::string("Jpn"));
         etc.Save();
         SaveDictionary pp("pp");
-        pp.Set("my_scores", json::array({1, 2}));
-        pp.Set("targets", json{{"list", json::array()}});
+        pp.Set("my_scores",
+               json{{"myScores", json::array({json{{"year", 2026},
+                                                   {"week", 3},
+                                                   {"ranking", json{{"kind", 0}, {"value", 2}, {"valid", true}}},
+                                                   {"dto", nullptr}}})}});
+        pp.Set("targets", json{{"list", json::array()}, {"ts", 0}});
         pp.Save();
     }
     GameContext::OpenDatabases();
@@ -238,9 +242,10 @@ TEST(GameContext, InitManagersLoadsTheDeviceStores) {
     EXPECT_EQ(users.GetUserData().GetLastMap(), 4);
     EXPECT_EQ(users.GetUserData().GetLastStage(), 7);
     EXPECT_EQ(users.GetLanguage(), GameDefine::Language::Jpn);
-    EXPECT_EQ(GameContext::PvpRanking().GetMyScores(), json::array({1, 2}));
+    ASSERT_EQ(GameContext::PvpRanking().GetMyScores().myScores.size(), 1u);
+    EXPECT_EQ(GameContext::PvpRanking().GetMyScores().myScores[0].ranking, RankInfo::AtPosition(2));
     EXPECT_TRUE(GameContext::PvpRanking().GetTargets().has_value());
-    EXPECT_FALSE(GameContext::PvpRanking().GetRanking().has_value());
+    EXPECT_FALSE(GameContext::PvpRanking().GetRankScoreList().has_value());
     EXPECT_FALSE(GameContext::DungeonRanking().GetScores().has_value());
     ASSERT_EQ(GameContext::GameEvents().GetEvents().size(), 1u);
     EXPECT_TRUE(GameContext::GameEvents().GetEvents()[0].IsValid());

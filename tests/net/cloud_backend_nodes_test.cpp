@@ -197,6 +197,9 @@ TEST_F(CloudPvpNodes, SeasonRootsComeFromMasterData) {
     }
     PvpUserRecord::DTO record;
     record.score = 300;
+    // A first play of the week, as the backend's rules take it.
+    record.count = 1;
+    record.win = 1;
     std::optional<bool> ok;
     cloud().SavePvpScore(uid(), 2020, 7, record, [&](bool b) { ok = b; });
     ASSERT_TRUE(Frames([&] { return ok.has_value(); }));

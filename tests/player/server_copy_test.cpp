@@ -204,12 +204,12 @@ TEST_F(ServerCopyTest, ApplyingACopyReadsItFirst) {
             etc.Set(UserDataManager::kFirstMissionKey, FirstMissionRecord{{4}});
             etc.Save();
             SaveDictionary pp(PvpRankingManager::kStoreName);
-            pp.Set("score", nlohmann::json{{"rank", 3}});
+            pp.Set("score", nlohmann::json{{"week", 3}, {"year", 2026}, {"list", nlohmann::json::array()}});
             pp.Save();
         }
         manager().Init();
-        GameContext::PvpRanking().Load();
-        ASSERT_TRUE(GameContext::PvpRanking().GetRanking());
+        GameContext::PvpRanking().Init();
+        ASSERT_TRUE(GameContext::PvpRanking().GetRankScoreList());
 
         // Unreadable and missing copies change nothing.
         const std::string before = UserData::FormToText(manager().GetUserData().GetDto());
@@ -219,13 +219,13 @@ TEST_F(ServerCopyTest, ApplyingACopyReadsItFirst) {
                   UserDataManager::ApplyResult::NoCopy);
         EXPECT_EQ(UserData::FormToText(manager().GetUserData().GetDto()), before);
         EXPECT_EQ(GameContext::Prefs().GetInt(UserDataManager::kTileSpawnerCount), 2);
-        EXPECT_TRUE(GameContext::PvpRanking().GetRanking());
+        EXPECT_TRUE(GameContext::PvpRanking().GetRankScoreList());
 
         EXPECT_EQ(manager().ApplyServerData(std::optional<std::string>(copy), reset),
                   UserDataManager::ApplyResult::Applied);
         EXPECT_EQ(manager().GetGem(), 777);
         EXPECT_EQ(GameContext::Prefs().GetInt(UserDataManager::kTileSpawnerCount), 5);
-        EXPECT_FALSE(GameContext::PvpRanking().GetRanking());
+        EXPECT_FALSE(GameContext::PvpRanking().GetRankScoreList());
         EXPECT_FALSE(GameContext::Cooldowns().IsReady(CooldownKind::AUTO_SAVE));
 
         // What the next start sees.
@@ -235,8 +235,8 @@ TEST_F(ServerCopyTest, ApplyingACopyReadsItFirst) {
         EXPECT_EQ(next.GetFirstMissions().clear_id,
                   reset ? std::vector<int>{} : std::vector<int>{4});
         PvpRankingManager ranking;
-        ranking.Load();
-        EXPECT_FALSE(ranking.GetRanking());
+        ranking.Init();
+        EXPECT_FALSE(ranking.GetRankScoreList());
     }
 }
 
