@@ -150,6 +150,11 @@ void ChallengeRow::BindOnce() {
     Util::UiBinder::BindComponents(*this);
 }
 
+ChallengeRowRoutines& ChallengeRow::Routines() {
+    auto* host = gameObject()->GetComponent<ChallengeRowRoutines>();
+    return host ? *host : *gameObject()->AddComponent<ChallengeRowRoutines>();
+}
+
 void ChallengeRow::SetHardColour() {
     if (auto* image = bg.get()) image->SetColor(ColorText::ParseHtmlColor("#FF8A00"));
 }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_define.h"
 #include "data/game_define.h"
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/routine/mono_behaviour.h"
 #include "platform/routine/routine.h"
 #include "platform/ui/list_view_cell.h"
 #include "platform/ui/list_view_data_source.h"
@@ -67,6 +69,9 @@ class dlg_boss_battle_reward_item : public eng::Behaviour {
     eng::Ref<eng::ui::Text> txt_count;
 };
 
+// The routines of a list row (a recycled cell is no MonoBehaviour); they stop with the row.
+class ChallengeRowRoutines : public eng::MonoBehaviour {};
+
 // What every boss or defence row does (rewards, lock, the start action).
 class ChallengeRow : public eng::ui::ListViewCell {
   public:
@@ -82,6 +87,8 @@ class ChallengeRow : public eng::ui::ListViewCell {
     void SetCommon(int index, std::shared_ptr<StageGroupProgress> progress, bool unlocked,
                    std::function<void(int)> onStart);
     void SetHardColour();
+    // The routine host on the row's own object.
+    ChallengeRowRoutines& Routines();
 
     eng::Ref<eng::ui::Text> remainTime;
     eng::Ref<eng::ui::Text> static_clear_reward;

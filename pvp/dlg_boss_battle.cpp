@@ -41,7 +41,7 @@ void dlg_boss_battle_item::Reflect(eng::reflect::TypeBuilder<dlg_boss_battle_ite
 void dlg_boss_battle_item::SetData(int index, std::shared_ptr<StageGroupProgress> progress,
                                    bool unlocked, std::function<void(int)> onStart) {
     BindOnce();
-    StopAllCoroutines();
+    Routines().StopAllCoroutines();
     StopSpinner();
     const auto& map = progress ? progress->GetMapIndex().GetMap() : nullptr;
     boss_.reset();
@@ -60,7 +60,7 @@ void dlg_boss_battle_item::SetData(int index, std::shared_ptr<StageGroupProgress
     }
     if (boss) boss->gameObject()->SetActive(false);
     SetCommon(index, std::move(progress), unlocked, std::move(onStart));
-    if (unlocked) StartCoroutine(BossAnimationRoutine());
+    if (unlocked) Routines().StartCoroutine(BossAnimationRoutine());
 }
 
 bool dlg_boss_battle_item::Spinning() const {
@@ -123,6 +123,7 @@ void dlg_boss_battle::Reflect(eng::reflect::TypeBuilder<dlg_boss_battle>& t) {
 void dlg_boss_battle::RegisterType() {
     eng::reflect::Registry::Register<ChallengeListDialog>("ChallengeListDialog");
     eng::reflect::Registry::Register<ChallengeRow>("ChallengeRow");
+    eng::reflect::Registry::Register<ChallengeRowRoutines>("ChallengeRowRoutines");
     eng::reflect::Registry::Register<dlg_boss_battle>(kDialogName);
     eng::reflect::Registry::Register<dlg_boss_battle_item>("dlg_boss_battle_item");
     eng::reflect::Registry::Register<dlg_boss_battle_reward_item>("dlg_boss_battle_reward_item");

@@ -107,6 +107,7 @@ void dlg_defence_battle::Reflect(eng::reflect::TypeBuilder<dlg_defence_battle>& 
 void dlg_defence_battle::RegisterType() {
     eng::reflect::Registry::Register<ChallengeListDialog>("ChallengeListDialog");
     eng::reflect::Registry::Register<ChallengeRow>("ChallengeRow");
+    eng::reflect::Registry::Register<ChallengeRowRoutines>("ChallengeRowRoutines");
     eng::reflect::Registry::Register<dlg_defence_battle>(kDialogName);
     eng::reflect::Registry::Register<dlg_defence_battle_item>("dlg_defence_battle_item");
     eng::reflect::Registry::Register<dlg_defence_battle_monster>("dlg_defence_battle_monster");
