@@ -65,6 +65,11 @@ void DestroyChildren(eng::GameObject* parent) {
 
 }  // namespace
 
+eng::GameObject* ChildObjectAt(eng::Component& owner, std::string_view path) {
+    eng::Transform* t = owner.transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
 // ---- BattleLobbyDialog ------------------------------------------------------------------
 
 void BattleLobbyDialog::LeaveBattle(bool withAd) {
@@ -137,17 +142,18 @@ void ChallengeRow::Reflect(eng::reflect::TypeBuilder<ChallengeRow>& t) {
     t.Field("remainTime", &ChallengeRow::remainTime, Bind("remainTime"))
         .Field("static_clear_reward", &ChallengeRow::static_clear_reward,
                Bind("static_clear_reward"))
-        .Field("bg", &ChallengeRow::bg, Bind("bg"))
-        .Field("grid_reward", &ChallengeRow::grid_reward, Bind("grid_reward"))
+        .Field("bg", &ChallengeRow::bg, Bind("mainbutton/bg"))
         .Field("mainbutton", &ChallengeRow::mainbutton, Bind("mainbutton"))
-        .Field("result_root", &ChallengeRow::result_root, Bind("result_root"))
-        .Field("lock_root", &ChallengeRow::lock_root, Bind("lock_root"));
+;
 }
 
 void ChallengeRow::BindOnce() {
     if (bound_) return;
     bound_ = true;
     Util::UiBinder::BindComponents(*this);
+    grid_reward = eng::Ref<eng::GameObject>(ChildObjectAt(*this, "grid_reward"));
+    result_root = eng::Ref<eng::GameObject>(ChildObjectAt(*this, "result_root"));
+    lock_root = eng::Ref<eng::GameObject>(ChildObjectAt(*this, "lock_root"));
 }
 
 ChallengeRowRoutines& ChallengeRow::Routines() {
@@ -156,7 +162,7 @@ ChallengeRowRoutines& ChallengeRow::Routines() {
 }
 
 void ChallengeRow::SetHardColour() {
-    if (auto* image = bg.get()) image->SetColor(ColorText::ParseHtmlColor("#FF8A00"));
+    if (auto* image = bg.get()) image->SetColor(ColorText::ParseHtmlColor("FF8A00"));
 }
 
 void ChallengeRow::SetCommon(int index, std::shared_ptr<StageGroupProgress> progress,
@@ -196,7 +202,7 @@ void ChallengeListDialog::Reflect(eng::reflect::TypeBuilder<ChallengeListDialog>
         .Field("btn_recovery", &ChallengeListDialog::btn_recovery, Bind("btn_recovery"))
         .Field("title", &ChallengeListDialog::title, Bind("title"))
         .Field("desc", &ChallengeListDialog::desc, Bind("desc"))
-        .Field("txt_movescene", &ChallengeListDialog::txt_movescene, Bind("txt_movescene"))
+        .Field("txt_movescene", &ChallengeListDialog::txt_movescene, Bind("btn_movescene/txt_movescene"))
         .Field("txt_current_playcount", &ChallengeListDialog::txt_current_playcount,
                Bind("txt_current_playcount"))
         .Field("txt_playcount_remain", &ChallengeListDialog::txt_playcount_remain,

@@ -33,6 +33,8 @@ class StageGroupProgress;
 class RechargeCounter;
 struct RewardItem;
 
+eng::GameObject* ChildObjectAt(eng::Component& owner, std::string_view path);
+
 class BattleLobbyDialog : public Core::Dialog::DialogBase {
   public:
     void SetData(bool value) { data_ = value; }

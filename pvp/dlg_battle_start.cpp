@@ -25,13 +25,12 @@ void dlg_battle_start::Reflect(eng::reflect::TypeBuilder<dlg_battle_start>& t) {
         .Field("btn_close", &dlg_battle_start::btn_close, Bind("btn_close"))
         .Field("btn_start", &dlg_battle_start::btn_start, Bind("btn_start"))
         .Field("title", &dlg_battle_start::title, Bind("title"))
-        .Field("txtcost", &dlg_battle_start::txtcost, Bind("txtcost"))
+        .Field("txtcost", &dlg_battle_start::txtcost, Bind("btn_start/txtcost"))
         .Field("static_txt_battle_start", &dlg_battle_start::static_txt_battle_start,
-               Bind("static_txt_battle_start"))
+               Bind("btn_start/static_txt_battle_start"))
         .Field("soul_rate", &dlg_battle_start::soul_rate, Bind("soul_rate"))
         .Field("treasureinfo", &dlg_battle_start::treasureinfo, Bind("treasureinfo"))
-        .Field("txt_stage", &dlg_battle_start::txt_stage, Bind("txt_stage"))
-        .Field("treasureIcons", &dlg_battle_start::treasureIcons, Bind("treasureIcons"));
+        .Field("txt_stage", &dlg_battle_start::txt_stage, Bind("txt_stage"));
 }
 
 void dlg_battle_start::RegisterType() {
@@ -63,6 +62,8 @@ void dlg_battle_start::SetData(int mapId, int stageId, int grade, std::function<
 
 void dlg_battle_start::Show(std::function<void()> onStart) {
     Util::UiBinder::BindComponents(*this);
+    if (auto* t = transform()->Find("treasureIcons"))
+        treasureIcons = eng::Ref<eng::GameObject>(t->gameObject());
     const auto map = GameContext::MasterDatabase().GetMap(mapId_, GameDefine::MapKind::Story);
     UiUtil::SetText(title.get(), TextKey::DLG_BATTLE_START_TITLE);
     UiUtil::SetText(soul_rate.get(), TextKey::BATTLE_SOUL_RATE, map ? map->SoulRate : 0);

@@ -15,6 +15,7 @@
 #include "platform/skel/animation_state.h"
 #include "platform/skel/skeleton_data.h"
 #include "platform/skel/skeleton_data_asset.h"
+#include "platform/skel/skel_types.h"
 #include "platform/skel/skeleton_graphic.h"
 #include "platform/tween/dotween.h"
 #include "platform/tween/transform_shortcuts.h"
@@ -121,6 +122,7 @@ void dlg_boss_battle::Reflect(eng::reflect::TypeBuilder<dlg_boss_battle>& t) {
 }
 
 void dlg_boss_battle::RegisterType() {
+    eng::skel::RegisterTypes();  // the rows' boss graphic
     eng::reflect::Registry::Register<ChallengeListDialog>("ChallengeListDialog");
     eng::reflect::Registry::Register<ChallengeRow>("ChallengeRow");
     eng::reflect::Registry::Register<ChallengeRowRoutines>("ChallengeRowRoutines");

@@ -43,13 +43,12 @@ void dlg_challenge_select_mode::Reflect(eng::reflect::TypeBuilder<dlg_challenge_
         .Field("btn_boss", &D::btn_boss, Bind("btn_boss"))
         .Field("btn_defence", &D::btn_defence, Bind("btn_defence"))
         .Field("btn_dungeon", &D::btn_dungeon, Bind("btn_dungeon"))
-        .Field("txt_close", &D::txt_close, Bind("txt_close"))
+        .Field("txt_close", &D::txt_close, Bind("btn_ok/txt_close"))
         .Field("title", &D::title, Bind("title"))
         .Field("txt_desc", &D::txt_desc, Bind("txt_desc"))
-        .Field("txt_boss", &D::txt_boss, Bind("txt_boss"))
-        .Field("txt_defence", &D::txt_defence, Bind("txt_defence"))
-        .Field("txt_dungeon", &D::txt_dungeon, Bind("txt_dungeon"))
-        .Field("dungeon_lock", &D::dungeon_lock, Bind("dungeon_lock"));
+        .Field("txt_boss", &D::txt_boss, Bind("btn_boss/txt_boss"))
+        .Field("txt_defence", &D::txt_defence, Bind("btn_defence/txt_defence"))
+        .Field("txt_dungeon", &D::txt_dungeon, Bind("btn_dungeon/txt_dungeon"));
 }
 
 void dlg_challenge_select_mode::RegisterType() {
@@ -62,6 +61,8 @@ void dlg_challenge_select_mode::RegisterType() {
 
 void dlg_challenge_select_mode::SetData() {
     Util::UiBinder::BindComponents(*this);
+    if (auto* t = transform()->Find("dungeon_lock"))
+        dungeon_lock = eng::Ref<eng::GameObject>(t->gameObject());
     eng::Ref<dlg_challenge_select_mode> self(this);
     const auto close = [self] {
         if (self) self->Close(true);

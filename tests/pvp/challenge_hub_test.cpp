@@ -22,8 +22,13 @@ using nlohmann::json;
 
 class ChallengeHub : public SystemRoad {
   protected:
+    // The dungeon unlocks at map 2 in these runs (the sample has few story maps).
     dlg_challenge_select_mode* OpenHub(const json& save, bool synced = true) {
-        Fresh(save);
+        Fresh(save, [](const std::string& name, std::vector<json>& rows) {
+            if (name == "CommonValueMaster")
+                rows.push_back(json{{"CommonId", 9001}, {"Key", "UNLOCK_CHALLENGE_DUNGEON"},
+                                    {"CommonValue", "2"}, {"CommonDisp", ""}, {"ETC", ""}});
+        });
         GameContext::ServerTime().SetSynced(synced);
         auto* d = Open<dlg_challenge_select_mode>(DialogOption::STOP_TIME_SCAIL |
                                                   DialogOption::BLACK_MASK);
@@ -42,7 +47,7 @@ TEST_F(ChallengeHub, TheButtonsOpenTheirListsOnceTheClockIsSynced) {
     };
     for (const Case c : {Case{"btn_boss", "dlg_boss_battle", 1},
                          Case{"btn_defence", "dlg_defence_battle", 1},
-                         Case{"btn_dungeon", "dlg_dungeon", 25}}) {
+                         Case{"btn_dungeon", "dlg_dungeon", 2}}) {
         SCOPED_TRACE(c.button);
         auto* hub = OpenHub(json{{"nick", "Tester"}, {"last_map", c.lastMap}}, false);
         Tap(hub, c.button);
@@ -60,21 +65,20 @@ TEST_F(ChallengeHub, TheButtonsOpenTheirListsOnceTheClockIsSynced) {
 }
 
 TEST_F(ChallengeHub, TheDungeonOpensFromTheUnlockLevel) {
-    for (const int lastMap : {24, 25}) {
+    for (const int lastMap : {1, 2}) {
         SCOPED_TRACE(lastMap);
         auto* hub = OpenHub(json{{"nick", "Tester"}, {"last_map", lastMap}});
-        EXPECT_EQ(Active(hub, "dungeon_lock"), lastMap < 25);
+        EXPECT_EQ(Active(hub, "dungeon_lock"), lastMap < 2);
         Tap(*ButtonAt(hub, "btn_dungeon")->gameObject());
         Frames(40);
-        EXPECT_EQ(IsOpen("dlg_dungeon"), lastMap >= 25);
+        EXPECT_EQ(IsOpen("dlg_dungeon"), lastMap >= 2);
         EXPECT_EQ(TopBox(), "");
     }
 }
 
 TEST_F(ChallengeHub, WithoutANicknameTheDungeonWaitsForOne) {
-    auto* hub = OpenHub(json{{"nick", ""}, {"last_map", 25}});
+    auto* hub = OpenHub(json{{"nick", ""}, {"last_map", 2}});
     ASSERT_NE(hub, nullptr);
-    hub->gameObject();
     Tap(hub, "btn_dungeon");
     Frames(30);
     EXPECT_EQ(TopBox(), Text(TextKey::NEED_INPUT_NICKNAME));

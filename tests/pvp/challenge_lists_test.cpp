@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/main/sc_main.h"
+#include "app/scene_table.h"
 #include "battle/stage_group_progress.h"
 #include "data/recharge_counter.h"
 #include "dialogs/dlg_pay_yesno.h"
+#include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialogs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/list_view.h"
@@ -25,7 +28,9 @@ using GameDefine::TextKey;
 using nlohmann::json;
 
 // Maps 1..count of the kind, copies of the sample's first map of it; `change` edits each.
-DialogRoad::MasterEdit Maps(const std::string& kind, int count, int maxStage = 10,
+using MasterEdit =
+    std::function<void(const std::string& collection, std::vector<nlohmann::json>& rows)>;
+MasterEdit Maps(const std::string& kind, int count, int maxStage = 10,
                             std::function<void(json&)> change = {},
                             std::function<void(json&)> monster = {}) {
     return [=](const std::string& name, std::vector<json>& rows) {
@@ -171,6 +176,24 @@ TEST_F(ChallengeLists, InBattleTheDefenceListShowsOnlyMoveScene) {
     EXPECT_EQ(TextAt(boss, "btn_movescene/txt_movescene"), Text(TextKey::CLOSE));
 }
 
+TEST_F(ChallengeLists, LeavingTheBattleFromEitherListReachesTheMainScene) {
+    for (const bool defence : {false, true}) {
+        SCOPED_TRACE(defence);
+        Fresh(json{{"nick", "Tester"}}, Maps(defence ? "Defence" : "Boss", 1));
+        Scene::RegisterScenes();
+        Core::Dialog::DialogBase* d = defence
+                                          ? static_cast<Core::Dialog::DialogBase*>(
+                                                OpenList<dlg_defence_battle>(true))
+                                          : OpenList<dlg_boss_battle>(true);
+        Tap(d, "btn_movescene");
+        EXPECT_TRUE(GameContext::SceneMover().IsLoading());
+        EXPECT_TRUE(Until([] {
+            auto* scene = GameContext::SceneMover().GetCurrentScene();
+            return dynamic_cast<Scene::ScMain*>(scene) != nullptr;
+        }));
+    }
+}
+
 TEST_F(ChallengeLists, NoEntryShowsTheMessageAndSpendsNothing) {
     Fresh(json{{"nick", "Tester"}}, Maps("Boss", 1));
     ASSERT_TRUE(Counter("BOSS").Use(Counter("BOSS").GetCurrent()));
@@ -184,9 +207,11 @@ TEST_F(ChallengeLists, NoEntryShowsTheMessageAndSpendsNothing) {
 TEST_F(ChallengeLists, AStartSpendsOneEntryAndHandsTheRowOver) {
     json save = json{{"nick", "Tester"}, {"last_boss", 5}};
     Fresh(save, Maps("Boss", 6));
+    Scene::RegisterScenes();
     Counter("BOSS").Use(Counter("BOSS").GetCurrent() - 1);
     auto* d = OpenList<dlg_boss_battle>();
     ASSERT_TRUE(d->StartRow(4));
+    EXPECT_TRUE(GameContext::SceneMover().IsLoading());
     EXPECT_EQ(Counter("BOSS").GetCurrent(), 0);
     EXPECT_EQ(GameContext::Prefs().GetInt("last_boss_index", 0), 4);
     ASSERT_NE(GameContext::StageGroupProgress().GetBoss(), nullptr);
