@@ -85,6 +85,15 @@ RechargeCounter& BattleLobbyDialog::EntryCounter(const std::string& key) {
     return GameContext::UserDataManager().GetUserData().GetOrAddTicket(key, 0);
 }
 
+void BattleLobbyDialog::EnsureEntryCounter(const std::string& key) {
+    auto& manager = GameContext::UserDataManager();
+    for (const auto& t : manager.GetUserData().GetDto().ticket)
+        if (t.key == key) return;
+    // A counter made here is saved at once, so the stored save stays the one held.
+    EntryCounter(key);
+    manager.Save();
+}
+
 eng::Routine BattleLobbyDialog::EntryCountRoutine(std::string key, eng::Ref<eng::ui::Text> count,
                                                   eng::Ref<eng::ui::Text> remain) {
     UiUtil::SetText(remain.get(), std::string_view{});
@@ -276,6 +285,7 @@ void ChallengeListDialog::SetData(bool inBattle) {
         l->SetDataSource(this);
         l->ReloadData(0);
     }
+    EnsureEntryCounter(mode.entryKey);
     StopAllCoroutines();
     RunRoutines();
     StartCoroutine(ScrollRoutine());

@@ -46,6 +46,8 @@ class BattleLobbyDialog : public Core::Dialog::DialogBase {
 
     // The counter of the entry key (made on first use).
     static RechargeCounter& EntryCounter(const std::string& key);
+    // Makes the counter of the key when the player has none yet, and saves it.
+    static void EnsureEntryCounter(const std::string& key);
 
   protected:
     // Writes "{current}/{max}" and the time to the next entry once a second of real time
