@@ -23,6 +23,11 @@ class StageGroupProgressPair {
     void SetDefence(std::shared_ptr<StageGroupProgress> progress) {
         defence_ = std::move(progress);
     }
+    // The names the boss and defence lists hand their stage by.
+    void SetBossStage(std::shared_ptr<StageGroupProgress> progress) { SetBoss(std::move(progress)); }
+    void SetDefenceStage(std::shared_ptr<StageGroupProgress> progress) {
+        SetDefence(std::move(progress));
+    }
 
   private:
     std::shared_ptr<StageGroupProgress> boss_;

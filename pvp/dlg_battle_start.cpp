@@ -5,9 +5,10 @@
 
 #include "battle/stage_group_progress.h"
 #include "data/game_context.h"
+#include "data/master_database.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
-#include "dialogs/close_button.h"
+#include "platform/core/game_object.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -15,12 +16,21 @@
 
 namespace Brevik {
 
+using eng::reflect::Bind;
+using GameDefine::TextKey;
+using Util::UiUtil;
+
 void dlg_battle_start::Reflect(eng::reflect::TypeBuilder<dlg_battle_start>& t) {
     t.Base<Core::Dialog::DialogBase>()
-        .Field("txt_stage", &dlg_battle_start::txt_stage, eng::reflect::Bind("txt_stage"))
-        .Field("txt_cost", &dlg_battle_start::txt_cost, eng::reflect::Bind("txt_cost"))
-        .Field("txt_grade", &dlg_battle_start::txt_grade, eng::reflect::Bind("txt_grade"))
-        .Field("btn_start", &dlg_battle_start::btn_start, eng::reflect::Bind("btn_start"));
+        .Field("btn_close", &dlg_battle_start::btn_close, Bind("btn_close"))
+        .Field("btn_start", &dlg_battle_start::btn_start, Bind("btn_start"))
+        .Field("title", &dlg_battle_start::title, Bind("title"))
+        .Field("txtcost", &dlg_battle_start::txtcost, Bind("btn_start/txtcost"))
+        .Field("static_txt_battle_start", &dlg_battle_start::static_txt_battle_start,
+               Bind("btn_start/static_txt_battle_start"))
+        .Field("soul_rate", &dlg_battle_start::soul_rate, Bind("soul_rate"))
+        .Field("treasureinfo", &dlg_battle_start::treasureinfo, Bind("treasureinfo"))
+        .Field("txt_stage", &dlg_battle_start::txt_stage, Bind("txt_stage"));
 }
 
 void dlg_battle_start::RegisterType() {
@@ -51,13 +61,30 @@ void dlg_battle_start::SetData(int mapId, int stageId, int grade, std::function<
 }
 
 void dlg_battle_start::Show(std::function<void()> onStart) {
-    Dialogs::WireCloseButton(*this);
     Util::UiBinder::BindComponents(*this);
-    Util::UiUtil::SetText(txt_stage.get(),
-                          std::to_string(mapId_) + "-" + std::to_string(stageId_));
-    Util::UiUtil::SetText(txt_cost.get(), cost_ >= 0 ? std::to_string(cost_) : std::string());
-    Util::UiUtil::SetText(txt_grade.get(), std::to_string(grade_));
-    Util::UiUtil::SetOnClick(btn_start.get(), [start = std::move(onStart)] {
+    if (auto* t = transform()->Find("treasureIcons"))
+        treasureIcons = eng::Ref<eng::GameObject>(t->gameObject());
+    const auto map = GameContext::MasterDatabase().GetMap(mapId_, GameDefine::MapKind::Story);
+    UiUtil::SetText(title.get(), TextKey::DLG_BATTLE_START_TITLE);
+    UiUtil::SetText(soul_rate.get(), TextKey::BATTLE_SOUL_RATE, map ? map->SoulRate : 0);
+    UiUtil::SetText(treasureinfo.get(), TextKey::TREASURE_GET_INFO);
+    UiUtil::SetText(static_txt_battle_start.get(), TextKey::BATTLE_START);
+    UiUtil::SetText(txtcost.get(), cost_ >= 0 ? std::to_string(cost_) : std::string());
+    UiUtil::SetText(txt_stage.get(), TextKey::STAGE_FORMAT, mapId_, stageId_);
+    if (auto* icons = treasureIcons.get()) {
+        auto* t = icons->transform();
+        for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(false);
+        if (grade_ > 0 && grade_ <= t->childCount())
+            t->GetChild(grade_ - 1)->gameObject()->SetActive(true);
+        else if (grade_ > 0)
+            GameContext::Log()->warn("dlg_battle_start: grade {} has no icon", grade_);
+    }
+    eng::Ref<dlg_battle_start> self(this);
+    UiUtil::SetOnClick(btn_close.get(), [self] {
+        if (self) self->Close(true);
+    });
+    SetCloseButton(btn_close.get());
+    UiUtil::SetOnClick(btn_start.get(), [start = std::move(onStart)] {
         if (start) start();
     });
 }

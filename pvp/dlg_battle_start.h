@@ -1,10 +1,11 @@
 #pragma once
-// dlg_battle_start: a story stage before it starts, in its first form: the stage
-// ("{map}-{stage}"), its ticket cost and the treasure grade reached; its start button runs
-// the start call-back, its close button closes it. A stage the master data lacks shows no
-// cost.
+// dlg_battle_start: a story stage before it starts: the stage, its soul rate, its entry
+// cost and the treasure grade reached (one icon of treasureIcons, none for grade 0, no icon
+// for a grade beyond them); btn_start hands the start to the opener, btn_close closes. A
+// stage the master data lacks shows no cost.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
@@ -37,10 +38,15 @@ class dlg_battle_start : public Core::Dialog::DialogBase {
   private:
     void Show(std::function<void()> onStart);
 
-    eng::Ref<eng::ui::Text> txt_stage;
-    eng::Ref<eng::ui::Text> txt_cost;
-    eng::Ref<eng::ui::Text> txt_grade;
+    eng::Ref<eng::ui::Button> btn_close;
     eng::Ref<eng::ui::Button> btn_start;
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> txtcost;
+    eng::Ref<eng::ui::Text> static_txt_battle_start;
+    eng::Ref<eng::ui::Text> soul_rate;
+    eng::Ref<eng::ui::Text> treasureinfo;
+    eng::Ref<eng::ui::Text> txt_stage;
+    eng::Ref<eng::GameObject> treasureIcons;
     int mapId_ = 0, stageId_ = 0, grade_ = 0, cost_ = -1;
 };
 

@@ -1,10 +1,15 @@
 #pragma once
-// dlg_challenge_select_mode: the challenge menu (boss or defence). This form shows its title
-// and closes from "btn_close"; the mode buttons come with the challenge modes.
+// dlg_challenge_select_mode: the hub of the challenge modes: the boss list, the defence list
+// and the dungeon. The lists need a synced server clock; the dungeon also needs the last map
+// at UNLOCK_CHALLENGE_DUNGEON, an app that is no update target and a nickname (asked for,
+// then the dungeon opens once one is entered).
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 
+namespace eng {
+class GameObject;
+}
 namespace eng::ui {
 class Button;
 class Text;
@@ -22,8 +27,23 @@ class dlg_challenge_select_mode : public Core::Dialog::DialogBase {
     bool IsSet() const { return set_; }
 
   private:
-    eng::Ref<eng::ui::Text> title;
+    template <class TList>
+    void OpenList();
+    void OnDungeon();
+    void OpenDungeon();
+
     eng::Ref<eng::ui::Button> btn_close;
+    eng::Ref<eng::ui::Button> btn_ok;
+    eng::Ref<eng::ui::Button> btn_boss;
+    eng::Ref<eng::ui::Button> btn_defence;
+    eng::Ref<eng::ui::Button> btn_dungeon;
+    eng::Ref<eng::ui::Text> txt_close;
+    eng::Ref<eng::ui::Text> title;
+    eng::Ref<eng::ui::Text> txt_desc;
+    eng::Ref<eng::ui::Text> txt_boss;
+    eng::Ref<eng::ui::Text> txt_defence;
+    eng::Ref<eng::ui::Text> txt_dungeon;
+    eng::Ref<eng::GameObject> dungeon_lock;
     bool set_ = false;
 };
 
