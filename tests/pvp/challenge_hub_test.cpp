@@ -7,6 +7,7 @@
 #include "dialogs/dlg_nickname_input.h"
 #include "dialogs/system_road.h"
 #include "foundation/time/server_time.h"
+#include "platform/input/input.h"
 #include "pvp/dlg_battle_start.h"
 #include "pvp/dlg_boss_battle.h"
 #include "pvp/dlg_challenge_select_mode.h"
@@ -96,8 +97,12 @@ TEST_F(ChallengeHub, WithoutANicknameTheDungeonWaitsForOne) {
     Answer("button_ok");
     input = Top<Dialogs::dlg_nickname_input>();
     ASSERT_NE(input, nullptr);
-    ASSERT_TRUE(input->Enter("Tester"));
-    Tap(input, "btn_ok");
+    Tap(input, "input_code");
+    eng::input::Input::Current().queue().PushText("Tester");
+    Frames(2);
+    Tap(input, "btn_continue");
+    Frames(30);
+    Answer("button_yes");
     Frames(40);
     EXPECT_TRUE(IsOpen("dlg_dungeon"));
     EXPECT_EQ(GameContext::Prefs().GetInt("DUNGEON_NEW", 1), 0);
