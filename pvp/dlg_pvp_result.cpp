@@ -50,8 +50,8 @@ std::string N0(std::int64_t value) {
     return eng::codec::Format("{0:N0}", value);
 }
 
-std::string Times(float factor, const char* spec) {
-    return "x" + eng::codec::Format(spec, 1.0 + static_cast<double>(factor));
+std::string Times(float factor, const char* pattern) {
+    return "x" + eng::codec::Format(pattern, 1.0 + static_cast<double>(factor));
 }
 
 float Unscaled() {
