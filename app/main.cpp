@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
                                        Brevik::Script::AutoPlayScript(returning), "auto"),
                                    "auto");
         } else if (!scriptFile.empty()) {
-            const auto text = eng::storage::ReadFile(scriptFile);
+            // A script is a short text: anything larger is no script.
+            const auto text = eng::storage::ReadFile(scriptFile, std::size_t{1} << 20);
             if (!text) throw Brevik::Script::ScriptError(scriptFile + ": no such file");
             options.script.emplace(Brevik::Script::ParseScript(*text, scriptFile), scriptFile);
         }

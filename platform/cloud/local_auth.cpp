@@ -163,7 +163,7 @@ std::optional<json> LocalAuth::LoadFile(const std::filesystem::path& path,
     };
     std::optional<std::string> bytes;
     try {
-        bytes = storage::ReadFile(path);
+        bytes = storage::ReadFile(path, codec::kMaxJsonBytes);
     } catch (const storage::StorageError& e) {
         block_ = std::string("cannot read: ") + e.what();
         report(block_ + "; sign-in changes are refused so that it is not overwritten");

@@ -56,7 +56,7 @@ void LocalDatabase::Load() {
     };
     std::optional<std::string> bytes;
     try {
-        bytes = storage::ReadFile(setup_.file);
+        bytes = storage::ReadFile(setup_.file, codec::kMaxJsonBytes);
     } catch (const storage::StorageError& e) {
         writeBlock_ = std::string("the database file cannot be read: ") + e.what();
         report(writeBlock_ + "; writes are refused so that it is not overwritten");

@@ -14,7 +14,7 @@ LocalMessaging::LocalMessaging(std::filesystem::path file, std::shared_ptr<Dispa
       dispatcher_(std::move(dispatcher)),
       random_(seed ? seed ^ 0x9e3779b97f4a7c15ull : std::random_device{}()) {
     try {
-        if (auto bytes = storage::ReadFile(file_)) {
+        if (auto bytes = storage::ReadFile(file_, codec::kMaxJsonBytes)) {
             auto j = codec::ParseJsonOrDiscarded(*bytes);
             if (j.is_object() && j.contains("token") && j["token"].is_string()) {
                 token_ = j["token"].get<std::string>();

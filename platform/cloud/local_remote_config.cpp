@@ -137,7 +137,7 @@ void LocalRemoteConfig::LoadDevice() {
     };
     std::optional<std::string> bytes;
     try {
-        bytes = storage::ReadFile(setup_.deviceFile);
+        bytes = storage::ReadFile(setup_.deviceFile, codec::kMaxJsonBytes);
     } catch (const storage::StorageError& e) {
         report(std::string("the device's remote configuration cannot be read: ") + e.what());
         return;
@@ -194,7 +194,7 @@ void LocalRemoteConfig::SaveDevice() const {
 Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadOperatorFile() const {
     std::optional<std::string> bytes;
     try {
-        bytes = storage::ReadFile(setup_.operatorFile);
+        bytes = storage::ReadFile(setup_.operatorFile, codec::kMaxJsonBytes);
     } catch (const storage::StorageError& e) {
         return Result<Values>::Fail(Error(ErrorCode::Storage, e.what()));
     }

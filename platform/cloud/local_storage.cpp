@@ -81,19 +81,19 @@ void LocalStorage::GetBytes(std::string path, std::size_t maxBytes, BytesCallbac
                     Error(ErrorCode::NotFound, "object '" + path + "' does not exist"));
             }
             try {
-                auto bytes = storage::ReadFile(*file);
+                auto bytes = storage::ReadFile(*file, maxBytes);
                 if (!bytes) {
                     return Result<std::string>::Fail(
                         Error(ErrorCode::NotFound, "object '" + path + "' does not exist"));
                 }
-                if (bytes->size() > maxBytes) {
-                    return Result<std::string>::Fail(
-                        Error(ErrorCode::SizeLimitExceeded,
-                              "object '" + path + "' is " + std::to_string(bytes->size()) +
-                                  " bytes, over the limit of " + std::to_string(maxBytes)));
-                }
                 return Result<std::string>::Ok(std::move(*bytes));
             } catch (const storage::StorageError& e) {
+                if (e.code() == std::errc::file_too_large) {
+                    return Result<std::string>::Fail(
+                        Error(ErrorCode::SizeLimitExceeded, "object '" + path +
+                                                                "' is over the limit of " +
+                                                                std::to_string(maxBytes) + " bytes"));
+                }
                 return Result<std::string>::Fail(Error(ErrorCode::Storage, e.what()));
             }
         },

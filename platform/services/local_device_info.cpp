@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -70,7 +72,15 @@ std::string LocalDeviceInfo::deviceUniqueIdentifier() {
         return *id_;
     }
     const auto file = folder / kFileName;
-    if (auto stored = storage::ReadFile(file)) {
+    std::optional<std::string> stored;
+    try {
+        // An id is a few dozen bytes; a larger file is as damaged as a wrong one.
+        stored = storage::ReadFile(file, 4096);
+    } catch (const storage::StorageError& e) {
+        if (e.code() != std::errc::file_too_large) throw;
+        stored.emplace();
+    }
+    if (stored) {
         const std::string_view text = Trimmed(*stored);
         if (IsGuid(text)) {
             id_ = std::string(text);

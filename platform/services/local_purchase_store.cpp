@@ -46,10 +46,8 @@ void LocalPurchaseStore::LoadFile() {
     const auto path = folder_ / kFileName;
     auto log = log::Get("Purchases");
     try {
-        const auto text = storage::ReadFile(path);
+        const auto text = storage::ReadFile(path, kMaxFileBytes);
         if (!text) return;
-        if (text->size() > kMaxFileBytes)
-            throw std::runtime_error("larger than " + std::to_string(kMaxFileBytes) + " bytes");
         const auto json = codec::ParseJsonChecked(*text, {.maxDepth = 4});
         const auto& next = json.at("next_order");
         if (!next.is_number_integer() || next.get<std::int64_t>() < 0 ||

@@ -63,7 +63,7 @@ bool SameKind(const json& def, const json& value) {
 std::optional<json> ReadJsonFile(const std::filesystem::path& path, bool required) {
     std::optional<std::string> text;
     try {
-        text = storage::ReadFile(path);
+        text = storage::ReadFile(path, codec::kMaxJsonBytes);
     } catch (const storage::StorageError& e) {
         throw SettingsError(std::string("cannot read settings: ") + e.what());
     }

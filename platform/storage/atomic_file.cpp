@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -254,6 +256,14 @@ void RemoveStaleTemporaries(const fs::path& path) noexcept {
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
+    return ReadFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ReadFile(const fs::path& path, std::size_t maxBytes) {
+    const auto tooLarge = [&] {
+        return StorageError("cannot read", path, std::make_error_code(std::errc::file_too_large),
+                            "larger than " + std::to_string(maxBytes) + " bytes");
+    };
     // O_NONBLOCK so that a FIFO in the way fails below instead of blocking the open.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
@@ -269,6 +279,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
         throw StorageError("cannot read", path, std::make_error_code(std::errc::invalid_argument),
                            "not a regular file");
     }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
@@ -279,6 +290,8 @@ std::optional<std::string> ReadFile(const fs::path& path) {
             throw StorageError("cannot read", path, LastError());
         }
         if (got == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(got) > maxBytes - content.size()) throw tooLarge();
         content.append(buffer, static_cast<std::size_t>(got));
     }
     return content;

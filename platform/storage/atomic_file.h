@@ -33,6 +33,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) noexcept;
 // the path should be); throws StorageError when something
 // is there but cannot be read (a folder, a device, no permission, an I/O error).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// The same for a file of outside data: StorageError (file_too_large) when it holds more than
+// `maxBytes`, found before the content is read into memory.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Moves an unreadable file aside to "<file>.corrupt-<UTC yyyymmddThhmmssZ>" (with "-2",
 // "-3", ... when taken) without ever replacing an existing file, and returns the new path.

@@ -77,7 +77,7 @@ void PlayerPrefs::Load() {
     std::string problem;
     try {
         RemoveStaleTemporaries(path_);
-        const auto text = ReadFile(path_);
+        const auto text = ReadFile(path_, codec::kMaxJsonBytes);
         if (!text) return;
         try {
             const json root = codec::ParseJsonChecked(*text);

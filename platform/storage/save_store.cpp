@@ -183,7 +183,7 @@ LoadResult SaveStore::Load() {
     std::string problem;
     try {
         RemoveStaleTemporaries(path_);
-        const auto text = ReadFile(path_);
+        const auto text = ReadFile(path_, codec::kMaxJsonBytes);
         if (!text) return LoadResult::Missing;
         // Its message never quotes the content, which may hold anything.
         if (auto bad = TextProblem(*text, codec::kMaxJsonDepth)) {

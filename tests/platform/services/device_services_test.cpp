@@ -44,23 +44,26 @@ TEST(DeviceIdTest, IsKeptAcrossRunsOnOneFolderAndDiffersOnAnother) {
 }
 
 TEST(DeviceIdTest, ADamagedStoredIdIsKeptAsideAndReplaced) {
-    ScratchFolder root;
-    const fs::path data = root.path() / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "device_id") << "not-a-guid";
-    log::TestSink sink;
+    // A wrong text, and one too large to be an id (read no further than its cap).
+    for (const std::string& stored : {std::string("not-a-guid"), std::string(5000, 'a')}) {
+        ScratchFolder root;
+        const fs::path data = root.path() / "data";
+        fs::create_directories(data);
+        std::ofstream(data / "device_id") << stored;
+        log::TestSink sink;
 
-    const std::string id = DeviceIdOfARun(data);
-    EXPECT_TRUE(LocalDeviceInfo::IsGuid(id));
-    EXPECT_EQ(DeviceIdOfARun(data), id);
-    int kept = 0;
-    for (const auto& e : fs::directory_iterator(data))
-        if (e.path().filename().string().starts_with("device_id.corrupt-")) {
-            ++kept;
-            EXPECT_EQ(ReadText(e.path()), "not-a-guid");
-        }
-    EXPECT_EQ(kept, 1);
-    EXPECT_TRUE(sink.Contains("damaged"));
+        const std::string id = DeviceIdOfARun(data);
+        EXPECT_TRUE(LocalDeviceInfo::IsGuid(id));
+        EXPECT_EQ(DeviceIdOfARun(data), id);
+        int kept = 0;
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path().filename().string().starts_with("device_id.corrupt-")) {
+                ++kept;
+                EXPECT_EQ(ReadText(e.path()), stored);
+            }
+        EXPECT_EQ(kept, 1) << stored.size();
+        EXPECT_TRUE(sink.Contains("damaged"));
+    }
 }
 
 TEST(DeviceIdTest, AnUnreadableStoreIsAnErrorNotANewIdentity) {

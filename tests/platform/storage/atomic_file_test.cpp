@@ -52,6 +52,23 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
     }
 }
 
+TEST(AtomicFile, ACappedReadRefusesALargerFileWithoutReadingIt) {
+    TempFolder folder;
+    const auto file = folder / "data.json";
+    TempFolder::Write(file, std::string(100, 'x'));
+    EXPECT_EQ(ReadFile(file, 100), std::string(100, 'x'));
+    EXPECT_EQ(ReadFile(folder / "none.json", 10), std::nullopt);
+    for (std::size_t cap : {std::size_t{99}, std::size_t{0}}) {
+        try {
+            (void)ReadFile(file, cap);
+            ADD_FAILURE() << "a file over the cap of " << cap << " was read";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(e.code(), std::errc::file_too_large);
+            EXPECT_THAT(e.what(), HasSubstr("larger than " + std::to_string(cap) + " bytes"));
+        }
+    }
+}
+
 TEST(AtomicFile, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
     for (const auto step :
          {WriteStep::CreateTemp, WriteStep::WriteTemp, WriteStep::SyncTemp, WriteStep::Rename}) {
