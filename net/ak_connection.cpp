@@ -67,9 +67,10 @@ void AKConnection::AddHeader(const std::string& name, const std::string& value) 
 
 void AKConnection::AddHeader(const eng::web::Headers& headers) {
     if (!header_) header_.emplace();
-    for (const auto& [name, value] : headers) {
+    for (const auto& header : headers) {
+        const auto& [name, value] = header;
         auto it = std::find_if(header_->begin(), header_->end(),
-                               [&](const auto& h) { return SameName(h.first, name); });
+                               [&](const auto& h) { return SameName(h.first, header.first); });
         if (it != header_->end())
             it->second = value;
         else
@@ -172,9 +173,8 @@ void AKConnection::Release() {
     auto* runtime = eng::Runtime::Current();
     if (!runtime) return;
     auto& shared = runtime->Service<SharedState>();
-    std::erase_if(shared.live, [this](const eng::Ref<AKConnection>& c) {
-        return !c || c.get() == this;
-    });
+    std::erase_if(shared.live,
+                  [this](const eng::Ref<AKConnection>& c) { return !c || c.get() == this; });
     if (viewVisible_) {
         viewVisible_ = false;
         if (--shared.viewCount <= 0) {

@@ -31,7 +31,7 @@ namespace Brevik {
 
 class StageGroupProgress;
 class RechargeCounter;
-struct RewardItem;
+class RewardItem;
 
 eng::GameObject* ChildObjectAt(eng::Component& owner, std::string_view path);
 

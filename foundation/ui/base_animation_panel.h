@@ -74,12 +74,13 @@ class BaseAnimationPanel : public eng::MonoBehaviour {
 
     PanelComponentType* PanelComponent() {
         if (!panel && gameObject())
-            panel = eng::Ref<PanelComponentType>(gameObject()->GetComponent<PanelComponentType>());
+            panel = eng::Ref<PanelComponentType>(
+                gameObject()->template GetComponent<PanelComponentType>());
         return panel.get();
     }
     eng::anim::Animator* PanelAnimator() {
         if (!animator && gameObject()) {
-            auto* a = gameObject()->GetComponent<eng::anim::Animator>();
+            auto* a = gameObject()->template GetComponent<eng::anim::Animator>();
             if (!a) a = detail::AddDefaultPanelAnimator(*gameObject());
             animator = eng::Ref<eng::anim::Animator>(a);
         }

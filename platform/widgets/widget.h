@@ -42,6 +42,7 @@ class Panel : public Behaviour {
 
 class Widget : public ui::Graphic {
   public:
+    using ui::Graphic::SetNativeSize;
     enum class AspectMode { Free, BasedOnWidth, BasedOnHeight };
     ENG_REFLECT_ENUM_FRIEND(AspectMode, Free, BasedOnWidth, BasedOnHeight)
 

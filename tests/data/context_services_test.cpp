@@ -83,7 +83,7 @@ TEST(ContextUserData, ANewPlayerAndAReadSave) {
     EXPECT_EQ(loaded.GetPvpTime(), 42);
     EXPECT_EQ(loaded.GetDto().unknown["extra"], json({1}));
     EXPECT_THROW(UserData(json{{"last_map", 1.5}}), eng::codec::JsonError);
-    EXPECT_THROW(UserData(json::array()), eng::codec::JsonError);
+    EXPECT_THROW((void)UserData(json::array()), eng::codec::JsonError);
 }
 
 TEST(ContextGameEvent, IsActiveOnlyStrictlyInsideAValidPeriod) {

@@ -105,7 +105,10 @@ RecordSchema RecordSchema::Load(const std::filesystem::path& file) {
         for (const auto& [name, values] : it->items()) enums.insert(name);
 
     RecordSchema schema;
-    for (const auto& [collection, spec] : root.items()) {
+    for (const auto& item : root.items()) {
+        // Named, not bound: a lambda below takes them by reference.
+        const std::string& collection = item.key();
+        const auto& spec = item.value();
         if (collection == "$enums") continue;
         const std::string where = "collection '" + collection + "': ";
         if (!IsIdentifier(collection)) Bad(file, where + "not a C++ name");

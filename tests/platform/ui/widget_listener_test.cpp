@@ -36,7 +36,7 @@ class LtCounter : public LtCounterBase {
             .Method("SetCount", &LtCounter::SetCount)
             .Method("SetVolume", &LtCounter::SetVolume)
             .Method("SetFlag", &LtCounter::SetFlag)
-            .Method("SetName", &LtCounter::SetName)
+            .Method("SetLabel", &LtCounter::SetLabel)
             .Method("SetScroll", &LtCounter::SetScroll)
             .Method("Pick", &LtCounter::Pick);
     }
@@ -44,7 +44,7 @@ class LtCounter : public LtCounterBase {
     void SetCount(int n) { log.push_back("SetCount " + std::to_string(n)); }
     void SetVolume(float v) { log.push_back("SetVolume " + std::to_string(v)); }
     void SetFlag(bool on) { log.push_back(on ? "SetFlag on" : "SetFlag off"); }
-    void SetName(const std::string& s) { log.push_back("SetName " + s); }
+    void SetLabel(const std::string& s) { log.push_back("SetLabel " + s); }
     void SetScroll(Vector2 p) { log.push_back("SetScroll " + std::to_string(p.y)); }
     void Pick(GameObject* go) {
         picked = go;
@@ -79,8 +79,8 @@ constexpr const char* kShop = R"({
         "options": [{"text": "Name"}, {"text": "Level"}, {"text": "Rarity"}],
         "onValueChanged": [{"target": "@counter", "component": "LtCounter", "method": "SetCount"}]}}]},
     {"name": "search", "rect": {}, "components": [{"type": "InputField", "fields": {
-        "onValueChanged": [{"target": "@counter", "component": "LtCounter", "method": "SetName"}],
-        "onEndEdit": [{"target": "@counter", "component": "LtCounter", "method": "SetName", "argument": "done"}],
+        "onValueChanged": [{"target": "@counter", "component": "LtCounter", "method": "SetLabel"}],
+        "onEndEdit": [{"target": "@counter", "component": "LtCounter", "method": "SetLabel", "argument": "done"}],
         "onSubmit": [{"target": "@counter", "component": "LtCounter", "method": "Add"}]}}]},
     {"name": "list", "rect": {}, "components": [{"type": "ScrollRect", "fields": {"onValueChanged": [
         {"target": "@counter", "component": "LtCounter", "method": "SetScroll"}]}}]}
@@ -132,8 +132,8 @@ TEST_F(WidgetListenerTest, TemplateWidgetsCallMethodsOfTheirSiblings) {
     const std::vector<std::string> expected = {
         "Add",        "SetCount 5",         "Pick btn_set",
         "Reset",      "SetVolume 0.250000", "SetVolume 0.750000",
-        "SetFlag on", "SetCount 2",         "SetName dra",
-        "Add",        "SetName done",       "SetScroll 0.500000"};
+        "SetFlag on", "SetCount 2",         "SetLabel dra",
+        "Add",        "SetLabel done",       "SetScroll 0.500000"};
     EXPECT_EQ(counter->log, expected);
     EXPECT_EQ(counter->picked, shop->transform()->Find("btn_set")->gameObject());
 }
