@@ -60,15 +60,17 @@ TEST_F(ServicesAggregateTest, AReplacementIsUsedUntilTheLocalOneIsPutBack) {
 TEST(ServicesLifetimeTest, PendingAnswersAreDroppedWithTheRuntime) {
     ScratchFolder folder;
     bool called = false;
+    // Outlives the runtime: the replacement counts into it when the runtime drops it.
+    int destroyed = 0;
     {
         Runtime runtime(OptionsFor(folder.path(), std::make_shared<ManualClock>()));
         auto& s = Services::Of(runtime);
         s.social().Activate();
         s.social().Authenticate([&](bool) { called = true; });
-        int destroyed = 0;
         s.SetSocial(std::make_unique<ScriptedSocial>(&destroyed));
     }
     EXPECT_FALSE(called);
+    EXPECT_EQ(destroyed, 1);
     EXPECT_THROW(Services::Current(), std::logic_error);
 }
 
