@@ -97,6 +97,40 @@ std::string JoinUrl(const std::string& base, const std::string& name) {
     return base + "/" + name;
 }
 
+// What a diff asks for: names to drop and files to fetch into the staging folder. A plain
+// function, not part of the routine: clang 14 misplaces the cleanup of the logger temporaries
+// of this loop's switch in a coroutine frame (it destroys a never-built shared_ptr).
+struct SyncPlan {
+    std::vector<std::string> dropped;
+    std::vector<std::shared_ptr<DownloadTask>> tasks;
+};
+
+SyncPlan PlanSync(const AssetSyncManager::DiffList& diff, const Manifest& remote,
+                  const std::string& base, const fs::path& staging) {
+    SyncPlan plan;
+    for (const auto& [name, kind] : diff) {
+        switch (kind) {
+            case E_SYNC::DEL:
+                Log()->debug("DEL : {}", name);
+                plan.dropped.push_back(name);
+                break;
+            case E_SYNC::UPDATE:
+            case E_SYNC::ADD: {
+                Log()->debug("{} : {}", kind == E_SYNC::ADD ? "ADD" : "UPDATE", name);
+                const Info* entry = remote.Find(name);
+                auto task = std::make_shared<DownloadTask>(JoinUrl(base, name), (staging / name).string(), name);
+                task->SetExpectedMd5(entry->md5);
+                task->SetExpectedSize(std::stoull(entry->byteSize));
+                plan.tasks.push_back(std::move(task));
+                break;
+            }
+            case E_SYNC::SAME:
+                break;
+        }
+    }
+    return plan;
+}
+
 }  // namespace
 
 AssetSyncManager::AssetSyncManager() : AssetSyncManager(GameUtil::GetDataPath()) {}
@@ -245,30 +279,9 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     const fs::path staging = self->folder_ / kStagingFolder;
     std::error_code ec;
     fs::remove_all(staging, ec);
-    std::vector<std::string> dropped;
-    std::vector<std::shared_ptr<DownloadTask>> tasks;
-    for (const auto& [name, kind] : diff) {
-        switch (kind) {
-            case E_SYNC::DEL:
-                Log()->debug("DEL : {}", name);
-                dropped.push_back(name);
-                break;
-            case E_SYNC::UPDATE:
-            case E_SYNC::ADD: {
-                Log()->debug("{} : {}", kind == E_SYNC::ADD ? "ADD" : "UPDATE", name);
-                const Info* entry = remote.Find(name);
-                auto task = std::make_shared<DownloadTask>(JoinUrl(base, name), (staging / name).string(), name);
-                task->SetExpectedMd5(entry->md5);
-                task->SetExpectedSize(std::stoull(entry->byteSize));
-                tasks.push_back(std::move(task));
-                break;
-            }
-            case E_SYNC::SAME:
-                break;
-        }
-    }
+    const SyncPlan plan = PlanSync(diff, remote, base, staging);
     auto queue = std::make_shared<DownloadQueue>(kConcurrent, self->jobTimeoutMs_, self->maxFileBytes_);
-    queue->Run(tasks);
+    queue->Run(plan.tasks);
     while (true) {
         const bool done = queue->IsDone();
         self->Progress(queue->DoneCount(), queue->TotalCount());
@@ -282,7 +295,7 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
         co_return;
     }
     // Every file arrived: put each in place, drop what the server dropped, then the manifest.
-    for (const auto& task : tasks) {
+    for (const auto& task : plan.tasks) {
         const fs::path target = self->GetLocalPath(task->GetName());
         fs::create_directories(target.parent_path(), ec);
         fs::rename(task->GetPath(), target, ec);
@@ -294,7 +307,7 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
             co_return;
         }
     }
-    for (const auto& name : dropped) {
+    for (const auto& name : plan.dropped) {
         if (auto path = AssetName::Join(self->folder_, name)) fs::remove(*path, ec);
     }
     fs::remove_all(staging, ec);
