@@ -532,7 +532,7 @@ TEST_F(BattleSceneTest, APvpBattleWhereNeitherSideCanSummonEndsAtOnce) {
     save["unit_teams"] = {{{"unitId", 1}, {"units", {98, 99}}}};
     Fresh(save);
     json profile = Opponent();
-    profile["monsters"] = {Monster(301, "mon_no_such_monster", 3)};
+    profile["monsters"] = json::array({Monster(301, "mon_no_such_monster", 3)});
     SetPvpMatch(profile);
     BattleMain* battle = Open(BattleMode::PVP);
     ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();

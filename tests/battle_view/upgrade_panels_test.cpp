@@ -176,7 +176,7 @@ TEST_F(UpgradePanelsTest, TheMonsterPanelSortsOwnedMonstersAfterItsTitleAndLeave
 }
 
 TEST_F(UpgradePanelsTest, AnUpgradeInTheDetailDialogRefreshesItsCellAndTheTitle) {
-    Fresh({Monster(10, "mon_goblin", 1)});
+    Fresh(json::array({Monster(10, "mon_goblin", 1)}));
     auto* panel = FromTemplate<pnl_monster_upgrade>("UI/pnl_monster_upgrade");
     panel->SetData();
     Frames(1);

@@ -66,7 +66,8 @@ TEST_F(DeckInfoTest, TheCellsShowTheSnapshotsMonstersAndEquipment) {
     };
     // The total is the monsters' levels past their first (7 + 8 = 15 here at most), cut at 10.
     const Case cases[] = {
-        {"no equipment: EMPTY", {Monster(1, "mon_wolf", 3)}, json::array(), 1, 0, "Lv.2"},
+        {"no equipment: EMPTY", json::array({Monster(1, "mon_wolf", 3)}), json::array(), 1, 0,
+         "Lv.2"},
         {"equipment hides EMPTY",
          {Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 4, 1)},
          {{{"id", 201}, {"lv", 2}}, {{"id", 202}, {"lv", 1}}},
@@ -176,7 +177,7 @@ TEST_F(DeckInfoTest, AKeptRecordOfAnUnknownMonsterIsDrawnWithoutItsIconAndOpensU
 
 TEST_F(DeckInfoTest, TheStatRowShowsNextAndBonusByItsRules) {
     Fresh();
-    auto* d = OpenDeck(Snapshot({Monster(1, "mon_wolf", 3)}, json::array()));
+    auto* d = OpenDeck(Snapshot(json::array({Monster(1, "mon_wolf", 3)}), json::array()));
     Tap(*Cells(d, kBoard)->GetChild(0)->Find("btnBox")->gameObject());
     Seconds(0.5f);
     auto* detail = Top<Dialogs::dlg_monster_detail>();

@@ -261,7 +261,7 @@ TEST_F(PlayerEquipTest, ASaleInTheDetailShowsInTheListWhenTheDetailCloses) {
 }
 
 TEST_F(PlayerEquipTest, TheBuyButtonOpensTheBoxAndItsCloseShowsWhatArrived) {
-    Fresh(Save(2, {Item(201, 1)}, json::array()));
+    Fresh(Save(2, json::array({Item(201, 1)}), json::array()));
     auto* d = OpenEquip();
     Tap(d, "btn_buy");
     Seconds(0.5f);

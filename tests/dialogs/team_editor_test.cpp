@@ -183,7 +183,7 @@ TEST_F(TeamEditorTest, EmptySlotsAndAMissingTeamOrMonsterChangeNothing) {
         {"no monster owned: nothing added at the close", json::array(), 1, Units{}},
         // A save naming a missing team is repaired on load; a run can still point at one.
         {"no current team: a row tap and the close add nothing",
-         {Monster(5, "mon_wolf")},
+         json::array({Monster(5, "mon_wolf")}),
          7,
          Units{}},
     };
@@ -223,7 +223,8 @@ TEST_F(TeamEditorTest, AMonsterAboveTheSoulMaximumIsAddedWithAWarning) {
 }
 
 TEST_F(TeamEditorTest, TheDetailOpensFromASlotAndARowAndItsUpgradeShowsInTheRow) {
-    Fresh(Save({Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 5)}, {Team(1, {1})}));
+    Fresh(Save({Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 5)},
+               json::array({Team(1, {1})})));
     auto* d = OpenEditor();
     LongPress(Slot(d, 0));
     Seconds(0.5f);
