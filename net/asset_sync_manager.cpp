@@ -97,9 +97,10 @@ std::string JoinUrl(const std::string& base, const std::string& name) {
     return base + "/" + name;
 }
 
-// What a diff asks for: names to drop and files to fetch into the staging folder. A plain
-// function, not part of the routine: clang 14 misplaces the cleanup of the logger temporaries
-// of this loop's switch in a coroutine frame (it destroys a never-built shared_ptr).
+// What a diff asks for: names to drop and files to fetch into the staging folder. No switch
+// here: clang 14 runs the destructor of a case's temporaries (the logger of `Log()->...`) at
+// the switch's end, past their lifetime; in the sync routine's frame that destroyed a
+// shared_ptr that was never built.
 struct SyncPlan {
     std::vector<std::string> dropped;
     std::vector<std::shared_ptr<DownloadTask>> tasks;
@@ -108,24 +109,18 @@ struct SyncPlan {
 SyncPlan PlanSync(const AssetSyncManager::DiffList& diff, const Manifest& remote,
                   const std::string& base, const fs::path& staging) {
     SyncPlan plan;
+    const auto log = Log();
     for (const auto& [name, kind] : diff) {
-        switch (kind) {
-            case E_SYNC::DEL:
-                Log()->debug("DEL : {}", name);
-                plan.dropped.push_back(name);
-                break;
-            case E_SYNC::UPDATE:
-            case E_SYNC::ADD: {
-                Log()->debug("{} : {}", kind == E_SYNC::ADD ? "ADD" : "UPDATE", name);
-                const Info* entry = remote.Find(name);
-                auto task = std::make_shared<DownloadTask>(JoinUrl(base, name), (staging / name).string(), name);
-                task->SetExpectedMd5(entry->md5);
-                task->SetExpectedSize(std::stoull(entry->byteSize));
-                plan.tasks.push_back(std::move(task));
-                break;
-            }
-            case E_SYNC::SAME:
-                break;
+        if (kind == E_SYNC::DEL) {
+            log->debug("DEL : {}", name);
+            plan.dropped.push_back(name);
+        } else if (kind == E_SYNC::ADD || kind == E_SYNC::UPDATE) {
+            log->debug("{} : {}", kind == E_SYNC::ADD ? "ADD" : "UPDATE", name);
+            const Info* entry = remote.Find(name);
+            auto task = std::make_shared<DownloadTask>(JoinUrl(base, name), (staging / name).string(), name);
+            task->SetExpectedMd5(entry->md5);
+            task->SetExpectedSize(std::stoull(entry->byteSize));
+            plan.tasks.push_back(std::move(task));
         }
     }
     return plan;
