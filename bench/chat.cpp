@@ -153,6 +153,33 @@ void BM_DungeonRankingSetData(benchmark::State& state) {
 }
 BENCHMARK(BM_DungeonRankingSetData)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// The placing and sorting alone, without the dialog's texts and cells.
+void BM_DungeonRankingPlaceAndSort(benchmark::State& state) {
+    std::vector<RankingEntry> week;
+    for (int i = 0; i < 10'000; ++i)
+        week.emplace_back("player-uid-" + std::to_string(i),
+                          RankingEntry::DTO{i % 1000, "Name " + std::to_string(i), 0});
+    std::mt19937 random(7);
+    std::shuffle(week.begin(), week.end(), random);
+    const RankingEntry own("own-uid", RankingEntry::DTO{500, "Bench", 0});
+    long long allocations = 0;
+    int rank = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<RankingEntry> rows = week;
+        const long long before = gAllocations.load();
+        state.ResumeTiming();
+        rank = dlg_dungeon_ranking::PlaceAndSort(rows, own);
+        state.PauseTiming();
+        allocations += gAllocations.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["own_rank"] = rank;
+    state.counters["allocs_per_sort"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DungeonRankingPlaceAndSort)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
