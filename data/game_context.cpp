@@ -214,7 +214,7 @@ void GameContext::InitManagers() {
     state.cooldowns.LoadStampRules();
     state.userDataManager.Init();
     state.pvpRanking.Init();
-    state.dungeonRanking.Load();
+    state.dungeonRanking.Init();
     state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);
     // Last: the advertisement provider, kept across scene loads.

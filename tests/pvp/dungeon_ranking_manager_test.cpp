@@ -27,7 +27,7 @@ TEST(DungeonRankingTileSetTest, ABoardIsKeptForItsOpponentOnly) {
         ASSERT_TRUE(ranking.SaveTileSet("op-7", {Tile(0, 1, 40, 90), Tile(2, 3, 5, 5)}));
     }
     DungeonRankingManager read;
-    read.Load();
+    read.Init();
     const auto tiles = read.GetTileSet("op-7");
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0].ToDto(), Tile(0, 1, 40, 90).ToDto());
@@ -44,7 +44,7 @@ TEST(DungeonRankingTileSetTest, AMalformedStoredBoardReadsEmpty) {
         store.SetRaw("dungeon_continue", stored);
         store.Save();
         DungeonRankingManager read;
-        read.Load();
+        read.Init();
         EXPECT_TRUE(read.GetTileSet("op").empty());
     }
 }
