@@ -74,7 +74,7 @@ void dlg_dungeon::Reflect(eng::reflect::TypeBuilder<dlg_dungeon>& t) {
         .Field("txt_desc", &dlg_dungeon::txt_desc, Bind("txt_desc"))
         .Field("txt_remaintime_end", &dlg_dungeon::txt_remaintime_end, Bind("txt_remaintime_end"))
         .Field("txt_board", &dlg_dungeon::txt_board, Bind("txt_board"))
-        .Field("static_league_end", &dlg_dungeon::static_league_end, Bind("static_league_end"))
+        .Field("static_league_end", &dlg_dungeon::static_league_end, Bind("league_end/static_league_end"))
         .Field("txt_current_playcount", &dlg_dungeon::txt_current_playcount,
                Bind("txt_current_playcount"))
         .Field("txt_playcount_remain", &dlg_dungeon::txt_playcount_remain,
@@ -82,10 +82,10 @@ void dlg_dungeon::Reflect(eng::reflect::TypeBuilder<dlg_dungeon>& t) {
         .Field("static_challenge_count", &dlg_dungeon::static_challenge_count,
                Bind("static_challenge_count"))
         .Field("wait_for_next_refresh", &dlg_dungeon::wait_for_next_refresh,
-               Bind("wait_for_next_refresh"))
+               Bind("empty_root/wait_for_next_refresh"))
         .Field("scrollRect", &dlg_dungeon::scrollRect, Bind("scrollRect"))
         .Field("board_scroll", &dlg_dungeon::board_scroll, Bind("board_scroll"))
-        .Field("board_scroll_grid", &dlg_dungeon::board_scroll_grid, Bind("board_scroll_grid"));
+        .Field("board_scroll_grid", &dlg_dungeon::board_scroll_grid, Bind("board_scroll/board_scroll_grid"));
 }
 
 void dlg_dungeon::RegisterType() {
@@ -379,6 +379,7 @@ float dlg_dungeon::GetCellViewSize(eng::ui::ListView&, int) {
 }
 
 eng::ui::ListViewCell* dlg_dungeon::GetCellView(eng::ui::ListView& l, int dataIndex, int) {
+    if (!cellTemplate_) return nullptr;
     auto* cell = static_cast<dlg_dungeon_stage_item*>(l.GetCellView(cellTemplate_.get()));
     if (!cell) return nullptr;
     cell->gameObject()->SetName("Cell_" + std::to_string(dataIndex));
