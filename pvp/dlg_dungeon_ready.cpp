@@ -6,10 +6,8 @@
 #include "data/localize_manager.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
-#include "platform/codec/format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/log/log.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
@@ -21,23 +19,6 @@ namespace Brevik {
 using eng::reflect::Bind;
 using GameDefine::TextKey;
 using Util::UiUtil;
-
-namespace {
-
-// A system text with one argument; the bare text when it takes it badly.
-template <class Arg>
-std::string FormatText(TextKey key, const Arg& arg) {
-    const std::string text = GameContext::LocalizeManager().GetSystemText(key);
-    try {
-        return eng::codec::Format(text, arg);
-    } catch (const std::exception& e) {
-        eng::log::Get("DungeonReady")->warn("system text {} does not format: {}",
-                                            static_cast<int>(key), e.what());
-        return text;
-    }
-}
-
-}  // namespace
 
 void dlg_dungeon_ready::Reflect(eng::reflect::TypeBuilder<dlg_dungeon_ready>& t) {
     using D = dlg_dungeon_ready;
@@ -52,7 +33,7 @@ void dlg_dungeon_ready::Reflect(eng::reflect::TypeBuilder<dlg_dungeon_ready>& t)
         // Optional: a template without it answers through yes and no alone.
         .Field("btn_close", &D::btn_close, Bind("btn_close", true, false))
         .Field("board_scroll", &D::board_scroll, Bind("board_scroll"))
-        .Field("board_scroll_grid", &D::board_scroll_grid, Bind("board_scroll_grid"));
+        .Field("board_scroll_grid", &D::board_scroll_grid, Bind("board_scroll/board_scroll_grid"));
 }
 
 void dlg_dungeon_ready::RegisterType() {
@@ -63,9 +44,10 @@ void dlg_dungeon_ready::Init(const DungeonMapState& stage, const PvpHistoryEntry
                              std::function<void(bool)> answer, bool closeAnimation) {
     Util::UiBinder::BindComponents(*this);
     // Named by the stage's map id, not its row in the list.
-    const std::string stageText = FormatText(TextKey::DUNGEON_STAGE_FORMAT, stage.GetMapId());
+    const std::string stageText = GameContext::LocalizeManager().FormatSystemText(
+        TextKey::DUNGEON_STAGE_FORMAT, stage.GetMapId());
     UiUtil::SetText(title.get(), stageText);
-    UiUtil::SetText(txt_desc.get(), FormatText(TextKey::ASK_CHALLENGE_STAGE, stageText));
+    UiUtil::SetText(txt_desc.get(), TextKey::ASK_CHALLENGE_STAGE, stageText);
     UiUtil::SetText(txt_board.get(), TextKey::DUNGEON_READY_TARGET);
 
     answer_ = std::move(answer);

@@ -61,7 +61,6 @@ std::optional<std::string> CheckRow(const std::string& uid, const RankingEntry::
 
 std::optional<std::string> CheckTarget(const PvpHistoryEntry::DTO& entry) {
     if (auto why = PvpProfile::CheckPeerRecord(entry.data)) return why;
-    if (entry.data.uid.empty()) return "no uid";
     if (entry.result < 0) return "a negative result";
     if (entry.score < 0 || entry.score > DungeonRankingManager::kMaxScore)
         return "score out of range";
