@@ -538,7 +538,7 @@ TEST_F(ResultFlowTest, AWonDungeonOpensTheDungeonDialogAndKeepsNoBoard) {
     EXPECT_FALSE(GameContext::DungeonRanking().GetContinueState().has_value());
     EXPECT_TRUE(StoredSaveIsCurrent());
     dungeon->LeaveBattle();
-    Frames(1);
+    Frames(60);  // the close animation
     EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_dungeon"));
 }
 
