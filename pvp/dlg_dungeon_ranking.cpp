@@ -8,6 +8,7 @@
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/server_time.h"
+#include "foundation/ui/cell_template.h"
 #include "foundation/util/game_util.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
@@ -99,9 +100,9 @@ int dlg_dungeon_ranking::PlaceAndSort(std::vector<RankingEntry>& rows, const Ran
             found->SetName(own.GetName());
         placed = true;
     } else {
-        const auto equal =
-            std::find_if(rows.begin(), rows.end(),
-                         [&own](const RankingEntry& r) { return r.GetScore() == own.GetScore(); });
+        const auto equal = std::find_if(rows.begin(), rows.end(), [&own](const RankingEntry& r) {
+            return r.GetScore() == own.GetScore();
+        });
         if (equal != rows.end()) {
             rows.insert(equal, own);
             placed = true;
@@ -157,21 +158,9 @@ void dlg_dungeon_ranking::SetData(std::vector<RankingEntry> list) {
         UiUtil::SetText(txt_myrank.get(), "-");
 
     if (!cellTemplate_) {
-        eng::GameObject* go = nullptr;
-        if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(
-                dlg_dungeon_ranking_item::kTemplate))
-            go = tpl->Instantiate(transform());
-        if (!go) {
-            GameContext::Log()->warn("dlg_dungeon_ranking: no template {}, a bare cell",
-                                     dlg_dungeon_ranking_item::kTemplate);
-            go = eng::GameObject::CreateUI("dlg_dungeon_ranking_item", transform());
-            go->rectTransform()->SetSizeDelta({100, 100});
-        }
-        go->SetActive(false);
-        auto* cell = go->GetComponent<dlg_dungeon_ranking_item>();
-        cellTemplate_ = cell ? cell : go->AddComponent<dlg_dungeon_ranking_item>();
-        cellTemplate_->SetCellIdentifier("dungeon_ranking");
-        cellHeight_ = go->rectTransform()->sizeDelta().y;
+        cellTemplate_ = Core::MakeCellTemplate<dlg_dungeon_ranking_item>(
+            "dlg_dungeon_ranking", dlg_dungeon_ranking_item::kTemplate, *gameObject(), cellHeight_,
+            "dungeon_ranking");
     }
     if (auto* view = list_.get()) {
         view->SetDataSource(this);

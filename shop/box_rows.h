@@ -10,6 +10,7 @@
 #include "data/game_context.h"
 #include "data/game_define.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/cell_template.h"
 #include "foundation/ui/dialog_base.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
@@ -36,24 +37,10 @@ struct BoxRowTexts {
 
 BoxRowTexts MakeBoxRowTexts(GameDefine::ItemKind kind, int itemId, int itemNum, int limitCount);
 
-// An inactive copy of the cell template under the parent, holding a T; its height goes to
-// cellSize. Without the template, a bare cell (logged).
+// The box lists' cell template (a bare 800 x 100 cell without it).
 template <class T>
 T* MakeCellTemplate(std::string_view path, eng::GameObject& parent, float& cellSize) {
-    eng::GameObject* go = nullptr;
-    if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(std::string(path)))
-        go = tpl->Instantiate(parent.transform());
-    if (!go) {
-        GameContext::Log()->warn("box list: no cell template {}, a bare cell", path);
-        go = eng::GameObject::CreateUI("cell", parent.transform());
-        go->rectTransform()->SetSizeDelta({800, 100});
-    }
-    go->SetActive(false);
-    if (const float h = go->rectTransform()->sizeDelta().y; h > 0) cellSize = h;
-    T* cell = go->GetComponent<T>();
-    if (!cell) cell = go->AddComponent<T>();
-    cell->SetCellIdentifier("cell");
-    return cell;
+    return Core::MakeCellTemplate<T>("box list", path, parent, cellSize, "cell", {800, 100});
 }
 
 // One row of a box's odds: the goods' icon, chance, count, name and description, and the
