@@ -59,11 +59,23 @@ class TweenManager {
             duration)));
     }
     // A core of the kit (or a shortcut's) in the manager's pool: steady start and kill
-    // loops reuse the memory of dead cores instead of allocating.
+    // loops reuse the memory of dead cores instead of allocating. The core's own block
+    // goes back to the pool when the tween dies, even while handles to it are kept (they
+    // hold only the small shared count block): a game object that keeps its handles until
+    // it is reused does not pin a full core for each.
     template <class Core, class... Args>
     std::shared_ptr<Core> New(Args&&... args) {
-        return std::allocate_shared<Core>(detail::PoolAllocator<Core>(pool_), *this,
-                                          std::forward<Args>(args)...);
+        void* block = pool_->Allocate(sizeof(Core));
+        Core* core;
+        try {
+            core = ::new (block) Core(*this, std::forward<Args>(args)...);
+        } catch (...) {
+            pool_->Deallocate(block, sizeof(Core));
+            throw;
+        }
+        // On failure the shared_ptr constructor runs the deleter itself.
+        return std::shared_ptr<Core>(core, detail::PoolDelete<Core>{pool_},
+                                     detail::PoolAllocator<Core>(pool_));
     }
     const std::shared_ptr<detail::BlockPool>& pool() const { return pool_; }
     // An empty sequence to fill with Append, Join, Insert...
