@@ -108,18 +108,34 @@ class TweenManager {
     void EnterDispatch() { ++depth_; }
     void LeaveDispatch() { --depth_; }
     void NoteDead() { dirty_ = true; }
+    // A listed core's target changed (ids, 0 for none).
+    void NoteTarget(int oldId, int newId) {
+        if (oldId != 0) --targetCounts_[Bucket(oldId)];
+        if (newId != 0) ++targetCounts_[Bucket(newId)];
+    }
 
   private:
     void Tick(UpdateType type, float scaledDt, float unscaledDt);
     void Compact();
     template <class Pred, class Fn>
     int ForEach(Pred&& match, Fn&& fn);
+    // Whether a listed core may have this target: a kill or query by a target without
+    // tweens (most pooled spawns and despawns) skips the scan of every tween.
+    bool MayHaveTarget(int id) const { return targetCounts_[Bucket(id)] != 0; }
+    static std::size_t Bucket(int id) {
+        return static_cast<std::size_t>(static_cast<unsigned>(id)) & (kTargetBuckets - 1);
+    }
 
     TweenSettings settings_;
     // First: cores freed by the members below still find it (allocators also hold it).
     std::shared_ptr<detail::BlockPool> pool_ = std::make_shared<detail::BlockPool>();
     std::vector<std::shared_ptr<detail::TweenCore>> active_;
     std::vector<std::shared_ptr<detail::TweenCore>> graveyard_;
+    // Listed cores per target-id bucket (ids are handed out in sequence, so buckets
+    // rarely share); 0 means none of the bucket's ids has a tween.
+    static constexpr std::size_t kTargetBuckets = 16384;
+    std::unique_ptr<std::uint32_t[]> targetCounts_ =
+        std::make_unique<std::uint32_t[]>(kTargetBuckets);
     std::mt19937 random_;
     int depth_ = 0;
     bool compacting_ = false;
