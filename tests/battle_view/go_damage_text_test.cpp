@@ -125,10 +125,12 @@ TEST_F(DamageTexts, TextsBackInThePoolLeaveNoLiveTween) {
         bool early;
     };
     for (const Case c : {Case{"own end", false}, Case{"parked early", true}}) {
-        std::vector<GoDamageText*> texts;
-        for (int i = 0; i < 40; ++i) texts.push_back(Hit(i % 7 == 0));
+        for (int i = 0; i < 40; ++i) Hit(i % 7 == 0);
         canvas->SpawnHealText(false, 9, {0, 0, 0});
-        texts.push_back(Last());
+        std::vector<GoDamageText*> texts;
+        for (auto* t : eng::Object::FindObjectsOfType<GoDamageText>())
+            if (t->IsLive()) texts.push_back(t);
+        EXPECT_EQ(texts.size(), 41u) << c.road;
         EXPECT_GT(LiveTweens(), before) << c.road;
         Frames(0.1f);
         if (c.early) {
