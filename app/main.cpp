@@ -1,16 +1,18 @@
 // The brevik executable: boots the game (the entry scene's start-up) and runs its frame
 // loop on the real clock.
 //   brevik [--frames N] [--data-dir DIR] [--fast] [--script FILE | --auto] [--seed N]
-//          [--scene NAME]
+//          [--scene NAME] [--clock TIME]
 // With --scene the boot ends in the named scene instead of the title (an unknown name
 // stops before the boot with exit code 2).
 // With --script the run plays the file's steps (app/script/script_parser.h) without waiting
 // for frame boundaries; --auto plays the built-in play-through (app/script/auto_play.h),
 // as a new player on a folder without a save and as a returning one on a folder with one.
 // A bad file or a failed step ends it with one line and exit code 3. --seed gives every
-// battle of the run that random seed.
+// battle of the run that random seed. --clock starts the run's clock at a fixed UTC time
+// (a manual clock that follows the frames), so a scripted run plays the same on any day.
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -21,6 +23,8 @@
 #include "app/game_run.h"
 #include "app/script/auto_play.h"
 #include "app/script/script_player.h"
+#include "foundation/util/date_time.h"
+#include "platform/runtime/clock.h"
 #include "platform/storage/atomic_file.h"
 
 namespace {
@@ -29,6 +33,17 @@ std::atomic<bool> gInterrupted{false};
 
 void OnSignal(int) {
     gInterrupted = true;
+}
+
+// The start of a fixed clock; none for a text that is no time the system clock holds.
+std::optional<std::chrono::system_clock::time_point> ClockStart(const std::string& text) {
+    const auto time = Brevik::Util::TryParseDateTime(text);
+    if (!time) return std::nullopt;
+    const auto since = time->time_since_epoch();
+    if (since < std::chrono::seconds(0) || since > std::chrono::hours(24 * 365 * 230))
+        return std::nullopt;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 
 }  // namespace
@@ -54,7 +69,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 2147483647));
     cli.add_option("--scene", options.sceneName,
                    "After the boot, change to the scene NAME instead of the title");
+    std::string clockText;
+    cli.add_option("--clock", clockText,
+                   "Start the run's clock at TIME (UTC, as 2026-06-03T12:00:00Z); it then "
+                   "follows the frames")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return ClockStart(text) ? "" : "a UTC time from 1970 to 2200 (2026-06-03T12:00:00Z)";
+            },
+            "TIME"));
     CLI11_PARSE(cli, argc, argv);
+    if (!clockText.empty())
+        options.clock = std::make_shared<eng::ManualClock>(*ClockStart(clockText));
 
     options.dataDir = dataDir;
     options.streamingAssets = BREVIK_STREAMING_ASSETS_DIR;

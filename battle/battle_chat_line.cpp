@@ -1,4 +1,5 @@
 #include "battle/battle_chat_line.h"
+#include "foundation/util/game_util.h"
 #include "foundation/util/utf8_characters.h"
 
 #include "platform/core/game_object.h"
@@ -116,6 +117,7 @@ void BattleChatLine::ApplyIcon(const ChatMessage& message) {
         if (auto found = icons_->MonsterIcon(message.GetIconMonsterIndex())) icon = *found;
     }
     iconSprite_ = icon.sprite;
+    GameUtil::SetMonsterIcon(icon_.get(), iconSprite_);
     if (frame != nullptr) frame->SetColor(icon.frame);
 }
 

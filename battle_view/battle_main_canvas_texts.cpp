@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 #include "battle_view/battle_main_canvas.h"
 #include "battle_view/go_damage_text.h"
 #include "data/game_context.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/runtime.h"
@@ -29,6 +31,7 @@ struct CanvasLookup {
     std::int64_t worldUiMissed = -1;
     eng::Ref<eng::camera::Camera> uiCamera;
     std::int64_t uiCameraMissed = -1;
+    std::vector<eng::camera::Camera*> cameras;  // reused by the search
 };
 
 template <class T, class Find>
@@ -55,9 +58,15 @@ CanvasLookup* Lookup() {
 eng::camera::Camera* UiCamera() {
     CanvasLookup* l = Lookup();
     if (!l) return nullptr;
-    return Cached(l->uiCamera, l->uiCameraMissed, [] {
-        eng::GameObject* go = eng::GameObject::Find("UICamera");
-        return go ? go->GetComponent<eng::camera::Camera>() : nullptr;
+    // Among the live cameras, not by a walk of the whole scene: a set-up without one
+    // searches again every frame that shows a text.
+    return Cached(l->uiCamera, l->uiCameraMissed, [l]() -> eng::camera::Camera* {
+        auto* registry = eng::camera::CameraRegistry::Find();
+        if (!registry) return nullptr;
+        registry->CamerasInDrawOrder(l->cameras);
+        for (eng::camera::Camera* c : l->cameras)
+            if (c->gameObject()->name() == "UICamera") return c;
+        return nullptr;
     });
 }
 

@@ -89,6 +89,8 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
     live_ = true;
 }
 
+void GoDamageText::OnDisable() { KillTweens(); }
+
 void GoDamageText::Update() {
     if (!live_) return;
     const eng::Runtime* rt = eng::Runtime::Current();

@@ -42,6 +42,9 @@ class GoDamageText : public eng::Behaviour {
     eng::ui::Text* label() const { return text_.get(); }
 
     void Update() override;
+    // Parked by any road (the pool, a stage reset) or switched off: its motion stops with
+    // it, so no tween keeps moving a text out of sight.
+    void OnDisable() override;
 
     // The lean of stack order n (after the wrap) when spread.
     static float Lean(int n);

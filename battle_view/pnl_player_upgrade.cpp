@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/go_tutorial_manager.h"
 #include "battle/game_formula.h"
 #include "battle_view/player_upgrade_host.h"
 #include "battle_view/upgrade_list_parts.h"

@@ -4,6 +4,7 @@
 
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
+#include "foundation/ui/cell_template.h"
 #include "platform/core/game_object.h"
 #include "platform/core/rect_transform.h"
 #include "platform/resources/game_object_template.h"
@@ -26,17 +27,7 @@ eng::ui::ListView* EnsureList(eng::GameObject& host) {
 }
 
 eng::GameObject* LoadCellTemplate(std::string_view path, eng::GameObject& parent) {
-    eng::GameObject* go = nullptr;
-    if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(std::string(path)))
-        go = tpl->Instantiate(parent.transform());
-    if (!go) {
-        GameContext::Log()->warn("upgrade list: no template {}, a bare cell", path);
-        go = eng::GameObject::CreateUI(std::string(path.substr(path.rfind('/') + 1)),
-                                       parent.transform());
-        go->rectTransform()->SetSizeDelta({100, 100});
-    }
-    go->SetActive(false);
-    return go;
+    return Core::LoadCellTemplate("upgrade list", path, parent);
 }
 
 }  // namespace Brevik::UpgradeList

@@ -2,11 +2,16 @@
 // cap) and shown by the battle screen's chat panel, each reloading its list of recycled
 // cells at the bottom, on the sample content. Microseconds and heap allocations per line;
 // printed only.
+// The dungeon ranking's cost: a week of 10,000 rows in no order (many equal scores), the
+// player's row placed into it and the whole sorted and shown by dlg_dungeon_ranking's
+// SetData. Milliseconds and heap allocations per filling; printed only.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -26,6 +31,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/list_view.h"
 #include "player/user_data_manager.h"
+#include "pvp/dlg_dungeon_ranking.h"
 #include "pvp/pnl_chat.h"
 
 namespace {
@@ -48,7 +54,7 @@ struct Run {
         GameContext::OpenDatabases();
         SaveDictionary store(UserDataManager::kStoreName);
         store.SetRaw(UserDataManager::kPlayerDataKey,
-                     nlohmann::json{{"nick", "Bench"}, {"cur_map", 1}, {"last_map", 1}}.dump());
+                     nlohmann::json{{"nick", "Bench"}, {"cur_map", 1}, {"last_map", 1}, {"cur_dungeon", 500}}.dump());
         store.Save();
         GameContext::InitManagers();
         GameContext::DialogManager().Init();
@@ -109,6 +115,70 @@ void BM_ChatLinesIntoThePanel(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ChatLinesIntoThePanel)->Iterations(10'000)->Unit(benchmark::kMicrosecond);
+
+void BM_DungeonRankingSetData(benchmark::State& state) {
+    Run run;
+    dlg_dungeon_ranking::RegisterType();
+    auto* dialog = GameContext::DialogManager().GetOrAddDialog<dlg_dungeon_ranking>(
+        Core::Dialog::DialogOption::BLACK_MASK);
+    if (dialog == nullptr) {
+        state.SkipWithError("no dungeon ranking dialog");
+        return;
+    }
+    // 10,000 rows of 1,000 distinct scores, shuffled; the player's own score (500) is among
+    // them, so its row is placed.
+    std::vector<RankingEntry> week;
+    for (int i = 0; i < 10'000; ++i)
+        week.emplace_back("player-uid-" + std::to_string(i),
+                          RankingEntry::DTO{i % 1000, "Name " + std::to_string(i), 0});
+    std::mt19937 random(7);
+    std::shuffle(week.begin(), week.end(), random);
+    dialog->SetData(week);  // the cell template and the first cells are made once
+    run.session->runner().Run(2);
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<RankingEntry> rows = week;
+        const long long before = gAllocations.load();
+        state.ResumeTiming();
+        dialog->SetData(std::move(rows));
+        state.PauseTiming();
+        allocations += gAllocations.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(dialog->Rows().size());
+    state.counters["own_rank"] = dialog->MyRank();
+    state.counters["allocs_per_fill"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DungeonRankingSetData)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The placing and sorting alone, without the dialog's texts and cells.
+void BM_DungeonRankingPlaceAndSort(benchmark::State& state) {
+    std::vector<RankingEntry> week;
+    for (int i = 0; i < 10'000; ++i)
+        week.emplace_back("player-uid-" + std::to_string(i),
+                          RankingEntry::DTO{i % 1000, "Name " + std::to_string(i), 0});
+    std::mt19937 random(7);
+    std::shuffle(week.begin(), week.end(), random);
+    const RankingEntry own("own-uid", RankingEntry::DTO{500, "Bench", 0});
+    long long allocations = 0;
+    int rank = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<RankingEntry> rows = week;
+        const long long before = gAllocations.load();
+        state.ResumeTiming();
+        rank = dlg_dungeon_ranking::PlaceAndSort(rows, own);
+        state.PauseTiming();
+        allocations += gAllocations.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["own_rank"] = rank;
+    state.counters["allocs_per_sort"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DungeonRankingPlaceAndSort)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "data/localize_manager.h"
 #include "data/master_database.h"
 #include "data/prefs_store.h"
+#include "dialogs/dlg_option.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "foundation/sound/sound_player.h"
 #include "foundation/sound/sound_settings.h"
@@ -19,6 +20,7 @@
 #include "foundation/time/server_time.h"
 #include "foundation/ui/panel_manager.h"
 #include "foundation/ui/scene_mover.h"
+#include "foundation/ui/screen_hooks.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/ui_sound.h"
@@ -35,11 +37,17 @@
 #include "player/user_data_manager.h"
 #include "pvp/dungeon_ranking_manager.h"
 #include "pvp/pvp_ranking_manager.h"
+#include "shop/dlg_shop.h"
 #include "shop/purchase_service.h"
 
 namespace Brevik {
 
 namespace {
+
+static_assert(static_cast<int>(Core::StoreFocus::COIN) ==
+                  static_cast<int>(Shop::dlg_shop::ShopFocus::COIN) &&
+              static_cast<int>(Core::StoreFocus::GEM) ==
+                  static_cast<int>(Shop::dlg_shop::ShopFocus::GEM));
 
 // The context of one run; members are made in declaration order.
 struct GameContextState {
@@ -71,6 +79,23 @@ struct GameContextState {
     eng::Ref<Core::SDKPrimaryAds> ads;
     Shop::PurchaseService purchases;
     bool isInitialized = false;
+
+    GameContextState() {
+        // The floors above foundation install what it opens.
+        Core::ScreenHooks::Current().Install({
+            .openStore =
+                [](Core::StoreFocus focus) {
+                    Shop::dlg_shop::Open(static_cast<Shop::dlg_shop::ShopFocus>(focus));
+                },
+            .openOptions =
+                [] {
+                    Dialogs::dlg_option::RegisterType();
+                    GameContext::DialogManager()
+                        .GetOrAddDialog<Dialogs::dlg_option>(Core::Dialog::DialogOption::BLACK_MASK)
+                        ->SetData();
+                },
+        });
+    }
 
     // The screens' sounds must not reach a player that is gone.
     ~GameContextState() { Core::UiSound::Release(&soundPlayer); }
@@ -214,7 +239,7 @@ void GameContext::InitManagers() {
     state.cooldowns.LoadStampRules();
     state.userDataManager.Init();
     state.pvpRanking.Init();
-    state.dungeonRanking.Load();
+    state.dungeonRanking.Init();
     state.gameServices.Init();
     state.gameEvents.Init(state.masterDatabase);
     // Last: the advertisement provider, kept across scene loads.

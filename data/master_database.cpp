@@ -60,6 +60,11 @@ void MasterDatabase::Open() {
 
 void MasterDatabase::ClearCaches() {
     static_cast<MasterTables&>(*this) = MasterTables();
+    // The constants answered from the file being replaced are not this file's.
+    commonIntCache_.clear();
+    commonFloatCache_.clear();
+    commonIntByKey_.clear();
+    commonFloatByKey_.clear();
 }
 
 void MasterDatabase::FillCaches(MasterTables& t, const eng::docdb::Database& db) const {

@@ -10,7 +10,8 @@
 //   an empty list, an empty text or a sentinel price). A query without an open file, a
 //   broken row and a duplicate where the data must be unique are errors.
 // - Constants (CommonValueMaster) are read by key with the caller's default; the first
-//   answer for a key (its row, or the default of the first call) stays for the run.
+//   answer for a key (its row, or the default of the first call) stays until a file is
+//   opened again: a reopened file answers its own values.
 // Frame-loop only.
 #include <cstdint>
 #include <memory>
@@ -186,7 +187,7 @@ class MasterDatabase : public LocalDatabaseFile, public MasterTables {
     void FillCaches(MasterTables& tables, const eng::docdb::Database& database) const;
     std::optional<std::string> ReadCommonValue(std::string_view key) const;
 
-    // Constants answered so far, by key name; never cleared.
+    // Constants answered so far, by key name; cleared when a file is opened.
     mutable std::unordered_map<std::string, int> commonIntCache_;
     mutable std::unordered_map<std::string, float> commonFloatCache_;
     // The same values by key, so a battle's per-hit reads build no name.

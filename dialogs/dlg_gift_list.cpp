@@ -150,14 +150,8 @@ void dlg_gift_list_item::Receive() {
 // --- the dialog ------------------------------------------------------------------------
 
 void dlg_gift_list::Reflect(eng::reflect::TypeBuilder<dlg_gift_list>& t) {
-    t.Base<Core::Dialog::DialogBase>()
-        .Field("btn_close", &dlg_gift_list::btn_close, Bind("btn_close"))
-        .Field("btn_ok", &dlg_gift_list::btn_ok, Bind("btn_ok"))
-        .Field("txt_close", &dlg_gift_list::txt_close, Bind("btn_ok/txt_close"))
-        .Field("title", &dlg_gift_list::title, Bind("title"))
-        .Field("desc", &dlg_gift_list::desc, Bind("desc"))
-        .Field("empty", &dlg_gift_list::empty, Bind("empty"))
-        .Field("scrollRect", &dlg_gift_list::scrollRect, Bind("scrollRect"));
+    ReflectFields(t);
+    t.Field("desc", &dlg_gift_list::desc, Bind("desc"));
 }
 
 void dlg_gift_list::RegisterType() {
@@ -166,42 +160,13 @@ void dlg_gift_list::RegisterType() {
 }
 
 void dlg_gift_list::SetData(std::vector<GiftInfo> remoteGifts) {
-    Util::UiBinder::BindComponents(*this);
-    scroller = eng::Ref<eng::ui::ListView>(
-        scrollRect ? scrollRect->gameObject()->GetComponent<eng::ui::ListView>() : nullptr);
-    if (!scroller) Log()->error("dlg_gift_list: no list view on scrollRect");
-    eng::Ref<dlg_gift_list> self(this);
-    const auto close = [self] {
-        if (self) self->Close(true);
-    };
-    UiUtil::SetOnClick(btn_close.get(), close);
-    UiUtil::SetOnClick(btn_ok.get(), close);
-    SetCloseButton(btn_close.get());
-    UiUtil::SetText(txt_close.get(), TextKey::CLOSE);
+    BindList("GiftBox", kDialogName, TextKey::POST_BOX);
     UiUtil::SetText(desc.get(), TextKey::DLG_GIFT_DESC);
-    UiUtil::SetText(title.get(), TextKey::POST_BOX);
 
     remoteGifts_ = remoteGifts;
     BuildList(std::move(remoteGifts));
-    if (empty) {
-        empty->gameObject()->SetActive(itemList.empty());
-        if (itemList.empty()) UiUtil::SetText(empty.get(), TextKey::EMPTY);
-    }
-
-    if (!cellTemplate) {
-        if (eng::GameObject* go = MakeRow(LoadRowTemplate(kRowPath), transform())) {
-            go->SetActive(false);
-            auto* cell = go->GetComponent<dlg_gift_list_item>();
-            if (!cell) cell = go->AddComponent<dlg_gift_list_item>();
-            cell->SetCellIdentifier("dlg_gift_list_item");
-            cellTemplate = eng::Ref<dlg_gift_list_item>(cell);
-            if (auto* rt = cell->rectTransform()) cellHeight = rt->rect().height;
-        }
-    }
-    if (scroller) {
-        scroller->SetDataSource(this);
-        scroller->ReloadData();
-    }
+    ShowEmpty();
+    ShowRows<dlg_gift_list_item>(kRowPath, "dlg_gift_list_item");
 }
 
 void dlg_gift_list::BuildList(std::vector<GiftInfo> remoteGifts) {
@@ -234,22 +199,13 @@ void dlg_gift_list::BuildList(std::vector<GiftInfo> remoteGifts) {
     for (auto& g : received) itemList.push_back(std::move(g));
 }
 
-int dlg_gift_list::GetNumberOfCells(eng::ui::ListView& /*list*/) {
+int dlg_gift_list::RowCount() const {
     return static_cast<int>(itemList.size());
 }
 
-float dlg_gift_list::GetCellViewSize(eng::ui::ListView& /*list*/, int /*dataIndex*/) {
-    return cellHeight;
-}
-
-eng::ui::ListViewCell* dlg_gift_list::GetCellView(eng::ui::ListView& list, int dataIndex,
-                                                  int /*cellIndex*/) {
-    auto* cell = dynamic_cast<dlg_gift_list_item*>(list.GetCellView(cellTemplate.get()));
-    if (!cell || dataIndex < 0 || dataIndex >= static_cast<int>(itemList.size())) return cell;
-    cell->gameObject()->SetName("Cell_" + std::to_string(dataIndex));
-    eng::Ref<eng::ui::ListViewCell> alive(cell);
-    cell->SetData(itemList[static_cast<std::size_t>(dataIndex)]);
-    return alive.get();
+void dlg_gift_list::FillRow(eng::ui::ListViewCell& cell, int dataIndex) {
+    if (auto* row = dynamic_cast<dlg_gift_list_item*>(&cell))
+        row->SetData(itemList[static_cast<std::size_t>(dataIndex)]);
 }
 
 }  // namespace Brevik::Dialogs

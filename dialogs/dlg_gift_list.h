@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "dialogs/dlg_reward.h"
-#include "foundation/ui/dialog_base.h"
+#include "dialogs/row_list_dialog.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/list_view_cell.h"
-#include "platform/ui/list_view_data_source.h"
 #include "player/gift_info.h"
 
 namespace eng {
@@ -26,8 +25,6 @@ class GameObject;
 namespace eng::ui {
 class Button;
 class Image;
-class ListView;
-class ScrollRect;
 class Text;
 }  // namespace eng::ui
 
@@ -64,7 +61,7 @@ class dlg_gift_list_item : public eng::ui::ListViewCell {
     std::string message_;
 };
 
-class dlg_gift_list : public Core::Dialog::DialogBase, public eng::ui::IListViewDataSource {
+class dlg_gift_list : public RowListDialog {
   public:
     static constexpr const char* kDialogName = "dlg_gift_list";
     static constexpr const char* kRowPath = "Dialog/UGUI/dlg_gift_list_item";
@@ -75,28 +72,14 @@ class dlg_gift_list : public Core::Dialog::DialogBase, public eng::ui::IListView
     const std::vector<GiftInfo>& ItemList() const { return itemList; }
     // The remote gifts it was given.
     const std::vector<GiftInfo>& Gifts() const { return remoteGifts_; }
-    eng::ui::ListView* Scroller() const { return scroller.get(); }
-    float CellHeight() const { return cellHeight; }
-
-    int GetNumberOfCells(eng::ui::ListView& list) override;
-    float GetCellViewSize(eng::ui::ListView& list, int dataIndex) override;
-    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex,
-                                       int cellIndex) override;
 
   private:
     void BuildList(std::vector<GiftInfo> remoteGifts);
+    int RowCount() const override;
+    void FillRow(eng::ui::ListViewCell& cell, int dataIndex) override;
 
-    eng::Ref<eng::ui::Button> btn_close;
-    eng::Ref<eng::ui::Button> btn_ok;
-    eng::Ref<eng::ui::Text> txt_close;
-    eng::Ref<eng::ui::Text> title;
     eng::Ref<eng::ui::Text> desc;
-    eng::Ref<eng::ui::Text> empty;
-    eng::Ref<eng::ui::ScrollRect> scrollRect;
     std::vector<GiftInfo> itemList;
-    eng::Ref<eng::ui::ListView> scroller;
-    eng::Ref<dlg_gift_list_item> cellTemplate;
-    float cellHeight = 100;
     std::vector<GiftInfo> remoteGifts_;
 };
 

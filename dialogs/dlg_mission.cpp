@@ -130,14 +130,8 @@ void dlg_mission_item::ClaimOnce(std::vector<RewardItem> rewards) {
 // --- the dialog ------------------------------------------------------------------------
 
 void dlg_mission::Reflect(eng::reflect::TypeBuilder<dlg_mission>& t) {
-    t.Base<Core::Dialog::DialogBase>()
-        .Field("btn_close", &dlg_mission::btn_close, Bind("btn_close"))
-        .Field("btn_ok", &dlg_mission::btn_ok, Bind("btn_ok"))
-        .Field("txt_close", &dlg_mission::txt_close, Bind("btn_ok/txt_close"))
-        .Field("title", &dlg_mission::title, Bind("title"))
-        .Field("txt_desc", &dlg_mission::txt_desc, Bind("txt_desc"))
-        .Field("empty", &dlg_mission::empty, Bind("empty"))
-        .Field("scrollRect", &dlg_mission::scrollRect, Bind("scrollRect"));
+    ReflectFields(t);
+    t.Field("txt_desc", &dlg_mission::txt_desc, Bind("txt_desc"));
 }
 
 void dlg_mission::RegisterType() {
@@ -146,42 +140,12 @@ void dlg_mission::RegisterType() {
 }
 
 void dlg_mission::SetData() {
-    Util::UiBinder::BindComponents(*this);
-    scroller = eng::Ref<eng::ui::ListView>(
-        scrollRect ? scrollRect->gameObject()->GetComponent<eng::ui::ListView>() : nullptr);
-    if (!scroller) Log()->error("dlg_mission: no list view on scrollRect");
-    eng::Ref<dlg_mission> self(this);
-    const auto close = [self] {
-        if (self) self->Close(true);
-    };
-    UiUtil::SetOnClick(btn_close.get(), close);
-    UiUtil::SetOnClick(btn_ok.get(), close);
-    SetCloseButton(btn_close.get());
-    UiUtil::SetText(txt_close.get(), TextKey::CLOSE);
-    UiUtil::SetText(title.get(), TextKey::MISSION_DLG_TITLE);
+    BindList("Mission", kDialogName, TextKey::MISSION_DLG_TITLE);
     UiUtil::SetText(txt_desc.get(), TextKey::MISSION_DLG_DESC);
 
     BuildMissionList();
-    if (empty) {
-        empty->gameObject()->SetActive(itemList.empty());
-        if (itemList.empty()) UiUtil::SetText(empty.get(), TextKey::EMPTY);
-    }
-
-    // The cell template lives (hidden) under the dialog and goes with it.
-    if (!cellTemplate) {
-        if (eng::GameObject* go = MakeRow(LoadRowTemplate(kRowPath), transform())) {
-            go->SetActive(false);
-            auto* cell = go->GetComponent<dlg_mission_item>();
-            if (!cell) cell = go->AddComponent<dlg_mission_item>();
-            cell->SetCellIdentifier("dlg_mission_item");
-            cellTemplate = eng::Ref<dlg_mission_item>(cell);
-            if (auto* rt = cell->rectTransform()) cellHeight = rt->rect().height;
-        }
-    }
-    if (scroller) {
-        scroller->SetDataSource(this);
-        scroller->ReloadData();
-    }
+    ShowEmpty();
+    ShowRows<dlg_mission_item>(kRowPath, "dlg_mission_item");
 }
 
 void dlg_mission::BuildMissionList() {
@@ -203,31 +167,20 @@ void dlg_mission::BuildMissionList() {
 
 void dlg_mission::RemoveMe(dlg_mission_item* /*row*/) {
     BuildMissionList();
-    if (empty) {
-        empty->gameObject()->SetActive(itemList.empty());
-        if (itemList.empty()) UiUtil::SetText(empty.get(), TextKey::EMPTY);
-    }
-    if (scroller) scroller->ReloadData(0);
+    ShowEmpty();
+    ReloadRows(0);
 }
 
-int dlg_mission::GetNumberOfCells(eng::ui::ListView& /*list*/) {
+int dlg_mission::RowCount() const {
     return static_cast<int>(itemList.size());
 }
 
-float dlg_mission::GetCellViewSize(eng::ui::ListView& /*list*/, int /*dataIndex*/) {
-    return cellHeight;
-}
-
-eng::ui::ListViewCell* dlg_mission::GetCellView(eng::ui::ListView& list, int dataIndex,
-                                                int /*cellIndex*/) {
-    auto* cell = dynamic_cast<dlg_mission_item*>(list.GetCellView(cellTemplate.get()));
-    if (!cell || dataIndex < 0 || dataIndex >= static_cast<int>(itemList.size())) return cell;
-    cell->gameObject()->SetName("Cell_" + std::to_string(dataIndex));
+void dlg_mission::FillRow(eng::ui::ListViewCell& cell, int dataIndex) {
+    auto* row = dynamic_cast<dlg_mission_item*>(&cell);
+    if (!row) return;
     // The cell's own copy: a rebuild of the list never leaves it pointing at a gone entry.
     const MissionProgress mission = itemList[static_cast<std::size_t>(dataIndex)];
-    eng::Ref<eng::ui::ListViewCell> alive(cell);
-    cell->SetData(this, mission);
-    return alive.get();
+    row->SetData(this, mission);
 }
 
 }  // namespace Brevik::Dialogs

@@ -12,11 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/ui/dialog_base.h"
+#include "dialogs/row_list_dialog.h"
 #include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/ui/list_view_cell.h"
-#include "platform/ui/list_view_data_source.h"
 #include "player/mission_progress.h"
 
 namespace eng {
@@ -25,8 +24,6 @@ class GameObject;
 namespace eng::ui {
 class Button;
 class Image;
-class ListView;
-class ScrollRect;
 class Slider;
 class Text;
 }  // namespace eng::ui
@@ -62,7 +59,7 @@ class dlg_mission_item : public eng::ui::ListViewCell {
     eng::Ref<dlg_mission> owner;
 };
 
-class dlg_mission : public Core::Dialog::DialogBase, public eng::ui::IListViewDataSource {
+class dlg_mission : public RowListDialog {
   public:
     static constexpr const char* kDialogName = "dlg_mission";
     static constexpr const char* kRowPath = "Dialog/UGUI/dlg_mission_item";
@@ -74,28 +71,14 @@ class dlg_mission : public Core::Dialog::DialogBase, public eng::ui::IListViewDa
     void RemoveMe(dlg_mission_item* row);
 
     const std::vector<MissionProgress>& ItemList() const { return itemList; }
-    float CellHeight() const { return cellHeight; }
-    eng::ui::ListView* Scroller() const { return scroller.get(); }
-
-    int GetNumberOfCells(eng::ui::ListView& list) override;
-    float GetCellViewSize(eng::ui::ListView& list, int dataIndex) override;
-    eng::ui::ListViewCell* GetCellView(eng::ui::ListView& list, int dataIndex,
-                                       int cellIndex) override;
 
   private:
     void BuildMissionList();
+    int RowCount() const override;
+    void FillRow(eng::ui::ListViewCell& cell, int dataIndex) override;
 
-    eng::Ref<eng::ui::Button> btn_close;
-    eng::Ref<eng::ui::Button> btn_ok;
-    eng::Ref<eng::ui::Text> txt_close;
-    eng::Ref<eng::ui::Text> title;
     eng::Ref<eng::ui::Text> txt_desc;
-    eng::Ref<eng::ui::Text> empty;
-    eng::Ref<eng::ui::ScrollRect> scrollRect;
     std::vector<MissionProgress> itemList;
-    eng::Ref<eng::ui::ListView> scroller;
-    eng::Ref<dlg_mission_item> cellTemplate;
-    float cellHeight = 100;
 };
 
 }  // namespace Brevik::Dialogs

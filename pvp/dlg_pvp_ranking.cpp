@@ -10,6 +10,7 @@
 #include "data/master_database.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/time/cooldown_manager.h"
+#include "foundation/ui/cell_template.h"
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
 #include "foundation/util/ui_binder.h"
@@ -171,21 +172,9 @@ void dlg_pvp_ranking::SetData(int year, int week, std::vector<PvpUserRecord> row
     }
 
     if (!cellTemplate_) {
-        eng::GameObject* go = nullptr;
-        if (auto tpl = GameContext::AssetLoader().Load<eng::GameObjectTemplate>(
-                dlg_pvp_ranking_item::kTemplate))
-            go = tpl->Instantiate(transform());
-        if (!go) {
-            GameContext::Log()->warn("dlg_pvp_ranking: no template {}, a bare cell",
-                                     dlg_pvp_ranking_item::kTemplate);
-            go = eng::GameObject::CreateUI("dlg_pvp_ranking_item", transform());
-            go->rectTransform()->SetSizeDelta({100, 100});
-        }
-        go->SetActive(false);
-        auto* cell = go->GetComponent<dlg_pvp_ranking_item>();
-        cellTemplate_ = cell ? cell : go->AddComponent<dlg_pvp_ranking_item>();
-        cellTemplate_->SetCellIdentifier("ranking");
-        cellHeight_ = go->rectTransform()->sizeDelta().y;
+        cellTemplate_ = Core::MakeCellTemplate<dlg_pvp_ranking_item>(
+            "dlg_pvp_ranking", dlg_pvp_ranking_item::kTemplate, *gameObject(), cellHeight_,
+            "ranking");
     }
     if (auto* list = list_.get()) {
         list->SetDataSource(this);

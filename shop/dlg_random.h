@@ -7,32 +7,15 @@
 //   MSG_ERROR_EXECUTE, nothing spent), then the payment, the open count, the grants and
 //   the win records in one device save; the upload follows (unless switched off
 //   remotely), then the opening shows the results one by one behind the next button.
-// - The dialog holds one random source for its life, seeded once from the system's
-//   entropy; tests hand in a seeded one.
-#include <memory>
+// - The buttons, the random source, the upload and the opening wait: RandomBoxDialog.
 #include <optional>
 #include <vector>
 
 #include "data/game_define.h"
-#include "foundation/ui/dialog_base.h"
-#include "platform/core/game_object.h"
-#include "platform/core/ref.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/routine/routine.h"
+#include "shop/random_box_dialog.h"
 #include "shop/random_box_pool.h"
-
-namespace eng::anim {
-class Animator;
-}
-namespace eng::ui {
-class Button;
-class Image;
-class Text;
-}  // namespace eng::ui
-
-namespace Brevik {
-class RandomSource;
-}
 
 namespace Brevik::Shop {
 
@@ -44,68 +27,36 @@ struct RandomBoxResult {
     int level = 0;
 };
 
-class dlg_random : public Core::Dialog::DialogBase {
+class dlg_random : public RandomBoxDialog {
   public:
     static constexpr const char* kDialogName = "dlg_random";
-    static constexpr const char* kOpenSound = "se_random_box_open";
     static void Reflect(eng::reflect::TypeBuilder<dlg_random>& t);
     static void RegisterType();
 
-    dlg_random();
-    ~dlg_random() override;
-
     void SetData();
     void RefreshCandidates();
-    void AskBuy(int count);
-    void OnClickBuy();
-    void OnClickBuyMany();
-    void OnClickInfo();
-    void OnOpenAnimationEvent() { opened_ = true; }
+    void OnClickInfo() override;
 
-    // Replaces the dialog's random source (tests pass a seeded one).
-    void SetRandom(std::unique_ptr<RandomSource> random);
     const EquipBoxPool& Pool() const { return pool_; }
-    bool IsOpening() const { return opening_; }
     const std::vector<RandomBoxResult>& LastResults() const { return lastResults_; }
-    int SeriesCount() const;
+    int SeriesCount() const override;
     int Price() const;
+    // Gems, always.
+    GameDefine::PayKind PayKindFor(int count) const override;
+    int PriceFor(int count) const override;
 
   private:
-    void OnAnswer(bool yes, int count);
-    void Buy(int count);
+    GameDefine::TextKey AskText() const override;
+    bool CanPay(int count) const override;
+    void Buy(int count) override;
     std::vector<RandomBoxResult> GrantResults(const std::vector<EquipBoxPool::Result>& draws);
-    void StartOpening();
+    void StartOpening() override;
     eng::Routine PlayOpening(std::vector<RandomBoxResult> results);
     void ShowResult(const RandomBoxResult& result);
     void ResetView();
-    void Show(const eng::Ref<eng::GameObject>& go, bool shown);
-
-    eng::Ref<eng::ui::Text> txt_title;
-    eng::Ref<eng::ui::Text> txt_desc;
-    eng::Ref<eng::ui::Button> btn_close;
-    eng::Ref<eng::GameObject> btn_root;
-    eng::Ref<eng::ui::Button> btn_buy;
-    eng::Ref<eng::ui::Text> txt_buy;
-    eng::Ref<eng::ui::Button> btn_info;
-    eng::Ref<eng::ui::Text> txt_info;
-    eng::Ref<eng::ui::Button> btn_buy10;
-    eng::Ref<eng::ui::Text> txt_buy10;
-    eng::Ref<eng::ui::Text> txt_price;
-    eng::Ref<eng::ui::Text> txt_price10;
-    eng::Ref<eng::GameObject> count10_root;
-    eng::Ref<eng::ui::Button> btn_next;
-    eng::Ref<eng::ui::Text> txt_next;
-    eng::Ref<eng::anim::Animator> openAnimator;
-    eng::Ref<eng::GameObject> icon_box;
-    eng::Ref<eng::ui::Image> icon;
-    eng::Ref<eng::ui::Text> count;
 
     EquipBoxPool pool_;
-    std::unique_ptr<RandomSource> random_;
     std::vector<RandomBoxResult> lastResults_;
-    bool opened_ = false;
-    bool nextClicked_ = false;
-    bool opening_ = false;
 };
 
 }  // namespace Brevik::Shop

@@ -37,6 +37,7 @@
 #include "platform/log/log.h"
 #include "platform/routine/waits.h"
 #include "platform/runtime/runtime.h"
+#include "platform/services/services.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/save_store.h"
 #include "platform/storage/storage_error.h"
@@ -186,6 +187,13 @@ struct ScEntry::Boot {
     static void ConfigureWeb() {
         eng::Runtime* rt = eng::Runtime::Current();
         rt->Service<eng::web::WebClient>().Configure(GameSettings::Current().settings());
+    }
+
+    // The device services' local answers come from the settings ("ads.*", "social.*",
+    // "purchases.*", "location.*", "device.*").
+    static void ConfigureServices() {
+        eng::Runtime* rt = eng::Runtime::Current();
+        eng::services::Services::Of(*rt).Configure(GameSettings::Current().settings());
     }
 
     // A data-folder file from the package: copied unless "core" says the shipped version
@@ -523,6 +531,11 @@ struct ScEntry::Boot {
         }
         if (!self->Run(
                 "web client", [] { return fs::path("settings"); }, [] { ConfigureWeb(); })) {
+            failed();
+            co_return;
+        }
+        if (!self->Run(
+                "services", [] { return fs::path("settings"); }, [] { ConfigureServices(); })) {
             failed();
             co_return;
         }

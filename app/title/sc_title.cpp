@@ -141,8 +141,8 @@ eng::Routine ScTitle::TitleRoutine() {
     GameContext::AssetLoader().ClearCache();
     Util::UiBinder::BindComponents(*this);
     const auto& db = GameContext::MasterDatabase();
-    const auto& user = GameContext::UserDataManager().GetUserData();
-    auto map = db.GetMap(user.GetCurrentMap(), GameDefine::MapKind::Story);
+    auto map = db.GetMap(GameContext::UserDataManager().GetUserData().GetCurrentMap(),
+                         GameDefine::MapKind::Story);
     if (!map) map = db.GetMap(1, GameDefine::MapKind::Story);
     if (map && world_root) {
         const std::string path = kBackgroundFolder + map->BG;
@@ -179,7 +179,9 @@ eng::Routine ScTitle::TitleRoutine() {
             Log()->error("options: {}", e.what());
         }
     });
-    StartCoroutine(SpawnTitleMonsters(TitleMonsterList(user, db, random)));
+    // The player's model as it is now: it may have been replaced during the frames waited.
+    StartCoroutine(SpawnTitleMonsters(
+        TitleMonsterList(GameContext::UserDataManager().GetUserData(), db, random)));
     co_await eng::NextFrame();
     if (!self) co_return;
 

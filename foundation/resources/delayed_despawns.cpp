@@ -30,6 +30,7 @@ void DelayedDespawns::Add(eng::GameObject* instance, float seconds, bool realtim
         }
         e.counter += time.deltaTime();
     }
+    ++keyCounts_[Bucket(e.key)];
     entries_.push_back(std::move(e));
 }
 
@@ -68,11 +69,14 @@ void DelayedDespawns::Update() {
             Finish(copy);
         }
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.done; });
+    std::erase_if(entries_, [this](const Entry& e) {
+        if (e.done) --keyCounts_[Bucket(e.key)];
+        return e.done;
+    });
 }
 
 void DelayedDespawns::Cancel(const eng::GameObject* instance) {
-    if (instance == nullptr) return;
+    if (instance == nullptr || keyCounts_[Bucket(instance)] == 0) return;
     // Marked, not erased: Update may be walking the list (a handler despawns).
     for (Entry& e : entries_)
         if (e.key == instance && !e.done) {
@@ -83,6 +87,7 @@ void DelayedDespawns::Cancel(const eng::GameObject* instance) {
 
 void DelayedDespawns::Clear() {
     entries_.clear();
+    keyCounts_.fill(0);
 }
 
 std::size_t DelayedDespawns::pendingCount() const {

@@ -4,6 +4,7 @@
 // frame's scaled time to their counter and unscaled ones compare the real time since
 // start-up with their deadline; the frame an entry is added counts as its first step, as
 // a routine started then would. A flat list: waiting allocates nothing once it has grown.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,9 +53,16 @@ class DelayedDespawns final : public eng::Behaviour {
         bool done = false;
     };
     void Finish(Entry& e);
+    // Entries in the list per bucket of their instance's address: a Cancel for an
+    // instance with none (every pooled spawn and despawn asks) skips the walk of the list.
+    static constexpr std::size_t kKeyBuckets = 4096;
+    static std::size_t Bucket(const eng::GameObject* key) {
+        return (reinterpret_cast<std::uintptr_t>(key) >> 4) & (kKeyBuckets - 1);
+    }
 
     Handler handler_;
     std::vector<Entry> entries_;
+    std::array<std::uint32_t, kKeyBuckets> keyCounts_{};
 };
 
 }  // namespace Brevik::Core

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/game_context.h"
-#include "dialogs/dlg_option.h"
 #include "foundation/ui/heart_view.h"
+#include "foundation/ui/screen_hooks.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
@@ -15,7 +15,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "player/user_data_manager.h"
-#include "shop/dlg_shop.h"
 
 namespace Brevik {
 
@@ -44,10 +43,6 @@ namespace {
 template <class V>
 std::string Grouped(V value) {
     return eng::codec::Format("{0:N0}", value);
-}
-
-void OpenShop(Shop::dlg_shop::ShopFocus focus) {
-    Shop::dlg_shop::Open(focus);
 }
 }  // namespace
 
@@ -82,14 +77,11 @@ void ScMainTopBar::Init() {
     }));
     if (exp_slider) exp_slider->SetValue(manager.GetLevelProgress());
     UiUtil::SetText(txt_exp_level.get(), "Lv." + std::to_string(manager.GetUserLevel()));
-    UiUtil::SetOnClick(btn_option.get(), [] {
-        Dialogs::dlg_option::RegisterType();
-        GameContext::DialogManager()
-            .GetOrAddDialog<Dialogs::dlg_option>(Core::Dialog::DialogOption::BLACK_MASK)
-            ->SetData();
-    });
-    UiUtil::SetOnClick(btn_gem.get(), [] { OpenShop(Shop::dlg_shop::ShopFocus::GEM); });
-    UiUtil::SetOnClick(btn_coin.get(), [] { OpenShop(Shop::dlg_shop::ShopFocus::COIN); });
+    UiUtil::SetOnClick(btn_option.get(), [] { Core::ScreenHooks::Current().OpenOptions(); });
+    UiUtil::SetOnClick(btn_gem.get(),
+                       [] { Core::ScreenHooks::Current().OpenStore(Core::StoreFocus::GEM); });
+    UiUtil::SetOnClick(btn_coin.get(),
+                       [] { Core::ScreenHooks::Current().OpenStore(Core::StoreFocus::COIN); });
     if (heartView) heartView->Init();
 }
 

@@ -6,6 +6,7 @@
 #include "data/game_context.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
+#include "foundation/ui/screen_hooks.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
@@ -18,7 +19,6 @@
 #include "player/reward_item.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
-#include "shop/dlg_shop.h"
 
 namespace Brevik {
 
@@ -74,11 +74,11 @@ void GameUtil::SetPlayerEquipTexts(eng::ui::Text* name, eng::ui::Text* desc, int
 
 namespace {
 
-void AskStore(TextKey question, Shop::dlg_shop::ShopFocus focus) {
+void AskStore(TextKey question, Core::StoreFocus focus) {
     GameContext::DialogManager().ShowYesNo(
         question,
         [focus](bool yes) {
-            if (yes) Shop::dlg_shop::Open(focus);
+            if (yes) Core::ScreenHooks::Current().OpenStore(focus);
         },
         true, true);
 }
@@ -90,11 +90,11 @@ void TellMissing(TextKey key) {
 }  // namespace
 
 void GameUtil::AskCoinStore() {
-    AskStore(TextKey::NEED_COIN_ASK_STORE, Shop::dlg_shop::ShopFocus::COIN);
+    AskStore(TextKey::NEED_COIN_ASK_STORE, Core::StoreFocus::COIN);
 }
 
 void GameUtil::AskGemStore() {
-    AskStore(TextKey::NEED_GEM_ASK_STORE, Shop::dlg_shop::ShopFocus::GEM);
+    AskStore(TextKey::NEED_GEM_ASK_STORE, Core::StoreFocus::GEM);
 }
 
 void GameUtil::ShowNotEnoughCurrency(PayKind kind, bool noStore) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/structure_version.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -108,6 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     int sceneHandle = go->scene().handle();
 
+    NoteStructureChanged();
     std::unique_ptr<GameObject> owned;
     if (GameObject* old = go->parent_) {
         old->TidyChildren();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/structure_version.h"
 #include "platform/core/transform.h"
 #include "platform/physics2d/limits_2d.h"
 #include "platform/physics2d/physics_world_2d.h"
@@ -49,9 +50,17 @@ float Collider2D::bounciness() const {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    for (GameObject* go = gameObject(); go; go = go->parentObject())
-        if (auto* rb = go->GetComponent<Rigidbody2D>()) return rb;
-    return nullptr;
+    GameObject* self = gameObject();
+    if (!self) return nullptr;
+    const std::uint64_t version = StructureVersion();
+    if (bodyKnown_ && bodyVersion_ == version) return body_.get();
+    Rigidbody2D* found = nullptr;
+    for (GameObject* go = self; go && !found; go = go->parentObject())
+        found = go->GetComponent<Rigidbody2D>();
+    body_ = Ref<Rigidbody2D>(found);
+    bodyVersion_ = version;
+    bodyKnown_ = true;
+    return found;
 }
 
 Bounds Collider2D::bounds() const {

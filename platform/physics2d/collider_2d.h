@@ -8,10 +8,12 @@
 // infinite or out of range (limits_2d.h) is refused with one log line, the old one kept;
 // so is a shape that a transform scales or places out of range: the simulation keeps the
 // collider's last good shape.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 #include "platform/physics2d/bounds.h"
 #include "platform/physics2d/physics_material_2d.h"
 #include "platform/physics2d/shape_2d.h"
@@ -37,7 +39,8 @@ class Collider2D : public Behaviour {
     float friction() const;
     float bounciness() const;
 
-    // The nearest Rigidbody2D on this object or a parent, or null.
+    // The nearest Rigidbody2D on this object or a parent, or null. Looked up again only
+    // after a component or a parent changed somewhere (contact queries ask it often).
     Rigidbody2D* attachedRigidbody() const;
 
     // The shape where the transform puts it now.
@@ -63,6 +66,9 @@ class Collider2D : public Behaviour {
     Vector2 offset_;
     PhysicsMaterial2DPtr material_;
     bool registered_ = false;
+    mutable Ref<Rigidbody2D> body_;
+    mutable std::uint64_t bodyVersion_ = 0;
+    mutable bool bodyKnown_ = false;
     // Who hears this collider's contacts, kept by the world between steps.
     std::shared_ptr<const detail::ContactReceivers> receivers_;
 };

@@ -69,8 +69,10 @@ float TweenCore::FullDuration() const {
 }
 
 void TweenCore::SetTarget(const Object* target) {
+    const int old = targetId;
     targetLink = target ? target->link() : nullptr;
     targetId = target ? target->GetInstanceID() : 0;
+    if (listed) manager->NoteTarget(old, targetId);
 }
 
 void TweenCore::Fire(Callback& slot) {

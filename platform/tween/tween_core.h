@@ -105,6 +105,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     UpdateType updateType = UpdateType::Normal;
     bool independentUpdate = false;
     bool autoKill = true;
+    bool listed = false;  // in its manager's top-level list (counted by target there)
 
     bool active = true;
     bool playing = false;

@@ -46,6 +46,7 @@ TweenManager::~TweenManager() {
     for (auto& c : cores) {
         c->active = false;
         c->playing = false;
+        c->listed = false;
     }
     cores.clear();
     graveyard_.clear();
@@ -97,6 +98,8 @@ void TweenManager::Compact() {
             if (w != r) active_[w] = std::move(p);
             ++w;
         } else {
+            p->listed = false;
+            NoteTarget(p->targetId, 0);
             graveyard_.push_back(std::move(p));
         }
     }
@@ -118,6 +121,8 @@ std::shared_ptr<detail::TweenCore> TweenManager::Adopt(std::shared_ptr<detail::T
     core->independentUpdate = settings_.defaultTimeScaleIndependent;
     core->playing = settings_.defaultAutoPlay;
     active_.push_back(core);
+    core->listed = true;
+    NoteTarget(0, core->targetId);
     return core;
 }
 
@@ -146,6 +151,7 @@ int TweenManager::ForEach(Pred&& match, Fn&& fn) {
 
 int TweenManager::Kill(const Object& target, bool complete) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
                    [complete](detail::TweenCore& c) { c.Kill(complete); });
 }
@@ -179,6 +185,7 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::Complete(const Object& target, bool withCallbacks) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach(
         [id](const detail::TweenCore& c) {
             return c.targetId == id && !c.complete && c.loops >= 0;
@@ -188,24 +195,28 @@ int TweenManager::Complete(const Object& target, bool withCallbacks) {
 
 int TweenManager::Pause(const Object& target) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach([id](const detail::TweenCore& c) { return c.targetId == id && c.playing; },
                    [](detail::TweenCore& c) { c.Pause(); });
 }
 
 int TweenManager::Play(const Object& target) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach([id](const detail::TweenCore& c) { return c.targetId == id && !c.playing; },
                    [](detail::TweenCore& c) { c.Play(); });
 }
 
 int TweenManager::Restart(const Object& target, bool includeDelay) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
                    [includeDelay](detail::TweenCore& c) { c.Restart(includeDelay); });
 }
 
 int TweenManager::Rewind(const Object& target, bool includeDelay) {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return 0;
     return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
                    [includeDelay](detail::TweenCore& c) { c.Rewind(includeDelay); });
 }
@@ -222,6 +233,7 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(const Object& target, bool alsoCheckIfIsPlaying) const {
     const int id = target.GetInstanceID();
+    if (!MayHaveTarget(id)) return false;
     for (const auto& c : active_) {
         if (!c->active || c->parent || c->targetId != id) continue;
         if (!alsoCheckIfIsPlaying || c->IsPlaying()) return true;

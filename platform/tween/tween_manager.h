@@ -59,11 +59,23 @@ class TweenManager {
             duration)));
     }
     // A core of the kit (or a shortcut's) in the manager's pool: steady start and kill
-    // loops reuse the memory of dead cores instead of allocating.
+    // loops reuse the memory of dead cores instead of allocating. The core's own block
+    // goes back to the pool when the tween dies, even while handles to it are kept (they
+    // hold only the small shared count block): a game object that keeps its handles until
+    // it is reused does not pin a full core for each.
     template <class Core, class... Args>
     std::shared_ptr<Core> New(Args&&... args) {
-        return std::allocate_shared<Core>(detail::PoolAllocator<Core>(pool_), *this,
-                                          std::forward<Args>(args)...);
+        void* block = pool_->Allocate(sizeof(Core));
+        Core* core;
+        try {
+            core = ::new (block) Core(*this, std::forward<Args>(args)...);
+        } catch (...) {
+            pool_->Deallocate(block, sizeof(Core));
+            throw;
+        }
+        // On failure the shared_ptr constructor runs the deleter itself.
+        return std::shared_ptr<Core>(core, detail::PoolDelete<Core>{pool_},
+                                     detail::PoolAllocator<Core>(pool_));
     }
     const std::shared_ptr<detail::BlockPool>& pool() const { return pool_; }
     // An empty sequence to fill with Append, Join, Insert...
@@ -96,18 +108,34 @@ class TweenManager {
     void EnterDispatch() { ++depth_; }
     void LeaveDispatch() { --depth_; }
     void NoteDead() { dirty_ = true; }
+    // A listed core's target changed (ids, 0 for none).
+    void NoteTarget(int oldId, int newId) {
+        if (oldId != 0) --targetCounts_[Bucket(oldId)];
+        if (newId != 0) ++targetCounts_[Bucket(newId)];
+    }
 
   private:
     void Tick(UpdateType type, float scaledDt, float unscaledDt);
     void Compact();
     template <class Pred, class Fn>
     int ForEach(Pred&& match, Fn&& fn);
+    // Whether a listed core may have this target: a kill or query by a target without
+    // tweens (most pooled spawns and despawns) skips the scan of every tween.
+    bool MayHaveTarget(int id) const { return targetCounts_[Bucket(id)] != 0; }
+    static std::size_t Bucket(int id) {
+        return static_cast<std::size_t>(static_cast<unsigned>(id)) & (kTargetBuckets - 1);
+    }
 
     TweenSettings settings_;
     // First: cores freed by the members below still find it (allocators also hold it).
     std::shared_ptr<detail::BlockPool> pool_ = std::make_shared<detail::BlockPool>();
     std::vector<std::shared_ptr<detail::TweenCore>> active_;
     std::vector<std::shared_ptr<detail::TweenCore>> graveyard_;
+    // Listed cores per target-id bucket (ids are handed out in sequence, so buckets
+    // rarely share); 0 means none of the bucket's ids has a tween.
+    static constexpr std::size_t kTargetBuckets = 16384;
+    std::unique_ptr<std::uint32_t[]> targetCounts_ =
+        std::make_unique<std::uint32_t[]>(kTargetBuckets);
     std::mt19937 random_;
     int depth_ = 0;
     bool compacting_ = false;

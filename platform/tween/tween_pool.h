@@ -1,7 +1,7 @@
 #pragma once
 // Internal: storage that lets a steady loop of starting and killing tweens allocate
 // nothing once warm. BlockPool keeps freed blocks by size class for the next tween of the
-// same kind; PoolAllocator hands them to allocate_shared and containers (it holds the
+// same kind; PoolAllocator hands them to shared count blocks and containers (it holds the
 // pool, so a block freed after its manager is gone still finds it). InlineFunction is a
 // call-back that keeps a callable of up to its buffer size in place (larger ones go to
 // the heap), where std::function would allocate for any capture beyond two pointers.
@@ -41,7 +41,7 @@ class BlockPool {
     }
     void Deallocate(void* p, std::size_t bytes) noexcept {
         const std::size_t c = Class(bytes);
-        if (c >= kClasses || count_[c] >= kMaxFreePerClass) {
+        if (c >= kClasses || count_[c] >= MaxFree(c)) {
             ::operator delete(p);
             return;
         }
@@ -57,7 +57,15 @@ class BlockPool {
     };
     static constexpr std::size_t kGrain = 64;
     static constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB (a core with its call-backs)
-    static constexpr std::size_t kMaxFreePerClass = 4096;
+    // Kept free per class: 4 MiB of blocks, at least 4096 (a burst of floating texts
+    // needs thousands of small count blocks at once; freeing and allocating them again at
+    // every burst would make steady frames allocate).
+    static constexpr std::size_t kMaxFreeBytesPerClass = std::size_t{4} << 20;
+    static constexpr std::size_t kMinFreePerClass = 4096;
+    static constexpr std::size_t MaxFree(std::size_t c) {
+        const std::size_t byBytes = kMaxFreeBytesPerClass / ((c + 1) * kGrain);
+        return byBytes > kMinFreePerClass ? byBytes : kMinFreePerClass;
+    }
     static std::size_t Class(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
 
     Node* free_[kClasses] = {};
@@ -82,6 +90,17 @@ struct PoolAllocator {
     }
 
     std::shared_ptr<BlockPool> pool;
+};
+
+// Destroys an object placed in a pool block and gives the block back.
+template <class T>
+struct PoolDelete {
+    std::shared_ptr<BlockPool> pool;
+    void operator()(T* p) const noexcept {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        p->~T();
+        pool->Deallocate(p, sizeof(T));
+    }
 };
 
 template <class Sig, std::size_t Size = 48>

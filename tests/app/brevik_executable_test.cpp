@@ -1,5 +1,6 @@
 // The brevik executable as a player starts it: a new data folder, the same folder again,
-// a folder whose master data was damaged since, and a second process on a folder in use.
+// a folder whose master data was damaged since, a second process on a folder in use, and
+// the run's options (a script, a start scene, a fixed clock).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -180,6 +181,24 @@ TEST_F(BrevikExecutable, AFailedOrBadScriptEndsWithOneLineAndExitCodeThree) {
             EXPECT_NE(line.find(script.string()), std::string::npos) << line;
     }
     EXPECT_EQ(RunScript(dir_ / "none", dir_.string() + "-absent.txt").exitCode, 3);
+}
+
+TEST_F(BrevikExecutable, TheClockOptionStartsTheRunAtItsTimeOrRefusesAnotherText) {
+    // A Monday 00:10 UTC, the hour a test on the real clock could not choose.
+    const Result run = RunCommand("--frames 60 --fast --clock 2026-06-01T00:10:00Z --data-dir '" +
+                                  (dir_ / "fixed").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto synced = run.Lines("synced: server time");
+    ASSERT_EQ(synced.size(), 1u) << run.output;
+    EXPECT_NE(synced[0].find("server time 2026-06-01T00:10:0"), std::string::npos) << synced[0];
+    for (const char* bad : {"2026-13-01T00:00:00Z", "1969-12-31T23:00:00Z", "monday", "2300-01-01"}) {
+        SCOPED_TRACE(bad);
+        const Result refused = RunCommand(std::string("--frames 5 --clock ") + bad +
+                                          " --data-dir '" + (dir_ / "refused").string() + "'");
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_FALSE(refused.Lines("--clock").empty()) << refused.output;
+        EXPECT_FALSE(fs::exists(dir_ / "refused")) << "refused before the folder is made";
+    }
 }
 
 TEST_F(BrevikExecutable, TheSceneOptionEndsTheBootInThatSceneOrRefusesAnUnknownOne) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_uid.h"
+#include "app/save_dictionary.h"
 #include "app/main/stage_list_carousel.h"
 #include "data/localize_manager.h"
 #include "data/master_database.h"
@@ -25,7 +26,12 @@
 #include "dialogs/dlg_nickname_input.h"
 #include "platform/input/input.h"
 #include "foundation/util/game_services.h"
+#include "player/monster_save_entry.h"
 #include "player/treasure_progress.h"
+#include "player/unit_slot_list.h"
+#include "platform/codec/json_record.h"
+#include "platform/services/services.h"
+#include "platform/services/url_opener.h"
 
 namespace Brevik::Scene {
 namespace {
@@ -273,6 +279,149 @@ TEST_F(MenuTest, ThePvpRoadWithoutSignInAndWithoutANickname) {
     ASSERT_TRUE(game.RunUntil([] { return HubGame::Dialog("dlg_pvp_list") != nullptr; }, 2));
 }
 
+TEST_F(MenuTest, TheChallengeLockWaitsForTheDefenceLevelAndNamesIt) {
+    // The defence unlock above the boss unlock: a player at the boss level is still locked
+    // out, and the message names the level still to reach, not the one already reached.
+    game.RebootWithMaster([](const std::string& table, std::vector<nlohmann::json>& rows) {
+        if (table != "CommonValueMaster") return;
+        HubGame::SetCommon(rows, "UNLOCK_CHALLENGE_BOSS", "5");
+        HubGame::SetCommon(rows, "UNLOCK_CHALLENGE_DEFENCE", "6");
+    });
+    start = GameContext::UserDataManager().GetUserData().GetDto();
+    struct Case {
+        int level;
+        bool hubOpens;
+        int namedLevel;  // in the lock's message
+    };
+    for (const Case& c : std::vector<Case>{{4, false, 6}, {5, false, 6}, {6, true, 0}}) {
+        SCOPED_TRACE(c.level);
+        Enter([&](UserData::DTO& f) { f.exp = ExpForLevel(c.level); });
+        ASSERT_EQ(GameContext::UserDataManager().GetUserLevel(), c.level);
+        ASSERT_TRUE(game.Tap("btn_challenge"));
+        EXPECT_EQ(HubGame::Dialog("dlg_challenge_select_mode") != nullptr, c.hubOpens);
+        EXPECT_EQ(OkText(), c.hubOpens ? std::string()
+                                       : GameContext::LocalizeManager().FormatSystemText(
+                                             GameDefine::TextKey::REQUIRE_UNLOCK_STAGE,
+                                             c.namedLevel));
+        GameContext::DialogManager().CloseAll(false);
+        game.Tick(2);
+    }
+}
+
+TEST_F(MenuTest, TheTeamBadgeAsksForAMonsterOnlyWhileASlotAndAnOwnedMonsterAreFree) {
+    // MAX_TEAM_NUMBER is the sample's default 7.
+    ASSERT_EQ(GameContext::MasterDatabase().GetCommonInt(
+                  GameDefine::CommonValueKey::MAX_TEAM_NUMBER, 7),
+              7);
+    struct Case {
+        const char* name;
+        int owned, onTeam;
+        bool badge;
+    };
+    const std::vector<Case> cases = {
+        {"7 of 7 slots, 8 owned", 8, 7, false},
+        {"6 of 7 slots, 8 owned", 8, 6, true},
+        {"2 slots, 2 owned", 2, 2, false},
+        {"2 slots, 3 owned", 3, 2, true},
+    };
+    const char* kinds[] = {"mon_goblin", "mon_archer", "mon_knight", "mon_mage", "mon_slime"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter([&](UserData::DTO& f) {
+            f.monsters.clear();
+            std::vector<std::int64_t> team;
+            for (int i = 0; i < c.owned; ++i) {
+                MonsterSaveEntry::DTO m;
+                m.uid = 100 + i;
+                m.id = kinds[i % 5];
+                m.level = 1;
+                f.monsters.push_back(m);
+                if (i < c.onTeam) team.push_back(m.uid);
+            }
+            f.cur_team = 1;
+            f.unit_teams = std::vector<UnitSlotList::DTO>{{1, team}};
+        });
+        const UnitSlotList* slots = GameContext::UserDataManager().GetUnitSlotList();
+        ASSERT_NE(slots, nullptr);
+        ASSERT_EQ(std::count_if(slots->GetUnits().begin(), slots->GetUnits().end(),
+                                [](std::int64_t id) { return id > 0; }),
+                  c.onTeam);
+        EXPECT_EQ(Shown(Menu().TeamNew()), c.badge);
+    }
+}
+
+TEST_F(MenuTest, AnUpdateTargetStopsThePvpRoadBeforeTheList) {
+    static constexpr const char* kStore = "market://details?id=brevik.test";
+    game.RebootWithMaster([](const std::string& table, std::vector<nlohmann::json>& rows) {
+        if (table == "CommonValueMaster") HubGame::SetCommon(rows, "URL_STORE_AOS", kStore);
+    });
+    start = GameContext::UserDataManager().GetUserData().GetDto();
+    enum class Target { None, Offered, Forced };
+    struct Case {
+        const char* name;
+        Target target;
+        const char* answer;  // to the update question
+        bool storeOpened;
+        bool listOpens;
+        const char* scene;  // after the answer
+    };
+    const std::vector<Case> cases = {
+        {"no target", Target::None, nullptr, false, true, "ScMain"},
+        {"offered, yes", Target::Offered, "button_yes", true, false, "ScMain"},
+        {"offered, no", Target::Offered, "button_no", false, false, "ScMain"},
+        {"forced, yes", Target::Forced, "button_yes", true, false, "ScMain"},
+        {"forced, no", Target::Forced, "button_no", false, false, "ScTitle"},
+    };
+    // The manifest and the sign-in waiver as the operators publish them.
+    const auto publish = [&](Target target) {
+        MasterDataVersions::DTO manifest;
+        manifest.datas = MasterDataVersions().ToDto().datas;
+        if (target == Target::Offered)
+            manifest.app_update_target_and.push_back(MasterDataVersions::RunningAppVersion());
+        if (target == Target::Forced)
+            manifest.force_update_target_and.push_back(MasterDataVersions::RunningAppVersion());
+        return game.UseRemoteConfig({{"master_version", eng::codec::ToJson(manifest).dump()},
+                                     {"open_close", R"({"close_pvp_signin_and": 1})"}});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Entered without a target (a forced one asks at the entry already).
+        ASSERT_TRUE(publish(Target::None));
+        Enter([](UserData::DTO& f) {
+            f.exp = ExpForLevel(10);
+            f.nick = "Tester";
+        });
+        ASSERT_TRUE(publish(c.target));
+        const auto versions = GameContext::CloudBackend().GetRemoteConfig().GetMasterVersions();
+        ASSERT_TRUE(versions);
+        ASSERT_EQ(versions->IsUpdateTarget(), c.target == Target::Offered);
+        ASSERT_EQ(versions->IsForceUpdateTarget(), c.target == Target::Forced);
+        GameContext::ServerTime().SetSynced(true);
+        auto& urls = eng::services::Services::Current().localUrls();
+        const auto openedBefore = urls.opened().size();
+
+        ASSERT_TRUE(game.Tap("btn_pvp"));
+        if (c.answer) {
+            ASSERT_NE(HubGame::Dialog("DefaultYesNo"), nullptr) << "the update question";
+            game.Tick(30);
+            ASSERT_TRUE(game.Tap(c.answer));
+        }
+        game.RunUntil([&] { return game.SceneIs(c.scene); }, 5);
+        game.Tick(30);
+        EXPECT_EQ(HubGame::Dialog("dlg_pvp_list") != nullptr, c.listOpens);
+        EXPECT_EQ(urls.opened().size() - openedBefore, c.storeOpened ? 1u : 0u);
+        if (c.storeOpened && !urls.opened().empty()) {
+            EXPECT_EQ(urls.opened().back(), kStore);
+        }
+        EXPECT_TRUE(game.SceneIs(c.scene));
+        if (std::string(c.scene) == "ScTitle") {
+            EXPECT_FALSE(GameContext::DialogManager().HasOpenDialog()) << "every box closed";
+        }
+        GameContext::DialogManager().CloseAll(false);
+        game.Tick(2);
+    }
+}
+
 TEST_F(MenuTest, TheUpgradeButtonsSwapInTheirBoardsOnce) {
     ScMain* main = Enter(nullptr);
     ASSERT_NE(main, nullptr);
@@ -386,6 +535,99 @@ TEST_F(StageListBoardTest, TheSummonButtonOnTheListOpensTheNextStageAndMakesItsM
     EXPECT_EQ(start->MapId(), 2);
     EXPECT_EQ(start->StageId(), 3);
     EXPECT_EQ(GameContext::UserDataManager().GetCurrentMap(), 2);
+}
+
+TEST_F(StageListBoardTest, PagesStopAtMaxStageAndACurrentMapNotListedFallsToTheFirstPage) {
+    // Twelve story maps (copies of map 1 from map 3 on), MAX_STAGE 10.
+    game.RebootWithMaster([](const std::string& table, std::vector<nlohmann::json>& rows) {
+        if (table == "CommonValueMaster") HubGame::SetCommon(rows, "MAX_STAGE", "10");
+        if (table != "MapMaster") return;
+        nlohmann::json first;
+        int pid = 0;
+        for (const auto& r : rows) {
+            pid = std::max(pid, r.value("pid", 0));
+            if (r.value("MapType", std::string()) == "Story" && r.value("MapId", 0) == 1) first = r;
+        }
+        ASSERT_FALSE(first.is_null());
+        for (int map = 3; map <= 12; ++map) {
+            nlohmann::json copy = first;
+            copy["pid"] = ++pid;
+            copy["MapId"] = map;
+            rows.push_back(copy);
+        }
+    });
+    start = GameContext::UserDataManager().GetUserData().GetDto();
+    ASSERT_EQ(GameContext::MasterDatabase().GetMapsOfKind(GameDefine::MapKind::Story).size(), 12u);
+    struct Case {
+        const char* name;
+        int lastMap, currentMap;
+        int pages;     // listed
+        int selected;  // the selected page's map, which becomes the current map
+    };
+    const std::vector<Case> cases = {
+        {"last map 12, current 10", 12, 10, 10, 10},
+        {"last map 12, current 12 past MAX_STAGE", 12, 12, 10, 1},
+        {"last map 5, current 7 not listed", 5, 7, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter([&](UserData::DTO& f) {
+            f.last_map = c.lastMap;
+            f.last_stage = 1;
+            f.cur_map = c.currentMap;
+        });
+        StageListCarousel* list = List();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(static_cast<int>(list->Items().size()), c.pages);
+        for (int i = 0; i < c.pages; ++i) EXPECT_EQ(list->Items()[i].mapId, i + 1);
+        game.Tick(60);  // the selection scrolls there
+        ASSERT_NE(list->SelectedData(), nullptr);
+        EXPECT_EQ(list->SelectedData()->mapId, c.selected);
+        EXPECT_EQ(GameContext::UserDataManager().GetCurrentMap(), c.selected);
+        SaveDictionary store(UserDataManager::kStoreName);
+        ASSERT_TRUE(store.Load());
+        const auto saved = store.GetRaw(UserDataManager::kPlayerDataKey);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(nlohmann::json::parse(*saved).value("cur_map", 0), c.selected) << "saved";
+    }
+}
+
+TEST_F(StageListBoardTest, AStageCostsItsRateBetweenTheMapsCostsRoundedHalfToEven) {
+    // Map 1 costs 10 to 15; its stages' rates in stage order.
+    const std::vector<double> rates = {0.5, 0.1, 0.9, 0.0, 1.0, 2.0, -1.0};
+    const std::vector<int> costs = {12, 10, 14, 10, 15, 15, 10};
+    game.RebootWithMaster([&](const std::string& table, std::vector<nlohmann::json>& rows) {
+        if (table == "MapMaster")
+            for (auto& r : rows)
+                if (r.value("MapType", std::string()) == "Story" && r.value("MapId", 0) == 1) {
+                    r["CostMin"] = 10;
+                    r["CostMax"] = 15;
+                }
+        if (table == "StageGroupMaster")
+            for (auto& r : rows) {
+                const auto stage = static_cast<std::size_t>(r.value("stage_id", 0));
+                if (r.value("GroupId", std::string()) == "SG_STORY_1" && stage >= 1 &&
+                    stage <= rates.size())
+                    r["CostRate"] = rates[stage - 1];
+            }
+    });
+    start = GameContext::UserDataManager().GetUserData().GetDto();
+    Enter([](UserData::DTO& f) {
+        f.last_map = 1;
+        f.last_stage = 10;
+    });
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+        SCOPED_TRACE("rate " + std::to_string(rates[i]));
+        auto* b = Button("1_" + std::to_string(i + 1));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Data().cost, costs[i]);
+        EXPECT_EQ(b->CostText()->text(), std::to_string(costs[i]));
+    }
+    // The battle-start dialog asks the same.
+    ASSERT_TRUE(game.Tap("1_1"));
+    eng::GameObject* open = HubGame::Dialog("dlg_battle_start");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetComponent<dlg_battle_start>()->Cost(), 12);
 }
 
 TEST_F(StageListBoardTest, TheTreasureTipAddsTheCompletionOnceEveryStageHasAGrade) {

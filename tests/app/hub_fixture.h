@@ -6,8 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -16,7 +18,13 @@
 #include "app/scene_table.h"
 #include "data/game_context.h"
 #include "data/game_settings.h"
+#include "data/local_database_file.h"
+#include "foundation/time/remote_config_manager.h"
+#include "net/cloud_backend.h"
 #include "net/master_data_versions.h"
+#include "platform/cloud/local_backend.h"
+#include "platform/docdb/database.h"
+#include "platform/runtime/application.h"
 #include "platform/codec/nrbf.h"
 #include "platform/crypto/hash.h"
 #include "platform/settings/settings.h"
@@ -70,22 +78,68 @@ struct DataFileServer {
 class HubGame {
   public:
     explicit HubGame(const std::filesystem::path& persistent,
-                     std::optional<nlohmann::json> settings = std::nullopt) {
-        eng::RuntimeOptions options;
-        options.persistentDataPath = persistent;
-        options.streamingAssetsPath = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
-        options.resourcesPath = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
-        clock = std::make_shared<eng::ManualClock>();
-        options.clock = clock;
-        runtime = std::make_unique<eng::Runtime>(options);
-        if (settings) GameSettings::Current().Use(eng::Settings(*settings));
-        Scene::RegisterScenes();
-        eng::SceneManager::Current().LoadScene(Scene::ScEntry::kSceneName);
-        for (int frame = 0; frame < 3000 && !Booted(); ++frame) {
-            if (frame >= 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            Tick();
-        }
+                     std::optional<nlohmann::json> settings = std::nullopt)
+        : persistent_(persistent), settings_(std::move(settings)) {
+        Boot();
     }
+    // A table's rows, edited in place (by table name).
+    using MasterEdit = std::function<void(const std::string&, std::vector<nlohmann::json>&)>;
+
+    // The run ended, the data folder's master data edited, then a new boot on the folder:
+    // the boot keeps that copy (the folder is no first start) and opens it afresh, so the
+    // constants the first run had already read are read again. A test's own master values
+    // without touching the shipped sample.
+    void RebootWithMaster(const MasterEdit& edit) {
+        const std::string password =
+            GameSettings::Current().settings().GetString("docdb.password", "");
+        const auto file = runtime->application().persistentDataPath() /
+                          LocalDatabaseFile::kDataFolderName / "masterdb.db";
+        runtime.reset();
+        std::map<std::string, std::vector<nlohmann::json>> tables;
+        {
+            eng::docdb::Database from(file, password, eng::docdb::OpenMode::ReadOnly);
+            for (const auto& name : from.CollectionNames()) {
+                tables[name] = from.Collection(name).FindAll();
+                edit(name, tables[name]);
+            }
+            from.Dispose();
+        }
+        std::filesystem::remove(file);
+        eng::docdb::Database to(file, password, eng::docdb::OpenMode::Create);
+        for (auto& [name, rows] : tables)
+            if (!rows.empty()) to.Collection(name).InsertMany(rows);
+        to.Dispose();
+        Boot();
+    }
+    // A CommonValueMaster row set to the value (replacing the table's rows of that key).
+    static void SetCommon(std::vector<nlohmann::json>& rows, const std::string& key,
+                          const std::string& value) {
+        std::erase_if(rows,
+                      [&](const nlohmann::json& r) { return r.value("Key", std::string()) == key; });
+        rows.push_back({{"CommonId", 9000 + static_cast<int>(rows.size())},
+                        {"Key", key},
+                        {"CommonValue", value},
+                        {"CommonDisp", ""},
+                        {"ETC", ""}});
+    }
+
+    // The operators' remote values (key: JSON value) written to the run's local backend,
+    // then fetched by the game as it fetches them: past the device's cache, then through
+    // the remote-configuration manager, whose objects (versions, switches) then hold them.
+    bool UseRemoteConfig(const nlohmann::json& values) {
+        auto* backend =
+            dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
+        if (backend == nullptr) return false;
+        backend->WriteRemoteConfig(values);
+        bool fetched = false;
+        backend->RemoteConfig().Fetch(std::chrono::seconds(0),
+                                      [&](const eng::cloud::Error&) { fetched = true; });
+        if (!RunUntil([&] { return fetched; }, 5)) return false;
+        auto& config = GameContext::CloudBackend().GetRemoteConfig();
+        config.Fetch();
+        return RunUntil([&] { return config.IsFetchDone(); }, 5);
+    }
+
     ~HubGame() { runtime.reset(); }
 
     static bool Booted() {
@@ -191,6 +245,28 @@ class HubGame {
 
     std::shared_ptr<eng::ManualClock> clock;
     std::unique_ptr<eng::Runtime> runtime;
+
+  private:
+    // A new Runtime on the folder, through the boot scene's start-up.
+    void Boot() {
+        eng::RuntimeOptions options;
+        options.persistentDataPath = persistent_;
+        options.streamingAssetsPath = std::filesystem::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+        options.resourcesPath = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+        clock = std::make_shared<eng::ManualClock>();
+        options.clock = clock;
+        runtime = std::make_unique<eng::Runtime>(options);
+        if (settings_) GameSettings::Current().Use(eng::Settings(*settings_));
+        Scene::RegisterScenes();
+        eng::SceneManager::Current().LoadScene(Scene::ScEntry::kSceneName);
+        for (int frame = 0; frame < 3000 && !Booted(); ++frame) {
+            if (frame >= 60) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Tick();
+        }
+    }
+
+    std::filesystem::path persistent_;
+    std::optional<nlohmann::json> settings_;
 };
 
 }  // namespace Brevik::testing

@@ -29,6 +29,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
 #include "platform/settings/settings.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/web/web_client.h"
@@ -341,6 +342,34 @@ TEST(ScEntry, TheWebClientTakesItsSettings) {
     Boot boot(folder.root(), kPackage, settings);
     ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
     EXPECT_EQ(boot.runtime->Service<eng::web::WebClient>().defaultTimeout(), 7.5);
+}
+
+// The device services take their local answers from the settings at start-up; a bad value
+// stops the start naming the settings.
+TEST(ScEntry, TheServicesTakeTheirSettings) {
+    const nlohmann::json base =
+        nlohmann::json::parse(ReadBytes(fs::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
+    {
+        Folder folder;
+        nlohmann::json settings = base;
+        settings["device"]["model"] = "Pocket 9";
+        settings["ads"]["networkB"]["name"] = "NetB";
+        Boot boot(folder.root(), kPackage, settings);
+        ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
+        auto& services = eng::services::Services::Of(*boot.runtime);
+        EXPECT_EQ(services.device().deviceModel(), "Pocket 9");
+        EXPECT_EQ(services.ads(eng::services::AdNetworkId::B).name(), "NetB");
+    }
+    {
+        Folder folder;
+        nlohmann::json settings = base;
+        settings["device"]["utcOffsetMinutes"] = 24 * 60;
+        eng::log::TestSink sink;
+        Boot boot(folder.root(), kPackage, settings);
+        ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
+        EXPECT_NE(boot.report().failure.find("at services: settings"), std::string::npos)
+            << boot.report().failure;
+    }
 }
 
 // An unreadable key store no longer stops the start: it is kept aside as it was, reported,

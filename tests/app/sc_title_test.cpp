@@ -60,6 +60,7 @@
 #include "foundation/time/cooldown_manager.h"
 #include "foundation/time/remote_config_manager.h"
 #include "net/master_data_versions.h"
+#include "player/monster_save_entry.h"
 #include "player/owned_monster.h"
 #include "player/user_data.h"
 #include "player/user_data_manager.h"
@@ -653,6 +654,32 @@ TEST(ScTitle, TheTitleShowsFourMonstersChosenByWhatThePlayerOwnsThreeAtOnce) {
             EXPECT_EQ(distinct.size(), 4u) << "each owned one at most once";
         }
     }
+}
+
+TEST(ScTitle, APlayerReplacedWhileTheTitleOpensIsThePlayerItShows) {
+    Folder folder;
+    TitleRun run(folder.root());
+    ASSERT_TRUE(run.WaitReady());
+    // The title entered again; the player's model replaced during its first frames.
+    const ScTitle* old = run.Title();
+    eng::SceneManager::Current().LoadScene(ScTitle::kSceneName);
+    for (int i = 0; i < 120 && (!run.Title() || run.Title() == old); ++i) run.Frame();
+    run.Frame();  // its routine has started and waits a frame
+    auto& manager = GameContext::UserDataManager();
+    UserData::DTO form = manager.GetUserData().GetDto();
+    form.monsters.clear();
+    for (int i = 0; i < ScTitle::kTitleMonsters; ++i) {
+        MonsterSaveEntry::DTO m;
+        m.uid = 500 + i;
+        m.id = "mon_knight";
+        m.level = 1;
+        form.monsters.push_back(m);
+    }
+    manager.ReplaceUserData(std::make_unique<UserData>(form));
+    run.Seconds(3.5f);
+    ASSERT_EQ(run.Title()->SpawnedCount(), ScTitle::kTitleMonsters);
+    for (const auto* shown : run.Title()->Spawned())
+        EXPECT_EQ(shown->Monster()->GetMaster()->MonsterId, "mon_knight");
 }
 
 TEST(ScTitle, ASaveKeptAsideIsToldAndTheCloudCopyOfThisIdIsOfferedOnceSignedIn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/core.h"
@@ -27,7 +28,7 @@ class OneIcon final : public Brevik::ChatIconSource {
   public:
     std::optional<Brevik::ChatIcon> MonsterIcon(int monsterIndex) const override {
         if (monsterIndex != 7) return std::nullopt;
-        return Brevik::ChatIcon{"icon_slime", eng::Color(0.1f, 0.8f, 0.3f, 1.0f)};
+        return Brevik::ChatIcon{"mon_slime", eng::Color(0.1f, 0.8f, 0.3f, 1.0f)};
     }
 };
 
@@ -41,7 +42,7 @@ struct BattleChatLineTest : ::testing::Test {
         auto* go = eng::GameObject::Create("chat_line");
         line = go->AddComponent<BattleChatLine>();
         eng::GameObject::Create("text", go->transform())->AddComponent<eng::ui::Text>();
-        eng::GameObject::Create("icon", go->transform())->AddComponent<eng::ui::Image>();
+        icon = eng::GameObject::Create("icon", go->transform())->AddComponent<eng::ui::Image>();
         frame =
             eng::GameObject::Create("iconFrame", go->transform())->AddComponent<eng::ui::Image>();
         btn = eng::GameObject::Create("btn_main", go->transform())->AddComponent<eng::ui::Button>();
@@ -59,10 +60,14 @@ struct BattleChatLineTest : ::testing::Test {
     std::string Shown() const { return line->text()->text(); }
 
     std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
-    eng::Runtime runtime{eng::RuntimeOptions{.clock = clock}};
+    // The icons come from the game's monster icon atlas.
+    eng::Runtime runtime{eng::RuntimeOptions{
+        .clock = clock,
+        .resourcesPath = std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources"}};
     SubjectStream stream;
     OneIcon icons;
     BattleChatLine* line = nullptr;
+    eng::ui::Image* icon = nullptr;
     eng::ui::Image* frame = nullptr;
     eng::ui::Button* btn = nullptr;
     eng::ui::Button* chatButton = nullptr;
@@ -141,8 +146,10 @@ TEST_F(BattleChatLineTest, IconsAndPrefixes) {
     const Case cases[] = {
         {Line("maintenance at 3", "gm", ""), false, "", 1.0f, "maintenance at 3"},
         {Line("hi", "u2", "Ola", 0), true, "default_icon", 1.0f, "Ola : hi"},
-        {Line("go", "u3", "Kai", 7), true, "icon_slime", 0.8f, "Kai : go"},
+        {Line("go", "u3", "Kai", 7), true, "mon_slime", 0.8f, "Kai : go"},
         {Line("", "u4", "Eve", 0), true, "default_icon", 1.0f, "Eve : "},
+        {Line("yo", "u5", "Ivo", 7), true, "mon_slime", 0.8f, "Ivo : yo"},
+        {Line("hey", "u6", "Uma", 3), true, "default_icon", 1.0f, "Uma : hey"},
     };
     Seconds(6.1f);
     for (const Case& c : cases) {
@@ -152,6 +159,8 @@ TEST_F(BattleChatLineTest, IconsAndPrefixes) {
         EXPECT_EQ(frame->gameObject()->activeSelf(), c.frameShown) << c.text;
         if (c.frameShown) {
             EXPECT_EQ(line->iconSprite(), c.sprite);
+            ASSERT_NE(icon->sprite(), nullptr) << c.text;
+            EXPECT_EQ(icon->sprite()->name(), c.sprite) << "the image shows it: " << c.text;
             EXPECT_FLOAT_EQ(frame->color().g, c.frameGreen);
         }
         Seconds(4.5f);

@@ -535,10 +535,10 @@ TEST_F(ResultFlowTest, AWonDungeonOpensTheDungeonDialogAndKeepsNoBoard) {
     auto* dungeon = AnswerUntil<dlg_dungeon>(3.0f);
     ASSERT_NE(dungeon, nullptr) << "a won dungeon battle must not stop at the common start";
     EXPECT_TRUE(dungeon->Data());
-    EXPECT_FALSE(GameContext::DungeonRanking().GetTileSet().has_value());
+    EXPECT_FALSE(GameContext::DungeonRanking().GetContinueState().has_value());
     EXPECT_TRUE(StoredSaveIsCurrent());
     dungeon->LeaveBattle();
-    Frames(1);
+    Frames(60);  // the close animation
     EXPECT_FALSE(GameContext::DialogManager().IsOpen("dlg_dungeon"));
 }
 

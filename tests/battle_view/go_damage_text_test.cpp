@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battle_fixture.h"
 #include "battle_view/battle_main_canvas.h"
@@ -12,8 +13,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/runtime.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_types.h"
+#include "support/allocation_count.h"
 
 namespace Brevik::testing {
 namespace {
@@ -109,6 +112,57 @@ TEST_F(DamageTexts, TextsFreezeWhileTheGameIsPausedAndTheStageResetClearsTheCoun
     Hit();
     canvas->StageReset();
     EXPECT_EQ(canvas->playerTextCount, 0);
+}
+
+int LiveTweens() { return eng::tween::TweenManager::Current().TotalActiveTweens(); }
+
+// However a text goes back to the pool (its own end, or parked early by the pool or a
+// reset of the screen), none of its tweens keeps running on the parked object.
+TEST_F(DamageTexts, TextsBackInThePoolLeaveNoLiveTween) {
+    const int before = LiveTweens();
+    struct Case {
+        const char* road;
+        bool early;
+    };
+    for (const Case c : {Case{"own end", false}, Case{"parked early", true}}) {
+        for (int i = 0; i < 40; ++i) Hit(i % 7 == 0);
+        canvas->SpawnHealText(false, 9, {0, 0, 0});
+        std::vector<GoDamageText*> texts;
+        for (auto* t : eng::Object::FindObjectsOfType<GoDamageText>())
+            if (t->IsLive()) texts.push_back(t);
+        EXPECT_EQ(texts.size(), 41u) << c.road;
+        EXPECT_GT(LiveTweens(), before) << c.road;
+        Frames(0.1f);
+        if (c.early) {
+            for (GoDamageText* t : texts) GameContext::ResourceManager().Despawn(t->gameObject());
+        } else {
+            Frames(GoDamageText::kLifeSeconds);
+        }
+        for (GoDamageText* t : texts) EXPECT_FALSE(t->gameObject()->activeSelf()) << c.road;
+        EXPECT_EQ(LiveTweens(), before) << c.road;
+        canvas->StageReset();
+    }
+}
+
+// Bursts of texts as a packed lane's splash hits make them (over a thousand in flight,
+// thousands of tweens): once a burst has warmed the pools, the next allocates nothing.
+// Off until it holds: a warm burst of 1,200 texts still allocates about one block per text.
+TEST_F(DamageTexts, DISABLED_BurstsOfTextsAllocateNothingOnceWarm) {
+    if (!::testing::AllocationCount::Available())
+        GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    auto burst = [&] {
+        for (int frame = 0; frame < 20; ++frame) {
+            for (int i = 0; i < 60; ++i)
+                canvas->SpawnDamageText(i % 2 == 0, 100 + i, {0, 0, 0}, eng::Color::white(),
+                                        i % 9 == 0, true);
+            run.runtime().Tick(1.0f / 60.0f);
+        }
+        Frames(GoDamageText::kLifeSeconds + 0.1f, 1.0f / 60.0f);
+    };
+    burst();
+    burst();
+    EXPECT_EQ(::testing::AllocationCount::During(burst), 0);
+    EXPECT_EQ(canvas->playerTextCount + canvas->enemyTextCount, 0);
 }
 
 }  // namespace

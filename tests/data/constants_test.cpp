@@ -40,26 +40,30 @@ TEST_F(ConstantsTest, BeforeTheDataIsLoadedEveryLookupAnswersItsDefaultAndKeepsN
     EXPECT_EQ(db.GetCommonInt(CommonValueKey::MAX_STAGE, 10), 12);
 }
 
-TEST_F(ConstantsTest, TheFirstAnswerForAKeyStaysForTheRun) {
+TEST_F(ConstantsTest, TheFirstAnswerForAKeyStaysUntilTheDataIsOpenedAgain) {
     Open({Row("MAX_STAGE", "12"), Row("BGM_VOLUME", "0.75")});
     EXPECT_EQ(db.GetCommonInt(CommonValueKey::MAX_STAGE, 10), 12);
     EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::BGM_VOLUME, 0.3f), 0.75f);
+    EXPECT_EQ(db.GetCommonIntByName("MAX_STAGE", 10), 12);
     // A missing row keeps the default of the first call.
     EXPECT_EQ(db.GetCommonInt(CommonValueKey::UNLOCK_CHALLENGE_BOSS, 5), 5);
     EXPECT_EQ(db.GetCommonInt(CommonValueKey::UNLOCK_CHALLENGE_BOSS, 0), 5);
     EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::PVP_MONSTER_HP_RATE, 2.0f), 2.0f);
     EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::PVP_MONSTER_HP_RATE, 9.0f), 2.0f);
 
-    // New data: the cached answers do not change, a key read for the first time does.
+    // Another data set: every answer is the new file's, by key and by name alike.
     run.WriteDataFile("masterdb.db", {{"CommonValueMaster",
                                        {Row("MAX_STAGE", "99"), Row("UNLOCK_CHALLENGE_BOSS", "7"),
                                         Row("BGM_VOLUME", "0.1"), Row("SE_VOLUME", "0.9")}}});
     db.Open();
-    EXPECT_EQ(db.GetCommonInt(CommonValueKey::MAX_STAGE, 10), 12);
-    EXPECT_EQ(db.GetCommonInt(CommonValueKey::UNLOCK_CHALLENGE_BOSS, 5), 5);
-    EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::BGM_VOLUME, 0.3f), 0.75f);
+    EXPECT_EQ(db.GetCommonInt(CommonValueKey::MAX_STAGE, 10), 99);
+    EXPECT_EQ(db.GetCommonIntByName("MAX_STAGE", 10), 99);
+    EXPECT_EQ(db.GetCommonInt(CommonValueKey::UNLOCK_CHALLENGE_BOSS, 5), 7);
+    EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::BGM_VOLUME, 0.3f), 0.1f);
+    EXPECT_FLOAT_EQ(db.GetCommonFloatByName("BGM_VOLUME", 0.3f), 0.1f);
+    EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::PVP_MONSTER_HP_RATE, 9.0f), 9.0f)
+        << "the old default is not kept either";
     EXPECT_FLOAT_EQ(db.GetCommonFloat(CommonValueKey::SE_VOLUME, 0.5f), 0.9f);
-    // Texts and rows are read at every call.
     EXPECT_EQ(db.GetCommonValueRow(CommonValueKey::MAX_STAGE)->CommonValue, "99");
 }
 

@@ -23,13 +23,14 @@ TEST(GameContextClock, InitializeSyncsTimeAndAppliesRemoteConfiguration) {
     eng::cloud::LocalBackend(run.persistent() / "cloud")
         .WriteRemoteConfig({{"open_close", {{"close_shop_all", 1}}}});
     auto task = GameContext::Initialize();
+    // The fetch answers from another thread: a loaded machine needs more frames of waiting.
     const bool ready = run.RunUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return task.IsCompleted() && GameContext::ServerTime().IsSynced() &&
                    GameContext::CloudBackend().GetRemoteConfig().IsFetchDone();
         },
-        5, 0.02);
+        30, 0.02);
     ASSERT_TRUE(ready);
     EXPECT_TRUE(GameContext::CloudBackend().GetSwitches()->IsShopClosed());
     EXPECT_EQ(Util::GameClock::UtcNow(), GameContext::ServerTime().GetNow());

@@ -246,7 +246,7 @@ TEST(GameContext, InitManagersLoadsTheDeviceStores) {
     EXPECT_EQ(GameContext::PvpRanking().GetMyScores().myScores[0].ranking, RankInfo::AtPosition(2));
     EXPECT_TRUE(GameContext::PvpRanking().GetTargets().has_value());
     EXPECT_FALSE(GameContext::PvpRanking().GetRankScoreList().has_value());
-    EXPECT_FALSE(GameContext::DungeonRanking().GetScores().has_value());
+    EXPECT_FALSE(GameContext::DungeonRanking().GetRankScoreList() != nullptr);
     ASSERT_EQ(GameContext::GameEvents().GetEvents().size(), 1u);
     EXPECT_TRUE(GameContext::GameEvents().GetEvents()[0].IsValid());
 

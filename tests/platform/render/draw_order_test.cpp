@@ -196,15 +196,16 @@ TEST_F(DrawOrderTest, ASteadyFramesPassAndMainCameraAllocateNothing) {
     MakeCamera("ui", {0, 0, -10})->SetDepth(10);
     MakeCamera("back", {0, 0, -10})->SetDepth(-1);
     auto& rt = *Runtime::Current();
-    for (int i = 0; i < 3; ++i) rt.Tick(1.0f / 60);
     camera::Camera* found = nullptr;
-    EXPECT_EQ(::testing::AllocationCount::During([&] {
-                  for (int i = 0; i < 100; ++i) {
-                      rt.Tick(1.0f / 60);
-                      found = camera::Camera::main();
-                  }
-              }),
-              0);
+    auto frames = [&] {
+        for (int i = 0; i < 100; ++i) {
+            rt.Tick(1.0f / 60);
+            found = camera::Camera::main();
+        }
+    };
+    // Warm: a storage the run's earlier tests left at its size may grow once here.
+    frames();
+    EXPECT_EQ(::testing::AllocationCount::During(frames), 0);
     EXPECT_EQ(found, mainCamera);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/runtime/runtime.h"
@@ -49,6 +50,38 @@ TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
               }),
               0);
     EXPECT_EQ(arrivals, 220);
+}
+
+// Bursts of objects that keep their tweens' handles after the tweens end and drop them
+// all at once (floating texts keep theirs until they go back to their pool): the handles
+// hold no tween's storage, so such bursts allocate nothing once one has warmed the pool.
+TEST(TweenSteadyState, BurstsWithKeptHandlesAllocateNothingOnceWarm) {
+    if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
+    Runtime rt(Manual());
+    constexpr int kFrames = 30, kPerFrame = 50;
+    std::vector<Transform*> items;
+    for (int i = 0; i < kFrames * kPerFrame; ++i)
+        items.push_back(GameObject::Create("item")->transform());
+    std::vector<Tween> handles(items.size() * 3);
+    auto burst = [&] {
+        for (int f = 0; f < kFrames; ++f) {
+            for (int k = 0; k < kPerFrame; ++k) {
+                const size_t i = static_cast<size_t>(f * kPerFrame + k);
+                Transform& t = *items[i];
+                t.SetLocalPosition({0, 0, 0});
+                handles[3 * i] = DOLocalMove(t, {0, 100, 0}, 0.2f);
+                handles[3 * i + 1] = DOScale(t, 2.0f, 0.1f);
+                handles[3 * i + 2] = DOLocalRotate(t, {0, 0, 30}, 0.2f);
+            }
+            rt.Tick(1.0f / 60);
+        }
+        for (int f = 0; f < 20; ++f) rt.Tick(1.0f / 60);  // every tween ends
+        for (auto& h : handles) h = {};                   // and every object lets go
+    };
+    burst();
+    burst();
+    EXPECT_EQ(::testing::AllocationCount::During(burst), 0);
+    EXPECT_EQ(TweenManager::Current().TotalActiveTweens(), 0);
 }
 
 TEST(TweenSteadyState, TwoPathsAtOnceEachEndOnTheirOwnPoints) {

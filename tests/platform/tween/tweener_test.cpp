@@ -459,6 +459,44 @@ TEST_F(TweenerTest, KillByTargetAndId) {
     EXPECT_EQ(mgr.KillAll(), 2);
 }
 
+// What a kill or query by target finds while targets change: a tween re-targeted, one
+// moved into a sequence, dead ones swept away; kills run in the order the tweens were made.
+TEST_F(TweenerTest, ByTargetFollowsRetargetsSequencesAndSweeps) {
+    World world;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    std::vector<int> killed;
+    float v[4] = {};
+    auto make = [&](int i) {
+        return mgr.To<float>([&v, i] { return v[i]; }, [&v, i](float f) { v[i] = f; }, 1, 1)
+            .OnKill([&killed, i] { killed.push_back(i); });
+    };
+    auto t0 = make(0).SetTarget(*a);
+    auto t1 = make(1).SetTarget(*a);
+    auto t2 = make(2).SetTarget(*b);
+    t1.SetTarget(*b);  // re-targeted: b's now, after t2 in the list of tweens
+    auto t3 = make(3).SetTarget(*a);
+    Sequence s = mgr.CreateSequence();
+    s.Append(t3);  // nested: the sequence runs it, a kill by its target does not
+    Step(0.1f);
+    EXPECT_TRUE(mgr.IsTweening(*a));
+    EXPECT_EQ(mgr.Pause(*b), 2);
+    EXPECT_EQ(mgr.Play(*b), 2);
+    EXPECT_EQ(mgr.Kill(*b), 2);
+    EXPECT_EQ(killed, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(mgr.IsTweening(*b));
+    EXPECT_EQ(mgr.Kill(*a), 1);
+    EXPECT_EQ(killed, (std::vector<int>{1, 2, 0}));
+    EXPECT_FALSE(mgr.IsTweening(*a));
+    Step(0.1f);  // the dead are swept
+    auto again = make(0).SetTarget(*a);
+    EXPECT_TRUE(mgr.IsTweening(*a));
+    EXPECT_FALSE(mgr.IsTweening(*b));
+    EXPECT_EQ(mgr.Complete(*a), 1);
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_TRUE(s.IsActive());
+}
+
 TEST_F(TweenerTest, SafeModeDropsATweenWhoseTargetDiedQuietly) {
     World world;
     GameObject* go = GameObject::Create("dies");
