@@ -293,6 +293,32 @@ TEST_F(CloudPvpNodes, DungeonOpponentsFallBackToTheDefaultSet) {
         << "a failed week gives the default set";
 }
 
+// The dungeon's nodes are filled by operators only: a player cannot write its own score,
+// nor opponents, under any week root.
+TEST_F(CloudPvpNodes, NoPlayerWritesTheDungeonNodes) {
+    const std::string root = cloud().GetCurrentWeekRoot().ToString();
+    std::vector<std::string> paths = {
+        "dungeon_score/year_2025/week_010/" + uid(),
+        "dungeon_data/week_010/" + uid(),
+        "dungeon_data/default/" + uid(),
+    };
+    if (!root.empty()) paths.push_back(root + "/dungeon_score/year_2025/week_010/" + uid());
+    backend->Database().GoOnline();
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        bool done = false;
+        eng::cloud::Error error;
+        backend->Database().GetReference(path).SetValue(
+            {{"score", 999}, {"name", "me"}, {"ts", 1}, {"uid", uid()}},
+            [&](const eng::cloud::Error& e) {
+                error = e;
+                done = true;
+            });
+        ASSERT_TRUE(Frames([&] { return done; }));
+        EXPECT_EQ(error.code(), eng::cloud::ErrorCode::PermissionDenied);
+    }
+}
+
 TEST_F(CloudPvpNodes, AScoreLoadTellsFoundNoneAndFailed) {
     const std::string path = "pvp_score/year_2021/week_010/" + uid();
     ASSERT_TRUE(backend->AdminSet(path, {{"score", 12}, {"name", "Rin"}}).ok());
