@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -289,22 +290,27 @@ TEST_F(CouponRoadTest, OneCommandsFailureDoesNotTakeAnothersSilentRepeat) {
 }
 
 TEST_F(CouponRoadTest, ATimedOutTransferIsAbortedSoTheServiceRedeemsOnceAndTheRepeatGetsItsReply) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
-    std::atomic<int> arrivals{0};
-    // The first redemption is made, but its reply is held past the client's limit.
-    afterHandle_ = [&](const std::string&) {
-        if (arrivals++ != 0) return;
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return release; });
+    // Shared with the service's thread, which may still wake on it after this body ends.
+    struct Hold {
+        std::mutex m;
+        std::condition_variable cv;
+        bool release = false;
+        std::atomic<int> arrivals{0};
     };
-    auto releaseFirst = [&] {
+    auto hold = std::make_shared<Hold>();
+    std::atomic<int>& arrivals = hold->arrivals;
+    // The first redemption is made, but its reply is held past the client's limit.
+    afterHandle_ = [hold](const std::string&) {
+        if (hold->arrivals++ != 0) return;
+        std::unique_lock lock(hold->m);
+        hold->cv.wait(lock, [&] { return hold->release; });
+    };
+    auto releaseFirst = [hold] {
         {
-            std::lock_guard lock(m);
-            release = true;
+            std::lock_guard lock(hold->m);
+            hold->release = true;
         }
-        cv.notify_all();
+        hold->cv.notify_all();
     };
     // Whatever happens, the held request is let go before the service stops.
     struct Release {
