@@ -53,9 +53,9 @@ foreach(suite IN LISTS suites)
   if(suite IN_LIST slow_suites)
     math(EXPR cost "${count} + 1000")
     # A slow suite's one long test (whole battles under the sanitizers) is not bounded by
-    # its test count; the machine's load can double it.
-    if(timeout LESS 600)
-      set(timeout 600)
+    # its test count; the machine's load can double it, and clang's build runs it longer.
+    if(timeout LESS 1200)
+      set(timeout 1200)
     endif()
   endif()
   string(APPEND script
