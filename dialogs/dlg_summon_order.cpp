@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/ui/cell_template.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "data/localize_manager.h"
@@ -192,11 +193,7 @@ dlg_summon_order::~dlg_summon_order() {
 
 void dlg_summon_order::SetData() {
     Util::UiBinder::BindComponents(*this);
-    if (scrollRect) {
-        auto* go = scrollRect->gameObject();
-        auto* list = go->GetComponent<eng::ui::ListView>();
-        list_ = list ? list : go->AddComponent<eng::ui::ListView>();
-    }
+    if (scrollRect) list_ = Core::ListViewOn(scrollRect.get());
     records_ = OwnedRecords();
     std::stable_sort(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
         return a->GetMonsterIndex() < b->GetMonsterIndex();

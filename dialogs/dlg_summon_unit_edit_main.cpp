@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/ui/cell_template.h"
 #include "data/game_context.h"
 #include "data/game_define_enums.h"
 #include "data/localize_manager.h"
@@ -161,12 +162,7 @@ UnitSlotList* dlg_summon_unit_edit_main::CurrentTeam() const {
 void dlg_summon_unit_edit_main::SetData() {
     ++fills_;
     Util::UiBinder::BindComponents(*this);
-    if (scrollRect) {
-        auto* go = scrollRect->gameObject();
-        auto* list = go->GetComponent<eng::ui::ListView>();
-        if (!list) list = go->AddComponent<eng::ui::ListView>();
-        list_ = list;
-    }
+    if (scrollRect) list_ = Core::ListViewOn(scrollRect.get());
     auto& user = GameContext::UserDataManager();
     UserData& data = user.GetUserData();
     records_.assign(data.GetMonsterEntries().begin(), data.GetMonsterEntries().end());

@@ -121,12 +121,7 @@ int dlg_dungeon_ranking::PlaceAndSort(std::vector<RankingEntry>& rows, const Ran
 
 void dlg_dungeon_ranking::SetData(std::vector<RankingEntry> list) {
     Util::UiBinder::BindComponents(*this);
-    if (scrollRect) {
-        eng::GameObject& host = *scrollRect->gameObject();
-        auto* view = host.GetComponent<eng::ui::ListView>();
-        if (!view) view = host.AddComponent<eng::ui::ListView>();
-        list_ = view;
-    }
+    if (scrollRect) list_ = Core::ListViewOn(scrollRect.get());
     eng::Ref<dlg_dungeon_ranking> self(this);
     const auto close = [self] {
         if (self) self->Close(true);

@@ -127,12 +127,7 @@ void dlg_pvp_ranking::OnDestroy() {
 void dlg_pvp_ranking::SetData(int year, int week, std::vector<PvpUserRecord> rows,
                               std::optional<PvpUserRecord> mine) {
     Util::UiBinder::BindComponents(*this);
-    if (scrollRect) {
-        eng::GameObject& host = *scrollRect->gameObject();
-        auto* list = host.GetComponent<eng::ui::ListView>();
-        if (!list) list = host.AddComponent<eng::ui::ListView>();
-        list_ = list;
-    }
+    if (scrollRect) list_ = Core::ListViewOn(scrollRect.get());
     eng::Ref<dlg_pvp_ranking> self(this);
     const auto close = [self] {
         if (self) self->Close(true);

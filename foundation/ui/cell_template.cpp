@@ -3,8 +3,17 @@
 #include "data/game_context.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "platform/resources/game_object_template.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace Brevik::Core {
+
+eng::ui::ListView* ListViewOn(eng::ui::ScrollRect* scroll) {
+    if (!scroll) return nullptr;
+    eng::GameObject& host = *scroll->gameObject();
+    auto* view = host.GetComponent<eng::ui::ListView>();
+    return view ? view : host.AddComponent<eng::ui::ListView>();
+}
 
 eng::GameObject* LoadCellTemplate(std::string_view owner, std::string_view path,
                                   eng::GameObject& parent, eng::Vector2 bareSize) {

@@ -9,7 +9,15 @@
 #include "platform/core/math.h"
 #include "platform/core/rect_transform.h"
 
+namespace eng::ui {
+class ListView;
+class ScrollRect;
+}  // namespace eng::ui
+
 namespace Brevik::Core {
+
+// The list view on a scroll view's object, added when it has none; null without a scroll view.
+eng::ui::ListView* ListViewOn(eng::ui::ScrollRect* scroll);
 
 eng::GameObject* LoadCellTemplate(std::string_view owner, std::string_view path,
                                   eng::GameObject& parent, eng::Vector2 bareSize = {100, 100});

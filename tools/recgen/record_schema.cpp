@@ -108,17 +108,17 @@ RecordSchema RecordSchema::Load(const std::filesystem::path& file) {
     for (const auto& item : root.items()) {
         // Named, not bound: a lambda below takes them by reference.
         const std::string& collection = item.key();
-        const auto& spec = item.value();
+        const auto& def = item.value();
         if (collection == "$enums") continue;
         const std::string where = "collection '" + collection + "': ";
         if (!IsIdentifier(collection)) Bad(file, where + "not a C++ name");
-        if (!spec.is_object()) Bad(file, where + "not an object");
+        if (!def.is_object()) Bad(file, where + "not an object");
         RecordSpec record;
         record.collection = collection;
 
         auto text = [&](const char* entry) -> std::string {
-            auto it = spec.find(entry);
-            if (it == spec.end() || !it->is_string() || it->get<std::string>().empty())
+            auto it = def.find(entry);
+            if (it == def.end() || !it->is_string() || it->get<std::string>().empty())
                 Bad(file, where + "needs \"" + entry + "\" as a text");
             return it->get<std::string>();
         };
@@ -128,7 +128,7 @@ RecordSchema RecordSchema::Load(const std::filesystem::path& file) {
         record.ns = text("namespace");
         if (!IsQualifiedName(record.ns)) Bad(file, where + "\"namespace\" is not a C++ name");
 
-        if (auto key = spec.find("key"); key != spec.end()) {
+        if (auto key = def.find("key"); key != def.end()) {
             if (key->is_string()) {
                 record.key.push_back(key->get<std::string>());
             } else if (key->is_array()) {
@@ -141,8 +141,8 @@ RecordSchema RecordSchema::Load(const std::filesystem::path& file) {
             }
         }
 
-        auto fields = spec.find("fields");
-        if (fields == spec.end() || !fields->is_array())
+        auto fields = def.find("fields");
+        if (fields == def.end() || !fields->is_array())
             Bad(file, where + "\"fields\" must be a list of [\"Field\", \"type\", {options}]");
         std::set<std::string> names;
         std::set<std::string> members;
