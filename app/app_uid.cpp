@@ -13,7 +13,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto AppUidLog() {
     return eng::log::Get("AppUid");
 }
 
@@ -86,19 +86,19 @@ std::string AppUid::Get() {
         store.Load();
         present = store.TryGet<std::string>(kEntry, stored);
     } catch (const std::exception& e) {
-        Log()->error("{}: cannot read the app uid: {}", kEntry, e.what());
+        AppUidLog()->error("{}: cannot read the app uid: {}", kEntry, e.what());
         throw;
     }
     if (present) {
         if (stored.empty()) {
-            Log()->error("{}: the stored app uid is empty", kEntry);
+            AppUidLog()->error("{}: the stored app uid is empty", kEntry);
             throw std::runtime_error(std::string(kEntry) + ": the stored app uid is empty");
         }
         cache.id = stored;
         return cache.id;
     }
     std::string id = Generate();
-    Log()->debug("app uid generate ({} not stored)", kEntry);
+    AppUidLog()->debug("app uid generate ({} not stored)", kEntry);
     store.Set(kEntry, id);
     store.Save();
     cache.id = id;

@@ -11,7 +11,7 @@
 namespace Kelvrun::Manager::Scene {
 
 namespace {
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> BaseLoadingSceneLog() {
     return eng::log::Get("BaseLoadingScene");
 }
 }  // namespace
@@ -30,7 +30,7 @@ bool BaseLoadingScene::IsNextSceneReady() const {
 eng::Routine BaseLoadingScene::PreloadNextScene() {
     OnLoadProgress(0);
     if (!eng::SceneManager::Current().IsRegistered(nextSceneName_)) {
-        Log()->error("no scene named \"{}\" to load", nextSceneName_);
+        BaseLoadingSceneLog()->error("no scene named \"{}\" to load", nextSceneName_);
         co_return;
     }
     load_ = eng::SceneManager::Current().LoadSceneAsync(nextSceneName_);
@@ -77,7 +77,7 @@ eng::Routine BaseLoadingScene::ActivateNextScene(std::any argument) {
     try {
         root->InitWith(argument);
     } catch (const std::exception& e) {
-        Log()->error("{} Init failed: {}", next, e.what());
+        BaseLoadingSceneLog()->error("{} Init failed: {}", next, e.what());
     }
 }
 

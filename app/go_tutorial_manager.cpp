@@ -37,7 +37,7 @@ namespace {
 using Kind = GameDefine::TutorialStepKind;
 using Util::TimeScaleControl;
 
-auto Log() {
+auto TutorialLog() {
     return eng::log::Get("Tutorial");
 }
 
@@ -97,7 +97,7 @@ void GoTutorialManager::Awake() {
     if (eng::GameObject* m = child("maskButton"))
         maskButton = eng::Ref<eng::ui::Button>(m->GetComponent<eng::ui::Button>());
     if (!maskButton || !backgroundBoxCollider || !Canvas)
-        Log()->error("the tutorial layer lacks its canvas, blocker or window");
+        TutorialLog()->error("the tutorial layer lacks its canvas, blocker or window");
     if (maskButton) {
         eng::Ref<GoTutorialManager> self(this);
         maskButton->onClick().AddListener([self] {
@@ -168,7 +168,7 @@ void GoTutorialManager::TutorialStart(int groupId, std::function<void(bool)> end
         for (const auto& row : GameContext::LocalizeManager().GetTutorialRows(groupId))
             steps.emplace_back(row);
     } catch (const std::exception& e) {
-        Log()->error("tutorial group {}: {}", groupId, e.what());
+        TutorialLog()->error("tutorial group {}: {}", groupId, e.what());
         steps.clear();
     }
     TutorialStart(groupId, std::move(steps), std::move(end));
@@ -187,7 +187,7 @@ void GoTutorialManager::TutorialStart(int groupId, std::vector<TutorialStep> ste
     awaitedScene.clear();
     if (pending.empty()) {
         // Nothing to play: the mode would block the back key and the pauses for good.
-        Log()->error("tutorial group {} has no steps", groupId);
+        TutorialLog()->error("tutorial group {} has no steps", groupId);
         tutorialMode = false;
         if (auto cb = std::exchange(onEnd, nullptr)) cb(false);
         return;
@@ -223,7 +223,8 @@ void GoTutorialManager::FinishGroup(bool done) {
         try {
             GameContext::UserDataManager().SetTutorialIdDone(currentGroup);
         } catch (const std::exception& e) {
-            Log()->error("tutorial group {}: not stored as done: {}", currentGroup, e.what());
+            TutorialLog()->error("tutorial group {}: not stored as done: {}", currentGroup,
+                                 e.what());
         }
     }
     if (backgroundBoxCollider) backgroundBoxCollider->gameObject()->SetActive(false);
@@ -235,7 +236,7 @@ void GoTutorialManager::FinishGroup(bool done) {
 
 void GoTutorialManager::Launch(eng::Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy()) {
-        Log()->error("the tutorial runner is inactive: the group halts");
+        TutorialLog()->error("the tutorial runner is inactive: the group halts");
         return;
     }
     StartCoroutine(std::move(routine));
@@ -255,8 +256,8 @@ eng::Routine GoTutorialManager::NextStepRoutine(float seconds, std::uint64_t run
 }
 
 void GoTutorialManager::SkipAfterGap(const char* why) {
-    Log()->warn("tutorial group {}: {} \"{}\": skipped", currentGroup, why,
-                current ? current->GetParam() : std::string());
+    TutorialLog()->warn("tutorial group {}: {} \"{}\": skipped", currentGroup, why,
+                        current ? current->GetParam() : std::string());
     NextStepAfter(kStepGap);
 }
 
@@ -376,7 +377,7 @@ void GoTutorialManager::RunTalk() {
                                   : Core::Dialog::DialogOption::NONE);
         talk->SetData(std::move(lines), done);
     } catch (const std::exception& e) {
-        Log()->error("tutorial group {}: no talk dialog: {}", currentGroup, e.what());
+        TutorialLog()->error("tutorial group {}: no talk dialog: {}", currentGroup, e.what());
         done();
     }
 }
@@ -486,7 +487,8 @@ void GoTutorialManager::HighlightBox(bool withArrow) {
     eng::GameObject* target = FindTarget(current->GetParam());
     eng::Vector2 position, size;
     if (!target || !TargetArea(*target, false, position, size)) {
-        Log()->warn("tutorial group {}: no area \"{}\" to show", currentGroup, current->GetParam());
+        TutorialLog()->warn("tutorial group {}: no area \"{}\" to show", currentGroup,
+                            current->GetParam());
         return;
     }
     ShowHighlight(position, size, withArrow);
@@ -537,7 +539,7 @@ void GoTutorialManager::ShowHighlight(eng::Vector2 position, eng::Vector2 size, 
                         GameContext::AssetLoader().Load<eng::GameObjectTemplate>(kArrowTemplate))
                     made = tpl->Instantiate(button->transform()->parent());
                 if (!made) {
-                    Log()->error("missing {}", kArrowTemplate);
+                    TutorialLog()->error("missing {}", kArrowTemplate);
                     return;
                 }
                 if (auto* art = made->rectTransform())

@@ -4,6 +4,7 @@
 
 #include "app/sdk_video_ads.h"
 #include "data/game_settings.h"
+#include "foundation/util/log_channels.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/log/log.h"
@@ -13,10 +14,6 @@
 namespace Brevik::Core {
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("app");
-}
 
 eng::services::AdNetwork& Network() {
     return eng::services::Services::Current().ads(eng::services::AdNetworkId::A);
@@ -92,25 +89,25 @@ void SDKPrimaryAds::Subscribe() {
 
     auto& video = *rewardedVideo_;
     on(video.loaded(), [](SDKPrimaryAds& ads) {
-        Log()->info("HandleRewardBasedVideoLoaded event received");
+        AppLog()->info("HandleRewardBasedVideoLoaded event received");
         ads.rewardedLoading_ = false;
         ads.rewardedRetry_.Loaded();
     });
     onFailed(video.failedToLoad(), [](SDKPrimaryAds& ads, const std::string& message) {
-        Log()->info("HandleRewardBasedVideoFailedToLoad event received with message: {}",
-                    message);
+        AppLog()->info("HandleRewardBasedVideoFailedToLoad event received with message: {}",
+                       message);
         ads.rewardedLoading_ = false;
         ads.rewardedRetry_.Failed(ads.Now());
     });
     on(video.opening(),
-       [](SDKPrimaryAds&) { Log()->info("HandleRewardBasedVideoOpened event received"); });
+       [](SDKPrimaryAds&) { AppLog()->info("HandleRewardBasedVideoOpened event received"); });
     on(video.started(),
-       [](SDKPrimaryAds&) { Log()->info("HandleRewardBasedVideoStarted event received"); });
+       [](SDKPrimaryAds&) { AppLog()->info("HandleRewardBasedVideoStarted event received"); });
     on(video.leftApplication(), [](SDKPrimaryAds&) {
-        Log()->info("HandleRewardBasedVideoLeftApplication event received");
+        AppLog()->info("HandleRewardBasedVideoLeftApplication event received");
     });
     on(video.closed(), [](SDKPrimaryAds& ads) {
-        Log()->info("HandleRewardBasedVideoClosed event received");
+        AppLog()->info("HandleRewardBasedVideoClosed event received");
         // Closed before its reward: no reward, and the caller hears it.
         ads.rewardedCallback_.Answer(false);
         ads.RequestRewardedVideo();
@@ -118,29 +115,29 @@ void SDKPrimaryAds::Subscribe() {
     connections_.push_back(video.rewarded().Subscribe([self, queue](eng::services::AdReward reward) {
         PostTo(queue, self, [reward](SDKPrimaryAds& ads) {
             ads.rewardedCallback_.Answer(reward.amount > 0);
-            Log()->info("HandleRewardBasedVideoRewarded event received for {} {}", reward.amount,
-                        reward.type);
+            AppLog()->info("HandleRewardBasedVideoRewarded event received for {} {}", reward.amount,
+                           reward.type);
         });
     }));
 
     auto& ad = *interstitial_;
     on(ad.loaded(), [](SDKPrimaryAds& ads) {
-        Log()->info("HandleAdLoaded event received");
+        AppLog()->info("HandleAdLoaded event received");
         ads.interstitialLoading_ = false;
         ads.interstitialRetry_.Loaded();
     });
     onFailed(ad.failedToLoad(), [](SDKPrimaryAds& ads, const std::string& message) {
-        Log()->info("HandleFailedToReceiveAd event received with message: {}", message);
+        AppLog()->info("HandleFailedToReceiveAd event received with message: {}", message);
         ads.interstitialLoading_ = false;
         ads.interstitialRetry_.Failed(ads.Now());
     });
-    on(ad.opening(), [](SDKPrimaryAds&) { Log()->info("HandleAdOpened event received"); });
+    on(ad.opening(), [](SDKPrimaryAds&) { AppLog()->info("HandleAdOpened event received"); });
     on(ad.closed(), [](SDKPrimaryAds& ads) {
-        Log()->info("HandleAdClosed event received");
+        AppLog()->info("HandleAdClosed event received");
         ads.RequestInterstitial();
     });
     on(ad.leftApplication(),
-       [](SDKPrimaryAds&) { Log()->info("HandleAdLeavingApplication event received"); });
+       [](SDKPrimaryAds&) { AppLog()->info("HandleAdLeavingApplication event received"); });
 }
 
 void SDKPrimaryAds::RequestRewardedVideo() {
@@ -174,7 +171,7 @@ void SDKPrimaryAds::ShowAdsVideoFirst(std::function<void(bool)> done) {
 
 void SDKPrimaryAds::Show(std::function<void(bool)> done, bool videoFirst) {
     if (IsShowing()) {
-        Log()->info("an advertisement is already showing; no reward");
+        AppLog()->info("an advertisement is already showing; no reward");
         if (done) done(false);
         return;
     }
@@ -185,7 +182,7 @@ void SDKPrimaryAds::Show(std::function<void(bool)> done, bool videoFirst) {
         return;
     }
     if (!first) {
-        Log()->info("Reward based video ad is not ready yet");
+        AppLog()->info("Reward based video ad is not ready yet");
         if (done) done(false);
         return;
     }
@@ -218,8 +215,8 @@ void SDKPrimaryAds::Update() {
     if (!initialized_) return;
     const double now = Now();
     if (rewardedCallback_.Expired(now)) {
-        Log()->warn("the rewarded video gave no answer within {} s; no reward",
-                    timings_.showLimit);
+        AppLog()->warn("the rewarded video gave no answer within {} s; no reward",
+                       timings_.showLimit);
         rewardedCallback_.Answer(false);
     }
     if (rewardedRetry_.Due(now)) RequestRewardedVideo();

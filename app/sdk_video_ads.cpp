@@ -11,7 +11,7 @@ namespace Brevik::Core {
 
 namespace {
 
-eng::services::AdNetwork& Network() {
+eng::services::AdNetwork& VideoNetwork() {
     return eng::services::Services::Current().ads(eng::services::AdNetworkId::B);
 }
 
@@ -22,7 +22,7 @@ void SDKVideoAds::Init() {
     if (initialized_) return;
     initialized_ = true;
     gameId_ = GameSettings::Current().settings().GetString("ads.networkB.appId", "");
-    auto& network = Network();
+    auto& network = VideoNetwork();
     const bool supported = network.IsSupported();
     if (supported) network.Initialize(gameId_, false);
     else eng::log::Get("app")->info("video network: not supported on this device");
@@ -44,12 +44,12 @@ bool SDKVideoAds::IsShowing() const {
 }
 
 bool SDKVideoAds::IsReady() const {
-    return GetHelper() != nullptr && Network().rewardedVideo().IsReady();
+    return GetHelper() != nullptr && VideoNetwork().rewardedVideo().IsReady();
 }
 
 void SDKVideoAds::ShowAds(std::function<void(bool)> done) {
     VideoAdsHelper* helper = GetHelper();
-    if (helper != nullptr && Network().rewardedVideo().IsReady()) {
+    if (helper != nullptr && VideoNetwork().rewardedVideo().IsReady()) {
         helper->ShowRewardedAd(std::move(done));
     } else if (done) {
         done(false);
@@ -61,7 +61,7 @@ void SDKVideoAds::ShowAdsVideoFirst(std::function<void(bool)> done) {
 }
 
 void SDKVideoAds::ShowInterstitialAd() {
-    if (VideoAdsHelper* helper = GetHelper(); helper && Network().interstitial().IsReady())
+    if (VideoAdsHelper* helper = GetHelper(); helper && VideoNetwork().interstitial().IsReady())
         helper->ShowAd();
 }
 

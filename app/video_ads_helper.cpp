@@ -5,6 +5,7 @@
 
 #include "app/go_app_watcher.h"
 #include "data/game_settings.h"
+#include "foundation/util/log_channels.h"
 #include "platform/core/ref.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -14,15 +15,11 @@ namespace Brevik::Core {
 
 namespace {
 
-auto Log() {
-    return eng::log::Get("app");
-}
-
 double Seconds(const eng::Settings& settings, const std::string& key, double fallback) {
     const double value = settings.GetDouble(key, fallback);
     if (!std::isfinite(value) || value < 0.1 || value > 86400) {
-        Log()->warn("setting {} is out of range (0.1 to 86400 seconds); {} s kept", key,
-                    fallback);
+        AppLog()->warn("setting {} is out of range (0.1 to 86400 seconds); {} s kept", key,
+                       fallback);
         return fallback;
     }
     return value;
@@ -83,8 +80,8 @@ void VideoAdsHelper::StartRequests() {
         PostTo(queue, self, [message](VideoAdsHelper& h) {
             h.rewardedLoading_ = false;
             const double wait = h.rewardedRetry_.Failed(h.Now());
-            Log()->info("video network: \"{}\" failed to load ({}); asking again in {} s",
-                        VideoAdsHelper::kRewardedPlacement, message, wait);
+            AppLog()->info("video network: \"{}\" failed to load ({}); asking again in {} s",
+                           VideoAdsHelper::kRewardedPlacement, message, wait);
         });
     }));
     connections_.push_back(video.loaded().Subscribe([self, queue] {
@@ -97,8 +94,8 @@ void VideoAdsHelper::StartRequests() {
         PostTo(queue, self, [message](VideoAdsHelper& h) {
             h.videoLoading_ = false;
             const double wait = h.videoRetry_.Failed(h.Now());
-            Log()->info("video network: \"{}\" failed to load ({}); asking again in {} s",
-                        VideoAdsHelper::kVideoPlacement, message, wait);
+            AppLog()->info("video network: \"{}\" failed to load ({}); asking again in {} s",
+                           VideoAdsHelper::kVideoPlacement, message, wait);
         });
     }));
     RequestRewarded();
@@ -119,7 +116,7 @@ void VideoAdsHelper::RequestVideo() {
 
 void VideoAdsHelper::ShowRewardedAd(AdShowAnswer::Done done) {
     if (rewardedCallback.pending()) {
-        Log()->info("video network: a rewarded video is already showing; no reward");
+        AppLog()->info("video network: a rewarded video is already showing; no reward");
         if (done) done(false);
         return;
     }
@@ -129,7 +126,7 @@ void VideoAdsHelper::ShowRewardedAd(AdShowAnswer::Done done) {
     auto& rewarded = Network().rewardedVideo();
     if (!rewarded.IsReady()) {
         watcher.NtpAutoResume();
-        Log()->info("video network: \"{}\" is not ready; no reward", kRewardedPlacement);
+        AppLog()->info("video network: \"{}\" is not ready; no reward", kRewardedPlacement);
         rewardedCallback.Answer(false);
         return;
     }
@@ -150,8 +147,8 @@ void VideoAdsHelper::OnRewardedResult(std::uint64_t show, eng::services::ShowRes
     if (!rewardedCallback.pending() || show != rewardedCallback.show()) return;
     GoAppWatcher::Current().NtpAutoResume();
     const bool earned = result == eng::services::ShowResult::Finished;
-    Log()->info("video network: rewarded video {}; {}", eng::services::ToString(result),
-                earned ? "rewarded" : "no reward");
+    AppLog()->info("video network: rewarded video {}; {}", eng::services::ToString(result),
+                   earned ? "rewarded" : "no reward");
     rewardedCallback.Answer(earned);
 }
 
@@ -173,7 +170,7 @@ void VideoAdsHelper::Update() {
     const double now = Now();
     if (rewardedCallback.Expired(now)) {
         GoAppWatcher::Current().NtpAutoResume();
-        Log()->warn("video network: no result within {} s; no reward", timings_.showLimit);
+        AppLog()->warn("video network: no result within {} s; no reward", timings_.showLimit);
         rewardedCallback.Answer(false);
     }
     if (rewardedRetry_.Due(now)) RequestRewarded();

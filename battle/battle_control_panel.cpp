@@ -23,7 +23,7 @@ namespace Brevik {
 namespace {
 
 template <class T>
-T* Child(eng::Transform* root, std::string_view name) {
+T* ChildOf(eng::Transform* root, std::string_view name) {
     eng::Transform* child = root->Find(name);
     return child != nullptr ? child->gameObject()->GetComponent<T>() : nullptr;
 }
@@ -45,9 +45,9 @@ float BattleControlPanel::CellSizeFor(int teamSize) {
 void BattleControlPanel::Init(BattleSlotSummoner& side, BattleSoulGauge* gauge,
                               const std::vector<std::shared_ptr<OwnedMonster>>& team,
                               Core::IAssetLoader* loader) {
-    grid_ = Child<eng::ui::GridLayoutGroup>(transform(), "grid");
-    soulButton_ = Child<BattleSoulButton>(transform(), "soulButton");
-    mySoulText_ = Child<eng::ui::Text>(transform(), "mySoulText");
+    grid_ = ChildOf<eng::ui::GridLayoutGroup>(transform(), "grid");
+    soulButton_ = ChildOf<BattleSoulButton>(transform(), "soulButton");
+    mySoulText_ = ChildOf<eng::ui::Text>(transform(), "mySoulText");
 
     const float cell = CellSizeFor(static_cast<int>(team.size()));
     if (auto* g = grid_.get()) g->SetCellSize({cell, cell});

@@ -70,7 +70,7 @@ using Draw = GameDefine::TreasureDrawResult;
 
 namespace {
 
-auto Log() {
+auto BattleResultLog() {
     return eng::log::Get("BattleResult");
 }
 
@@ -136,7 +136,8 @@ struct BattleMain::ClearDialogHandlers {
         if (battle->MoveScene("ScMain", std::any()))
             taken = true;
         else
-            Log()->error("the clear dialog's home: the scene change to ScMain was refused");
+            BattleResultLog()->error(
+                "the clear dialog's home: the scene change to ScMain was refused");
     }
     void Go(const StageGroupProgress& stage) {
         if (!self || taken) return;
@@ -153,8 +154,9 @@ struct BattleMain::ClearDialogHandlers {
         // The tickets go only once the mover has taken the move: a refused one (an unknown
         // scene, a change running) costs nothing and leaves the dialog usable.
         if (!battle->MoveScene("ScLoading", std::any(args))) {
-            Log()->error("the clear dialog's next battle: the scene change to ScLoading was "
-                         "refused, no tickets spent");
+            BattleResultLog()->error(
+                "the clear dialog's next battle: the scene change to ScLoading was "
+                "refused, no tickets spent");
             return;
         }
         taken = true;
@@ -603,7 +605,7 @@ void BattleMain::AfterBattleChecks() {
     try {
         GameContext::CloudBackend().GetRemoteConfig().Fetch();
     } catch (const std::exception& e) {
-        Log()->warn("the remote configuration was not fetched: {}", e.what());
+        BattleResultLog()->warn("the remote configuration was not fetched: {}", e.what());
     }
 }
 
@@ -628,11 +630,12 @@ eng::Task<> BattleMain::GameOverFlow() {
     try {
         co_await GameOverSteps(step);
     } catch (const std::exception& e) {
-        Log()->error("the defeat flow of a {} battle failed at '{}': {}", ModeName(mode), *step,
-                     e.what());
+        BattleResultLog()->error("the defeat flow of a {} battle failed at '{}': {}",
+                                 ModeName(mode), *step, e.what());
         failed = true;
     } catch (...) {
-        Log()->error("the defeat flow of a {} battle failed at '{}'", ModeName(mode), *step);
+        BattleResultLog()->error("the defeat flow of a {} battle failed at '{}'", ModeName(mode),
+                                 *step);
         failed = true;
     }
     // The battle has ended and no dialog leads out: home, as the defeat box's own button

@@ -9,6 +9,7 @@
 #include "battle/monster_skill.h"
 #include "battle_view/go_monster.h"
 #include "data/master_database.h"
+#include "platform/core/math.h"
 #include "player/game_math.h"
 
 namespace Brevik {
@@ -16,16 +17,6 @@ namespace Brevik {
 using GameDefine::CommonValueKey;
 using GameDefine::EffectAnchor;
 using Target = GameDefine::SpecialSkillTarget;
-
-namespace {
-float InverseLerp(float a, float b, float v) {
-    if (a == b) return 0.0f;
-    return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
-}
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-}  // namespace
 
 BattleSkillExecutor::BattleSkillExecutor(const MasterDatabase& database, BattleRandom& random)
     : random_(&random),
@@ -138,8 +129,9 @@ void BattleSkillExecutor::SplashHit(GoMonster* originTarget, eng::Vector3 point,
     victims.swap(scratch_);  // a nested splash (none today) would get its own list
     manager->FindMonstersInRange(centre, EffectAnchor::CENTER, skill.GetSplashRange(), nullptr,
                                  victims);
-    const float t = InverseLerp(1.0f, splashReduceCount_, static_cast<float>(victims.size()));
-    const float reduction = Lerp(0.0f, splashReduceRate_, t);
+    const float t =
+        eng::Mathf::InverseLerp(1.0f, splashReduceCount_, static_cast<float>(victims.size()));
+    const float reduction = eng::Mathf::Lerp(0.0f, splashReduceRate_, t);
     for (GoMonster* victim : victims) {
         if (towerIgnoreSplash_ && !originTarget && victim->IsTower()) continue;
         HitTarget(point, RangeType::SPLASH, type, victim, damage, skill, 1.0f - reduction);

@@ -7,6 +7,7 @@
 #include "data/game_context.h"
 #include "data/master_database.h"
 #include "foundation/util/game_util.h"
+#include "platform/core/math.h"
 #include "player/game_math.h"
 #include "player/monster_save_entry.h"
 #include "player/saved_item_records.h"
@@ -116,16 +117,6 @@ int GameFormula::GetStageGold(float rate, bool roundToTens) const {
 
 namespace Brevik {
 
-namespace {
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-float InverseLerp(float a, float b, float v) {
-    if (a == b) return 0.0f;
-    return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
-}
-}  // namespace
-
 int GameFormula::GetDamageTaken(GameDefine::AttackRangeType range, GameDefine::DamageType type,
                                 int damage, const GoMonster& target) {
     using GameDefine::PassiveKind;
@@ -231,9 +222,9 @@ int GameFormula::GetBattleRate(const std::vector<std::shared_ptr<MonsterSaveEntr
         const auto row = db.GetPlayerUpgrade(kind);
         return row ? row->MaxLevel : 1;
     };
-    const float p =
-        InverseLerp(2.0f, static_cast<float>(maxLevel(K::SOUL_SPEED) + maxLevel(K::SOUL_MAX)),
-                    static_cast<float>(GetUpgradeLevel(K::SOUL_SPEED, upgrades) + soulMaxLevel));
+    const float p = eng::Mathf::InverseLerp(
+        2.0f, static_cast<float>(maxLevel(K::SOUL_SPEED) + maxLevel(K::SOUL_MAX)),
+        static_cast<float>(GetUpgradeLevel(K::SOUL_SPEED, upgrades) + soulMaxLevel));
     const float soul = db.GetCommonFloat(GameDefine::CommonValueKey::BATTLE_RATE_SOUL, 0.5f);
     const int h = RoundToInt(average * (soul * p + 1.0f));
     const float skill =
@@ -254,12 +245,13 @@ int GameFormula::GetPvpBaseReward(GameDefine::PvpDifficultyLevel difficulty, boo
 float GameFormula::GetPvpTimeBonus(float battleTime, bool win) const {
     const auto& db = Database();
     const float maxRate = db.GetCommonFloat(GameDefine::CommonValueKey::PVP_BONUS_MAX_RATE, 0.2f);
-    if (win) return Lerp(0.0f, maxRate, InverseLerp(120.0f, 15.0f, battleTime));
+    if (win)
+        return eng::Mathf::Lerp(0.0f, maxRate, eng::Mathf::InverseLerp(120.0f, 15.0f, battleTime));
     const float from =
         static_cast<float>(db.GetCommonInt(GameDefine::CommonValueKey::PVP_TIME_MIN, 20));
     const float to =
         static_cast<float>(db.GetCommonInt(GameDefine::CommonValueKey::PVP_TIME_MAX, 300));
-    return Lerp(0.0f, maxRate, InverseLerp(from, to, battleTime));
+    return eng::Mathf::Lerp(0.0f, maxRate, eng::Mathf::InverseLerp(from, to, battleTime));
 }
 
 float GameFormula::GetPvpBattleRateBonus(int battleRate) const {
@@ -267,7 +259,8 @@ float GameFormula::GetPvpBattleRateBonus(int battleRate) const {
     const float bonus = db.GetCommonFloat(GameDefine::CommonValueKey::PVP_BONUS_BATTLE_RATE, 0.4f);
     const float check = static_cast<float>(
         db.GetCommonInt(GameDefine::CommonValueKey::PVP_BONUS_BATTLE_RATE_CHECK_MAX, 30000));
-    return Lerp(0.0f, bonus, InverseLerp(0.0f, check, static_cast<float>(battleRate)));
+    return eng::Mathf::Lerp(0.0f, bonus,
+                            eng::Mathf::InverseLerp(0.0f, check, static_cast<float>(battleRate)));
 }
 
 int GameFormula::GetPvpReward(bool win, GameDefine::PvpDifficultyLevel difficulty, int, int, int,
@@ -281,14 +274,15 @@ float GameFormula::GetPvpRatioBonus(int whole, int part, bool win) const {
     if (part == 0 || !win || whole == 0) return 0.0f;
     const float maxRate =
         Database().GetCommonFloat(GameDefine::CommonValueKey::PVP_BONUS_MAX_RATE, 0.2f);
-    return Lerp(0.0f, maxRate, static_cast<float>(part) / static_cast<float>(whole));
+    return eng::Mathf::Lerp(0.0f, maxRate, static_cast<float>(part) / static_cast<float>(whole));
 }
 
 float GameFormula::GetPvpRemainBonus(int whole, int remaining) const {
     const float maxRate =
         Database().GetCommonFloat(GameDefine::CommonValueKey::PVP_BONUS_MAX_RATE, 0.2f);
     if (remaining == 0 || whole == 0) return maxRate;
-    return Lerp(0.0f, maxRate, 1.0f - static_cast<float>(remaining) / static_cast<float>(whole));
+    return eng::Mathf::Lerp(0.0f, maxRate,
+                            1.0f - static_cast<float>(remaining) / static_cast<float>(whole));
 }
 
 }  // namespace Brevik

@@ -14,26 +14,26 @@
 namespace Brevik {
 
 namespace {
-UserData& User() {
+UserData& Player() {
     return GameContext::UserDataManager().GetUserData();
 }
 }  // namespace
 
 int CreageSpeedController::Remaining() const {
-    return User().GetCreateSpeedRemaining();
+    return Player().GetCreateSpeedRemaining();
 }
 
 int CreageSpeedController::Rate() const {
-    return User().GetCreateSpeedRate();
+    return Player().GetCreateSpeedRate();
 }
 
 bool CreageSpeedController::TickItem() {
-    return User().TickCreateSpeed();
+    return Player().TickCreateSpeed();
 }
 
 void CreageSpeedController::ShowRate() {
     if (auto* t = txt_speed_.get())
-        t->SetText("Speed" + std::to_string(User().GetCreateSpeedRate()) + "x");
+        t->SetText("Speed" + std::to_string(Player().GetCreateSpeedRate()) + "x");
 }
 
 void CreageSpeedController::Init() {

@@ -57,7 +57,7 @@ using GameDefine::PassiveKind;
 
 namespace {
 
-auto Log() {
+auto GoMonsterLog() {
     return eng::log::Get("GoMonster");
 }
 
@@ -163,14 +163,16 @@ bool GoMonster::BindSkeleton(float scale, bool loadSkeleton, bool headlessIfMiss
         if (!asset && headlessIfMissing) {
             // A side without its tower could never lose: the tower stands without art.
             if (BattleMain::FirstFaultInBattle("skeleton " + path))
-                Log()->error("skeleton '{}' of tower '{}' is missing or cannot be read: the "
-                             "tower keeps a headless body",
-                             path, master->MonsterId);
+                GoMonsterLog()->error(
+                    "skeleton '{}' of tower '{}' is missing or cannot be read: the "
+                    "tower keeps a headless body",
+                    path, master->MonsterId);
         } else if (!asset) {
             if (BattleMain::FirstFaultInBattle("skeleton " + path))
-                Log()->error("skeleton '{}' of monster '{}' is missing or cannot be read: the "
-                             "spawn is refused",
-                             path, master->MonsterId);
+                GoMonsterLog()->error(
+                    "skeleton '{}' of monster '{}' is missing or cannot be read: the "
+                    "spawn is refused",
+                    path, master->MonsterId);
             return false;
         } else {
             asset = asset->Copy();
@@ -304,8 +306,9 @@ bool GoMonster::Init(MonsterManager* manager, std::shared_ptr<OwnedMonster> data
             }
             if (a.strikes == 0 && battle &&
                 battle->FirstFault("no strike " + s->GetMaster().SkillId))
-                Log()->error("skill '{}': animation '{}' has no strike key: it deals nothing",
-                             s->GetMaster().SkillId, s->GetMaster().Animation);
+                GoMonsterLog()->error(
+                    "skill '{}': animation '{}' has no strike key: it deals nothing",
+                    s->GetMaster().SkillId, s->GetMaster().Animation);
         }
         skillAnimations_.push_back(a);
     }

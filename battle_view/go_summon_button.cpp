@@ -24,7 +24,7 @@ eng::GameObject* Child(eng::GameObject* root, const char* name) {
     return t ? t->gameObject() : nullptr;
 }
 template <class T>
-T* ChildComponent(eng::GameObject* root, const char* name) {
+T* ChildPart(eng::GameObject* root, const char* name) {
     eng::GameObject* go = Child(root, name);
     if (!go) return nullptr;
     if (T* c = go->GetComponent<T>()) return c;
@@ -36,12 +36,12 @@ void GoSummonButton::Bind() {
     if (bound_) return;
     bound_ = true;
     eng::GameObject* self = gameObject();
-    icon_ = ChildComponent<eng::ui::Image>(self, "icon");
-    frame_ = ChildComponent<eng::ui::Image>(self, "frame");
+    icon_ = ChildPart<eng::ui::Image>(self, "icon");
+    frame_ = ChildPart<eng::ui::Image>(self, "frame");
     disable_ = Child(self, "disable");
     countRoot_ = Child(self, "countRoot");
-    txt_count_ = ChildComponent<eng::ui::Text>(self, "txt_count");
-    txt_cost_ = ChildComponent<eng::ui::Text>(self, "txt_cost");
+    txt_count_ = ChildPart<eng::ui::Text>(self, "txt_count");
+    txt_cost_ = ChildPart<eng::ui::Text>(self, "txt_cost");
 }
 
 void GoSummonButton::Init(BattleSlotSummoner& side, std::shared_ptr<OwnedMonster> monster,

@@ -36,7 +36,7 @@ using GameDefine::TextKey;
 using C = pnl_player_upgrade_cell;
 
 namespace {
-eng::reflect::BindMarker At(const char* name) {
+eng::reflect::BindMarker Field(const char* name) {
     return Bind(name, true, false);
 }
 std::string ApplyFormat(const std::string& format, float value) {
@@ -49,17 +49,17 @@ std::string ApplyFormat(const std::string& format, float value) {
 }  // namespace
 
 void C::Reflect(eng::reflect::TypeBuilder<C>& t) {
-    t.Field("icon", &C::icon, At("icon"))
-        .Field("iconFrame", &C::iconFrame, At("iconFrame"))
-        .Field("btnUpgrade", &C::btnUpgrade, At("btnUpgrade"))
-        .Field("txt_upgrade", &C::txt_upgrade, At("btnUpgrade/txt_upgrade"))
-        .Field("lv", &C::lv, At("lv"))
-        .Field("title", &C::title, At("title"))
-        .Field("desc", &C::desc, At("desc"))
-        .Field("before", &C::before, At("before"))
-        .Field("after", &C::after, At("after"))
-        .Field("price_icon", &C::price_icon, At("btnUpgrade/price_icon"))
-        .Field("price", &C::price, At("btnUpgrade/price"));
+    t.Field("icon", &C::icon, Field("icon"))
+        .Field("iconFrame", &C::iconFrame, Field("iconFrame"))
+        .Field("btnUpgrade", &C::btnUpgrade, Field("btnUpgrade"))
+        .Field("txt_upgrade", &C::txt_upgrade, Field("btnUpgrade/txt_upgrade"))
+        .Field("lv", &C::lv, Field("lv"))
+        .Field("title", &C::title, Field("title"))
+        .Field("desc", &C::desc, Field("desc"))
+        .Field("before", &C::before, Field("before"))
+        .Field("after", &C::after, Field("after"))
+        .Field("price_icon", &C::price_icon, Field("btnUpgrade/price_icon"))
+        .Field("price", &C::price, Field("btnUpgrade/price"));
 }
 
 void C::RegisterType() {

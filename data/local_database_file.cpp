@@ -17,7 +17,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto DataLog() {
     return eng::log::Get("data");
 }
 
@@ -97,7 +97,7 @@ std::string LocalDatabaseFile::Password() const {
 
 void LocalDatabaseFile::CopyFromPackage(const std::filesystem::path& file) const {
     const auto package = PackagePath();
-    Log()->debug("{}->{}", package.string(), file.string());
+    DataLog()->debug("{}->{}", package.string(), file.string());
     // Only a complete read becomes the data file, and atomically: a file written from a
     // failed read would be opened, broken, at every later start.
     std::optional<std::string> bytes = eng::storage::ReadFile(package);
@@ -105,7 +105,7 @@ void LocalDatabaseFile::CopyFromPackage(const std::filesystem::path& file) const
     if (bytes->empty())
         throw DataFileError("the app package's data file '" + package.string() + "' is empty");
     eng::storage::WriteFileAtomic(file, *bytes);
-    Log()->debug("file created : {}", file.string());
+    DataLog()->debug("file created : {}", file.string());
 }
 
 LocalDatabaseFile::KeyJob LocalDatabaseFile::PrepareKeyDerivation() const {
@@ -152,8 +152,8 @@ void LocalDatabaseFile::Adopt(std::unique_ptr<eng::docdb::Database> database) {
 std::unique_ptr<eng::docdb::Database> LocalDatabaseFile::OpenFile() {
     const auto folder = DataFolder();
     const auto file = folder / fileName_;
-    Log()->debug("check file : {}", file.string());
-    Log()->debug("{}", folder.string());
+    DataLog()->debug("check file : {}", file.string());
+    DataLog()->debug("{}", folder.string());
 
     std::error_code ec;
     const bool present = std::filesystem::exists(file, ec);

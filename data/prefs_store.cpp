@@ -22,7 +22,7 @@ struct DevicePrefsService {
     std::unique_ptr<eng::storage::PlayerPrefs> prefs;
 };
 
-auto Log() {
+auto PrefsLog() {
     return eng::log::Get("Prefs");
 }
 
@@ -42,7 +42,7 @@ template <class Set>
 bool PrefsStore::Write(std::string_view key, Set&& set) {
     eng::storage::PlayerPrefs* prefs = Prefs();
     if (prefs == nullptr) {
-        Log()->error("preference '{}' not stored: this run has no persistent data path", key);
+        PrefsLog()->error("preference '{}' not stored: this run has no persistent data path", key);
         return false;
     }
     try {
@@ -50,9 +50,9 @@ bool PrefsStore::Write(std::string_view key, Set&& set) {
         prefs->Save();
         return true;
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("preference '{}' not written to disk: {}", key, e.what());
+        PrefsLog()->error("preference '{}' not written to disk: {}", key, e.what());
     } catch (const std::invalid_argument& e) {
-        Log()->error("preference '{}' not stored: {}", key, e.what());
+        PrefsLog()->error("preference '{}' not stored: {}", key, e.what());
     }
     return false;
 }

@@ -17,7 +17,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto RechargeCounterLog() {
     return eng::log::Get("RechargeCounter");
 }
 
@@ -49,7 +49,7 @@ RechargeCounter::RechargeCounter(const DTO& dto, int bonus,
       environment_(std::move(environment)) {
     if (chargeTicks_ != 0 && !Util::IsValidTicks(chargeTicks_)) {
         // Not a date-time at all: keep the stored count and restart the period now.
-        Log()->warn(
+        RechargeCounterLog()->warn(
             "counter '{}': stored charge time {} is not a date-time; the period restarts now", key_,
             chargeTicks_);
         lastChargeTime_ = Now();
@@ -74,8 +74,8 @@ int RechargeCounter::CommonInt(const std::string& key, int defaultValue) const {
             return environment_->commonInt(key, defaultValue);
         return DefaultCommonInt(key, defaultValue);
     } catch (const std::exception& e) {
-        Log()->error("counter '{}': constant '{}' unreadable ({}); using {}", key_, key, e.what(),
-                     defaultValue);
+        RechargeCounterLog()->error("counter '{}': constant '{}' unreadable ({}); using {}", key_,
+                                    key, e.what(), defaultValue);
         return defaultValue;
     }
 }
@@ -93,8 +93,9 @@ int RechargeCounter::Period() const {
     const int period = CommonInt(key_ + "_TIME", defaultRefillSeconds);
     if (period <= 0 && !reportedNoRefill_) {
         reportedNoRefill_ = true;
-        Log()->warn("counter '{}': refill period {} is not positive; it does not refill by time",
-                    key_, period);
+        RechargeCounterLog()->warn(
+            "counter '{}': refill period {} is not positive; it does not refill by time", key_,
+            period);
     }
     return period;
 }
@@ -119,7 +120,8 @@ int RechargeCounter::GetCurrent() const {
 
 bool RechargeCounter::Use(int n) {
     if (n < 0) {
-        Log()->error("counter '{}': cannot use a negative number of points ({})", key_, n);
+        RechargeCounterLog()->error("counter '{}': cannot use a negative number of points ({})",
+                                    key_, n);
         return false;
     }
     const Util::DateTime now = Now();

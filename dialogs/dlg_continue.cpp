@@ -15,6 +15,7 @@
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_services.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "net/analytics_logger.h"
@@ -41,10 +42,6 @@ using Util::UiUtil;
 namespace {
 
 constexpr const char* kSystemError = "SYSTEM ERROR";
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 void Say(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
@@ -172,7 +169,7 @@ void dlg_continue_code::OnContinueResult(eng::Ref<dlg_continue_code> self, std::
     if (self) self->issuing_ = false;
     const bool open = self && !self->IsClosing();
     if (code.empty() || !GameContext::UserDataManager().SetUserCode(code)) {
-        Log()->error("dlg_continue_code: no continuation code was issued");
+        DialogsLog()->error("dlg_continue_code: no continuation code was issued");
         if (open) Say(std::string_view(kSystemError));
         return;
     }
@@ -295,7 +292,7 @@ void dlg_continue_input::LoadRecord(std::string code) {
                 return Say(TextKey::DATA_CONTINUE_ERROR_SAME);
             }
             if (!AppUid::IsValid(record->uid)) {
-                Log()->error("dlg_continue_input: the code's record names no app id");
+                DialogsLog()->error("dlg_continue_input: the code's record names no app id");
                 self->EndContinuing();
                 return Say(std::string_view(kSystemError));
             }
@@ -313,12 +310,13 @@ void dlg_continue_input::ContinueWithUid(std::string uid) {
                 result = GameContext::UserDataManager().ApplyServerData(
                     UserData::FormToText(*save), true);
             } catch (const std::exception& e) {
-                Log()->error("dlg_continue_input: the account's save: {}", e.what());
+                DialogsLog()->error("dlg_continue_input: the account's save: {}", e.what());
                 result = UserDataManager::ApplyResult::Unreadable;
             }
         }
         if (result != UserDataManager::ApplyResult::Applied) {
-            Log()->error("dlg_continue_input: the account's save was not applied; nothing changed");
+            DialogsLog()->error(
+                "dlg_continue_input: the account's save was not applied; nothing changed");
             self->EndContinuing();
             return Say(std::string_view(kSystemError));
         }
@@ -326,7 +324,7 @@ void dlg_continue_input::ContinueWithUid(std::string uid) {
         try {
             AppUid::Set(uid);
         } catch (const std::exception& e) {
-            Log()->error("dlg_continue_input: the app id was not kept: {}", e.what());
+            DialogsLog()->error("dlg_continue_input: the app id was not kept: {}", e.what());
             self->EndContinuing();
             return Say(std::string_view(kSystemError));
         }

@@ -14,10 +14,11 @@
 #include "foundation/time/server_time.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
-#include "net/analytics_logger.h"
 #include "net/ak_records.h"
+#include "net/analytics_logger.h"
 #include "net/black_list.h"
 #include "net/cloud_backend.h"
 #include "net/network_processer.h"
@@ -38,10 +39,6 @@ using Util::UiUtil;
 
 namespace {
 
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
-
 // Characters, not bytes: a code typed in any script counts as the player sees it.
 std::size_t CodePoints(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -49,7 +46,7 @@ std::size_t CodePoints(const std::string& text) {
     }));
 }
 
-void Say(TextKey key) {
+void ShowNotice(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
 }
 
@@ -103,19 +100,19 @@ int dlg_coupon::AllowedCouponCount() {
 
 void dlg_coupon::OnClickUseCoupon() {
     if (requesting_) return;
-    if (!GameUtil::IsOnline()) return Say(TextKey::NOT_CONNECT_INTERNET);
+    if (!GameUtil::IsOnline()) return ShowNotice(TextKey::NOT_CONNECT_INTERNET);
     if (GameContext::UserDataManager().GetUserData().GetCouponCount() > AllowedCouponCount())
-        return Say(TextKey::COUPON_STOP_BY_CHEAT);
+        return ShowNotice(TextKey::COUPON_STOP_BY_CHEAT);
     const auto stopList = GameContext::CloudBackend().GetRemoteConfig().GetCouponStopList();
     if (const BlackListEntry* entry = stopList ? stopList->FindEntry(AppUid::Get()) : nullptr) {
         const std::string reason = entry->GetText();
-        if (reason.empty()) return Say(TextKey::COUPON_STOP_BY_CHEAT);
+        if (reason.empty()) return ShowNotice(TextKey::COUPON_STOP_BY_CHEAT);
         GameContext::DialogManager().ShowOk(reason, {}, 42);
         return;
     }
     const std::string code = input_code ? input_code->text() : std::string();
-    if (code.empty()) return Say(TextKey::COUPON_INPUT_INVALID);
-    if (CodePoints(code) < kMinCodeLength) return Say(TextKey::COUPON_FAIL_INVALID);
+    if (code.empty()) return ShowNotice(TextKey::COUPON_INPUT_INVALID);
+    if (CodePoints(code) < kMinCodeLength) return ShowNotice(TextKey::COUPON_FAIL_INVALID);
 
     Network::APIUseCouponReq request;
     request.coupon_id = code;
@@ -159,13 +156,17 @@ void dlg_coupon::OnUseCouponResponse(eng::Ref<dlg_coupon> self,
         AnalyticsLogger::LogUseCoupon(true);
         return;
     }
-    if (reply.result == 0) Log()->error("dlg_coupon: the reply gives {} gems; nothing granted", reply.gem);
+    if (reply.result == 0)
+        DialogsLog()->error("dlg_coupon: the reply gives {} gems; nothing granted", reply.gem);
     AnalyticsLogger::LogUseCoupon(false);
     if (!open) return;
     switch (static_cast<ResponseCode>(reply.result)) {
-        case ResponseCode::COUPON_USED: return Say(TextKey::COUPON_FAIL_USED);
-        case ResponseCode::COUPON_PERIOD: return Say(TextKey::COUPON_FAIL_PERIOD);
-        case ResponseCode::COUPON_NOT_FOUND: return Say(TextKey::COUPON_FAIL_INVALID);
+        case ResponseCode::COUPON_USED:
+            return ShowNotice(TextKey::COUPON_FAIL_USED);
+        case ResponseCode::COUPON_PERIOD:
+            return ShowNotice(TextKey::COUPON_FAIL_PERIOD);
+        case ResponseCode::COUPON_NOT_FOUND:
+            return ShowNotice(TextKey::COUPON_FAIL_INVALID);
         case ResponseCode::SUCCESS:
             GameContext::DialogManager().ShowOk("SYSTEM ERROR", {}, 42);
             return;

@@ -13,6 +13,7 @@
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "net/analytics_logger.h"
@@ -36,11 +37,7 @@ using Util::UiUtil;
 
 namespace {
 
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
-
-void Say(TextKey key) {
+void Notify(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
 }
 
@@ -112,7 +109,7 @@ void dlg_data_management::SetData() {
 bool dlg_data_management::CommonStart() {
     if (isSigningIn) return false;
     if (!GameUtil::IsOnline()) {
-        Say(TextKey::NOT_CONNECT_INTERNET);
+        Notify(TextKey::NOT_CONNECT_INTERNET);
         return false;
     }
     auto& cloud = GameContext::CloudBackend();
@@ -132,7 +129,7 @@ void dlg_data_management::OnSave() {
     if (isSaving || isLoading || isAsking || !CommonStart()) return;
     auto& cloud = GameContext::CloudBackend();
     if (!GameContext::Cooldowns().IsReady(CooldownKind::DATA_SAVE) && !cloud.IsAsUser()) {
-        Say(TextKey::DATA_SAVE_WAIT);
+        Notify(TextKey::DATA_SAVE_WAIT);
         return;
     }
     isSaving = true;
@@ -145,7 +142,7 @@ void dlg_data_management::OnSave() {
         self->SetButton(self->button_save.get(), true);
         if (r == UserDataManager::ServerSaveResult::Done) {
             UiUtil::SetText(self->latest_save_text.get(), LatestSaveText());
-            Say(TextKey::DATA_SAVE_COMPLETE);
+            Notify(TextKey::DATA_SAVE_COMPLETE);
             return;
         }
         GameContext::DialogManager().ShowOk(
@@ -160,7 +157,7 @@ void dlg_data_management::OnLoad() {
     if (isSaving || isLoading || isAsking || !CommonStart()) return;
     if (!GameContext::Cooldowns().IsReady(CooldownKind::DATA_LOAD) &&
         !GameContext::CloudBackend().IsAsUser()) {
-        Say(TextKey::DATA_LOAD_WAIT);
+        Notify(TextKey::DATA_LOAD_WAIT);
         return;
     }
     isAsking = true;
@@ -191,10 +188,10 @@ void dlg_data_management::StartLoad() {
                     // The form's text keeps a newer build's members too.
                     self->loadedSave = UserData::FormToText(*save);
                 } catch (const std::exception& e) {
-                    Log()->error("dlg_data_management: the cloud copy: {}", e.what());
+                    DialogsLog()->error("dlg_data_management: the cloud copy: {}", e.what());
                 }
             }
-            if (!self->loadedSave) Say(TextKey::DATA_LOAD_NULL);
+            if (!self->loadedSave) Notify(TextKey::DATA_LOAD_NULL);
             self->isLoading = false;
             self->SetButton(self->button_load.get(), true);
         });
@@ -210,7 +207,7 @@ eng::Routine dlg_data_management::ApplyLoadedRoutine() {
     loadedSave.reset();
     const auto applied = GameContext::UserDataManager().ApplyServerData(save, false);
     if (applied != UserDataManager::ApplyResult::Applied) {
-        Say(TextKey::DATA_LOAD_FAIL);
+        Notify(TextKey::DATA_LOAD_FAIL);
         co_return;
     }
     // The apply starts the cooldowns over; the load's own stamp follows it.

@@ -35,7 +35,7 @@ using Util::UiUtil;
 
 namespace {
 
-auto Log() {
+auto GiftBoxLog() {
     return eng::log::Get("GiftBox");
 }
 
@@ -124,7 +124,7 @@ void dlg_gift_list_item::Receive() {
             // The mark and the rewards are written together, once.
             UserDataManager::DeferredSave scope(manager);
             if (!manager.MarkGiftReceived(info)) {
-                Log()->error("gift {} was marked already: nothing granted", info.GetUid());
+                GiftBoxLog()->error("gift {} was marked already: nothing granted", info.GetUid());
                 dialogs.ShowOk(std::string_view("SYSTEM ERROR"), {}, 42);
                 if (self) self->ShowReadMask();
                 return;

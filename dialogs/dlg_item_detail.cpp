@@ -11,6 +11,7 @@
 #include "dialogs/dialog_text.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/codec/format.h"
@@ -31,10 +32,6 @@ using GameDefine::TextKey;
 using Util::UiUtil;
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 std::string EquipDescription(const std::string& format, const PlayerEquipItem& equip) {
     return FormatOrAsIs(format, equip.GetDisplaySkillValue(),
@@ -133,13 +130,14 @@ void dlg_item_detail::UseItem() {
     const int id = item->GetId();
     const auto row = GameContext::MasterDatabase().GetConsumeItem(id);
     if (!row) {
-        Log()->warn("dlg_item_detail: consume item {} has no row; nothing used", id);
+        DialogsLog()->warn("dlg_item_detail: consume item {} has no row; nothing used", id);
         return;
     }
     const auto type = GameDefine::TryParseEnum<ConsumeKind>(row->ConsumeType);
     if (!type) {
         // Read as the first kind it would ask to leave for an upgrade: it is no upgrade item.
-        Log()->warn("dlg_item_detail: consume item {} has an unknown type; nothing used", id);
+        DialogsLog()->warn("dlg_item_detail: consume item {} has an unknown type; nothing used",
+                           id);
         return;
     }
     auto& dialogs = GameContext::DialogManager();
@@ -169,7 +167,8 @@ void dlg_item_detail::UseItem() {
         if (!yes) return;
         auto& user = GameContext::UserDataManager();
         if (seconds <= 0) {
-            Log()->warn("dlg_item_detail: boost {} lasts no time; nothing used", shown.GetId());
+            DialogsLog()->warn("dlg_item_detail: boost {} lasts no time; nothing used",
+                               shown.GetId());
             GameContext::DialogManager().ShowOk(TextKey::MSG_ERROR_EXECUTE);
             return;
         }
@@ -177,7 +176,7 @@ void dlg_item_detail::UseItem() {
             // Take and add in one durable save: a crash leaves both or neither.
             UserDataManager::DeferredSave scope(user);
             if (!user.UseInventoryItemRecord(shown)) {
-                Log()->warn("dlg_item_detail: boost {} is no longer owned", shown.GetId());
+                DialogsLog()->warn("dlg_item_detail: boost {} is no longer owned", shown.GetId());
                 GameContext::DialogManager().ShowOk(TextKey::MSG_ERROR_EXECUTE);
                 return;
             }

@@ -9,6 +9,7 @@
 #include "dialogs/dlg_monster_max_up.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/log/log.h"
@@ -30,10 +31,6 @@ using GameDefine::TextKey;
 using Util::UiUtil;
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 void ShowError(std::string_view title = {}) {
     GameContext::DialogManager().ShowOk(TextKey::MSG_ERROR_EXECUTE, title,
@@ -79,7 +76,7 @@ void dlg_item_monster::SetData(const InventoryItem& shown) {
         if (const auto* monster = byIndex.Find(consume->ItemValue); monster && *monster)
             GameUtil::SetMonsterIcon(icon.get(), **monster);
     } else {
-        Log()->warn("dlg_item_monster: item {} has no consume row", shown.GetId());
+        DialogsLog()->warn("dlg_item_monster: item {} has no consume row", shown.GetId());
     }
     eng::Ref<dlg_item_monster> self(this);
     UiUtil::SetOnClick(btn_close.get(), [self] {
@@ -97,7 +94,8 @@ void dlg_item_monster::SetData(const InventoryItem& shown) {
 void dlg_item_monster::UseItem() {
     if (!item || item->GetKind() != ItemKind::CONSUME) return;
     if (!consume) {
-        Log()->warn("dlg_item_monster: item {} has no consume row; nothing used", item->GetId());
+        DialogsLog()->warn("dlg_item_monster: item {} has no consume row; nothing used",
+                           item->GetId());
         ShowError();
         return;
     }
@@ -141,8 +139,8 @@ void dlg_item_monster::GiveLevel(int monsterIndex) {
             // Nothing gained: the soul goes back before the one save.
             if (auto* soul = user.GetUserData().FindInventoryItem(ItemKind::CONSUME, item->GetId()))
                 soul->Add(1);
-            Log()->warn("dlg_item_monster: monster {} gained no level; the soul is kept",
-                        monsterIndex);
+            DialogsLog()->warn("dlg_item_monster: monster {} gained no level; the soul is kept",
+                               monsterIndex);
             raised.reset();
         }
     }
@@ -161,7 +159,7 @@ void dlg_item_monster::GiveLevel(int monsterIndex) {
 void dlg_item_monster::AskSell() {
     if (!item) return;
     if (!consume) {
-        Log()->warn("dlg_item_monster: item {} has no consume row; not sold", item->GetId());
+        DialogsLog()->warn("dlg_item_monster: item {} has no consume row; not sold", item->GetId());
         ShowError();
         return;
     }

@@ -38,7 +38,7 @@ using Util::UiUtil;
 
 namespace {
 
-auto Log() {
+auto LoginBonusLog() {
     return eng::log::Get("LoginBonus");
 }
 
@@ -159,7 +159,9 @@ void dlg_login_bonus::SetData(int calendarIndex, int currentDay, int claim) {
 
     const auto& db = GameContext::MasterDatabase();
     const auto calendar = db.GetLoginBonusMap(calendarIndex);
-    if (!calendar) Log()->error("no login calendar {}: no days shown, nothing granted", calendarIndex);
+    if (!calendar)
+        LoginBonusLog()->error("no login calendar {}: no days shown, nothing granted",
+                               calendarIndex);
     std::string name;
     if (calendar) {
         switch (GameContext::UserDataManager().GetLanguage()) {

@@ -14,17 +14,18 @@
 #include "dialogs/dlg_monster_detail.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "net/analytics_logger.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
 #include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
-#include "platform/core/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "player/monster_save_entry.h"
@@ -42,10 +43,6 @@ using GameDefine::TextKey;
 using Util::UiUtil;
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 void Say(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
@@ -157,8 +154,9 @@ void dlg_medal_shop_item::OnInfo() {
                     ->SetData(entry, {}, 0, 0, 0, 1);
                 return;
             }
-            Log()->error("dlg_medal_shop: soul item {} names no monster ({}); showing the item",
-                         id, consume->ItemValue);
+            DialogsLog()->error(
+                "dlg_medal_shop: soul item {} names no monster ({}); showing the item", id,
+                consume->ItemValue);
         }
     }
     dlg_item_detail::RegisterType();
@@ -233,8 +231,8 @@ bool dlg_medal_shop::OnBuyItem(dlg_medal_shop_item& row, int askedPrice) {
     if (item.IsSoldOut()) {
         Say(TextKey::SOLD_OUT);
     } else if (item.GetPrice() != askedPrice) {
-        Log()->warn("dlg_medal_shop: row {} costs {} now, not {}; nothing bought", item.GetPid(),
-                    item.GetPrice(), askedPrice);
+        DialogsLog()->warn("dlg_medal_shop: row {} costs {} now, not {}; nothing bought",
+                           item.GetPid(), item.GetPrice(), askedPrice);
     } else if (!user.CanAfford(PayType::MEDAL, askedPrice)) {
         Say(TextKey::NEED_MEDAL);
     } else {

@@ -33,7 +33,7 @@ using Util::UiUtil;
 
 namespace {
 
-auto Log() {
+auto MissionLog() {
     return eng::log::Get("Mission");
 }
 
@@ -101,8 +101,8 @@ void dlg_mission_item::ClaimRepeat(std::vector<RewardItem> rewards) {
         manager.SetRepeatMission(*data);
         GameUtil::GrantRewards(rewards);
     }
-    Log()->info("repeat mission {} claimed, next goal {}", data->GetMaster()->MissionId,
-                data->GetGoal());
+    MissionLog()->info("repeat mission {} claimed, next goal {}", data->GetMaster()->MissionId,
+                       data->GetGoal());
     eng::Ref<dlg_mission_item> self(this);
     ShowRewards(std::move(rewards));
     if (self && self->data) self->SetData(self->owner.get(), *self->data);
@@ -114,7 +114,7 @@ void dlg_mission_item::ClaimOnce(std::vector<RewardItem> rewards) {
     {
         UserDataManager::DeferredSave scope(manager);
         if (!manager.CompleteMission(id)) {
-            Log()->error("mission {} was completed already: nothing granted", id);
+            MissionLog()->error("mission {} was completed already: nothing granted", id);
             GameContext::DialogManager().ShowOk(std::string_view("SYSTEM ERROR"), {}, 42);
             return;
         }

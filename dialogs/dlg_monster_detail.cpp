@@ -22,6 +22,7 @@
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/color_text.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "net/analytics_logger.h"
@@ -50,10 +51,6 @@ namespace {
 
 const eng::Color kPhysicalColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const eng::Color kMagicColor{1.0f, 0.2f, 1.0f, 1.0f};
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 std::string MergeLockKey(const std::string& monsterId) {
     return "merge_lock_" + monsterId;
@@ -231,7 +228,8 @@ void dlg_monster_detail::SetData(std::shared_ptr<MonsterSaveEntry> entry,
     const OwnedMonster* monster = entry_ ? entry_->GetOwnedMonster().get() : nullptr;
     if (!monster || !monster->GetMaster()) {
         // A record of a newer build or a peer's snapshot: nothing of it can be computed.
-        Log()->warn("monster detail: monster '{}' has no master row; shown empty", monsterId);
+        DialogsLog()->warn("monster detail: monster '{}' has no master row; shown empty",
+                           monsterId);
         ShowUnknown();
         return;
     }

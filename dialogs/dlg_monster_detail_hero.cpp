@@ -37,8 +37,8 @@ using Util::UiUtil;
 
 namespace {
 
-const eng::Color kPhysicalColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-const eng::Color kMagicColor{1.0f, 0.2f, 1.0f, 1.0f};
+const eng::Color kHeroPhysicalColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+const eng::Color kHeroMagicColor{1.0f, 0.2f, 1.0f, 1.0f};
 
 int ReturnPrice() {
     return GameContext::MasterDatabase().GetCommonInt(CommonValueKey::HEROBOOK_RETURN_PRICE, 2);
@@ -149,8 +149,8 @@ void dlg_monster_detail_hero::Fill(const MonsterSaveEntry* entry) {
     if (auto* t = attack_type.get()) {
         const auto damage = monster->GetDamageType();
         t->SetText(texts.GetSystemTextByName("TYPE_" + std::string(GameDefine::EnumName(damage))));
-        if (damage == GameDefine::DamageType::PHYSICAL) t->SetColor(kPhysicalColor);
-        if (damage == GameDefine::DamageType::MAGIC) t->SetColor(kMagicColor);
+        if (damage == GameDefine::DamageType::PHYSICAL) t->SetColor(kHeroPhysicalColor);
+        if (damage == GameDefine::DamageType::MAGIC) t->SetColor(kHeroMagicColor);
     }
     UiUtil::SetText(mon_type.get(),
                     texts.GetSystemTextByName(

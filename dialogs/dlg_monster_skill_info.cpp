@@ -7,6 +7,7 @@
 #include "data/master_views/resource_paths.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/log_channels.h"
 #include "foundation/util/ui_binder.h"
 #include "foundation/util/ui_util.h"
 #include "platform/core/game_object.h"
@@ -34,10 +35,6 @@ using GameDefine::TextKey;
 using Util::UiUtil;
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("Dialogs");
-}
 
 const eng::Color kLockedTitle{0.5f, 0.5f, 0.5f, 1.0f};
 const eng::Color kUnlockedTitle{1.0f, 1.0f, 1.0f, 1.0f};
@@ -160,7 +157,7 @@ eng::Routine MonsterPreviewDialog::LoadPreview(std::string animation, bool skill
         master ? GameContext::AssetLoader().Load<eng::skel::SkeletonDataAsset>(path) : nullptr;
     const auto data = asset ? asset->GetSkeletonData() : nullptr;
     if (!data || !spine) {
-        Log()->warn("preview: no skeleton data at {}", path.empty() ? "(no monster)" : path);
+        DialogsLog()->warn("preview: no skeleton data at {}", path.empty() ? "(no monster)" : path);
         StopSpinner();
         co_return;
     }
@@ -168,7 +165,7 @@ eng::Routine MonsterPreviewDialog::LoadPreview(std::string animation, bool skill
     for (const std::string& needed :
          {std::string("idle_1"), skillFirst ? std::string("skill_1") : animation, animation})
         if (!data->FindAnimation(needed)) {
-            Log()->warn("preview: {} has no animation {}", path, needed);
+            DialogsLog()->warn("preview: {} has no animation {}", path, needed);
             StopSpinner();
             co_return;
         }

@@ -33,7 +33,7 @@ namespace {
 
 constexpr std::size_t kMaxBadWordBytes = 1 << 20;
 
-auto Log() {
+auto NicknameLog() {
     return eng::log::Get("Nickname");
 }
 
@@ -53,7 +53,7 @@ int LocalSeconds() {
     try {
         now = eng::services::Services::Current().device().localNow();
     } catch (const std::exception& e) {
-        Log()->warn("no device clock ({}): the name seed reads 0", e.what());
+        NicknameLog()->warn("no device clock ({}): the name seed reads 0", e.what());
         return 0;
     }
     const auto minute = std::chrono::floor<std::chrono::minutes>(now);
@@ -67,8 +67,8 @@ std::vector<std::string> LoadBadWords() {
         if (asset->size() > kMaxBadWordBytes) throw std::runtime_error("larger than 1 MiB");
         return dlg_nickname_input::SplitBadWords(asset->text());
     } catch (const std::exception& e) {
-        Log()->error("resource \"{}\" cannot be read: {}; no word is refused",
-                     dlg_nickname_input::kBadWordResource, e.what());
+        NicknameLog()->error("resource \"{}\" cannot be read: {}; no word is refused",
+                             dlg_nickname_input::kBadWordResource, e.what());
         return {};
     }
 }
@@ -242,7 +242,7 @@ void dlg_nickname_input::OnClickChange() {
 
 void dlg_nickname_input::ConfirmChange(std::string name) {
     if (!GameContext::UserDataManager().SetNick(std::move(name))) {
-        Log()->error("the player data refused the checked nickname");
+        NicknameLog()->error("the player data refused the checked nickname");
         GameContext::DialogManager().ShowOk(std::string_view("SYSTEM ERROR"), {}, 42);
         return;
     }

@@ -20,7 +20,7 @@ namespace {
 // Replies are small JSON objects; anything larger is not one.
 constexpr std::uint64_t kMaxReplyBytes = 1u << 20;
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> AKConnectionLog() {
     return eng::log::Get("AKConnection");
 }
 
@@ -137,7 +137,7 @@ void AKConnection::Begin() {
     try {
         transfer_->SendWebRequest();
     } catch (const std::exception& e) {
-        Log()->error("send failed: {}", e.what());
+        AKConnectionLog()->error("send failed: {}", e.what());
     }
 }
 
@@ -152,9 +152,9 @@ void AKConnection::Deliver() {
             OnResponse__(transfer);
         }
     } catch (const std::exception& e) {
-        Log()->error("reply call-back failed ({}): {}", url_, e.what());
+        AKConnectionLog()->error("reply call-back failed ({}): {}", url_, e.what());
     } catch (...) {
-        Log()->error("reply call-back failed ({})", url_);
+        AKConnectionLog()->error("reply call-back failed ({})", url_);
     }
     if (!self) return;
     // The clean-up runs whatever the call-back did.

@@ -24,7 +24,7 @@ namespace {
 using eng::cloud::AnalyticsEvent;
 using eng::cloud::AnalyticsParameter;
 
-auto Log() {
+auto AnalyticsLog() {
     return eng::log::Get("Analytics");
 }
 
@@ -55,7 +55,7 @@ void LogShopItemName(const char* event, GameDefine::ItemKind category, int itemI
     try {
         name = GameUtil::GetRewardNameKr(category, itemId);
     } catch (const std::exception& e) {
-        Log()->warn("item {} is unread: {}", itemId, e.what());
+        AnalyticsLog()->warn("item {} is unread: {}", itemId, e.what());
     }
     if (name.empty()) return;
     Send({event, {Text("ShopItem", std::move(name))}});
@@ -77,7 +77,7 @@ void AnalyticsLogger::LogBossBattle(int map, bool win) {
         if (const auto* tower = db.MonstersById.Find(row->EnemyTower))
             resource = (*tower)->ResourceName;
     } catch (const std::exception& e) {
-        Log()->warn("the boss map {} is unread: {}", map, e.what());
+        AnalyticsLog()->warn("the boss map {} is unread: {}", map, e.what());
         return;
     }
     Send({"BossBattle",
@@ -113,7 +113,7 @@ void AnalyticsLogger::LogPlayerEquipComplete() {
     try {
         uid = AppUid::Get();
     } catch (const std::exception& e) {
-        Log()->warn("no app uid for the event: {}", e.what());
+        AnalyticsLog()->warn("no app uid for the event: {}", e.what());
     }
     const UserData& user = GameContext::UserDataManager().GetUserData();
     Send({"PlayerEquipComplete",
@@ -132,7 +132,7 @@ void AnalyticsLogger::LogPlayerEquip(int itemId) {
         if (const auto* row = GameContext::LocalizeManager().GetItemRow(itemId))
             name = row->Name_KR;
     } catch (const std::exception& e) {
-        Log()->warn("item {} is unread: {}", itemId, e.what());
+        AnalyticsLog()->warn("item {} is unread: {}", itemId, e.what());
     }
     // A row without its Korean name counts as no row.
     if (name.empty()) name = "unknown_" + std::to_string(itemId);

@@ -1,5 +1,6 @@
 #include "net/api_manager.h"
 
+#include "foundation/util/log_channels.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 
@@ -19,10 +20,6 @@ SharedState& Shared() {
     return runtime->Service<SharedState>();
 }
 
-std::shared_ptr<spdlog::logger> Log() {
-    return eng::log::Get("ApiOperation");
-}
-
 }  // namespace
 
 ApiRequestMeta& IApiRequest::GetRequestMeta() {
@@ -39,7 +36,9 @@ void ApiManager::Initialize(ApiRequestMeta meta) {
 void ApiManager::SetCryptoInfo(std::string_view key, std::string_view iv) {
     auto& s = Shared();
     s.cipher = CipherKey::FromTexts(key, iv);
-    if (!s.cipher) Log()->warn("no cipher (the key and IV must be 16 bytes each): encrypted requests fail");
+    if (!s.cipher)
+        ApiOperationLog()->warn(
+            "no cipher (the key and IV must be 16 bytes each): encrypted requests fail");
 }
 
 const CipherKey* ApiManager::Cipher() {
@@ -61,8 +60,8 @@ std::shared_ptr<ApiOperation> ApiManager::Queue(std::shared_ptr<IApiRequest> req
     ApiManager* manager = inst();
     auto op = std::make_shared<ApiOperation>(request, meta, std::move(body), manager->RetryCount(),
                                              manager->TimeoutSeconds());
-    Log()->info("[ApiOperation] Api通信をキューに追加<{}>  : url = {}", request->TypeName(),
-                request->Url());
+    ApiOperationLog()->info("[ApiOperation] Api通信をキューに追加<{}>  : url = {}",
+                            request->TypeName(), request->Url());
     manager->operations.push_back(op);
     return op;
 }

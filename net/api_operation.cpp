@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/util/log_channels.h"
 #include "net/api_codec.h"
 #include "net/api_manager.h"
 #include "platform/log/log.h"
@@ -12,10 +13,6 @@
 namespace Brevik::Api {
 
 namespace {
-
-std::shared_ptr<spdlog::logger> Log() {
-    return eng::log::Get("ApiOperation");
-}
 
 bool IsCredential(std::string_view name) {
     auto lower = [](std::string_view t) {
@@ -89,7 +86,8 @@ bool ApiOperation::Step() {
                 try {
                     webRequest_->SetRequestHeader(name, value);
                 } catch (const std::exception& e) {
-                    Log()->error("[ApiOperation] header {} not sent: {}", name, e.what());
+                    ApiOperationLog()->error("[ApiOperation] header {} not sent: {}", name,
+                                             e.what());
                 }
             }
         --attemptsLeft;
@@ -99,9 +97,10 @@ bool ApiOperation::Step() {
         webRequest_->SetMaxResponseBytes(kMaxReplyBytes);
         webRequest_->SetRedirectLimit(0);
         webRequest_->SendWebRequest();
-        Log()->info("[ApiOperation] Api通信開始<{}> : url = {}\nRequestHeaders = {}\n\nBody = {}",
-                    request_->TypeName(), url, FormatHeaders(&headers),
-                    body_ ? LoggedBody(*body_, meta_) : std::string());
+        ApiOperationLog()->info(
+            "[ApiOperation] Api通信開始<{}> : url = {}\nRequestHeaders = {}\n\nBody = {}",
+            request_->TypeName(), url, FormatHeaders(&headers),
+            body_ ? LoggedBody(*body_, meta_) : std::string());
     }
     const bool done = webRequest_->isDone();
     if (!done && Now() - startTime_ < timeLimit_ + 1) return true;
@@ -117,15 +116,15 @@ bool ApiOperation::Step() {
     if (Error.empty() || attemptsLeft <= 0) {
         HeaderList replyHeaders(webRequest_->GetResponseHeaders().begin(),
                                 webRequest_->GetResponseHeaders().end());
-        Log()->info(
+        ApiOperationLog()->info(
             "[ApiOperation] Api通信完了(成功 = {}, 経過時間 = {})<{}> : url = {}, status = {}\n"
             "ResponseHeaders = {}\n\nBody = {}",
             Error.empty(), Now() - startTime_, request_->TypeName(), request_->Url(),
             webRequest_->responseCode(), FormatHeaders(&replyHeaders),
             LoggedBody(webRequest_->data(), meta_));
         RunCompleted();
-        Log()->info("[ApiOperation] 処理完了(経過時間 = {})<{}>", Now() - startTime_,
-                    request_->TypeName());
+        ApiOperationLog()->info("[ApiOperation] 処理完了(経過時間 = {})<{}>", Now() - startTime_,
+                                request_->TypeName());
         return false;
     }
     webRequest_->Abort();
@@ -141,8 +140,8 @@ void ApiOperation::RunCompleted() {
         try {
             c(webRequest_, *request_);
         } catch (const std::exception& e) {
-            Log()->error("[ApiOperation] Api通信 失敗(コールバックエラー)<{}> : {}",
-                         request_->TypeName(), e.what());
+            ApiOperationLog()->error("[ApiOperation] Api通信 失敗(コールバックエラー)<{}> : {}",
+                                     request_->TypeName(), e.what());
             Error = e.what();
         }
     }

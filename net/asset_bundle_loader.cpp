@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-auto Log() {
+auto AssetBundleLoaderLog() {
     return eng::log::Get("AssetBundleLoader");
 }
 
@@ -57,11 +57,12 @@ std::shared_ptr<eng::AssetBundleManifest> AssetBundleLoader::GetManifest() {
     if (!manifestBundle_) return nullptr;
     const auto names = manifestBundle_->GetAllAssetNames();
     if (names.empty()) {
-        Log()->error("{}: holds no manifest", kManifestName);
+        AssetBundleLoaderLog()->error("{}: holds no manifest", kManifestName);
         return nullptr;
     }
     manifest_ = manifestBundle_->LoadAsset<eng::AssetBundleManifest>(names.front());
-    if (!manifest_) Log()->error("{}: its first asset is no bundle manifest", kManifestName);
+    if (!manifest_)
+        AssetBundleLoaderLog()->error("{}: its first asset is no bundle manifest", kManifestName);
     return manifest_;
 }
 
@@ -90,8 +91,9 @@ bool AssetBundleLoader::IsCycle(const std::string& from, const std::string& depe
         if (at == dependency) break;
     }
     if (cycle && loggedCycles_.emplace(from, dependency).second)
-        Log()->error("{} depends on {}, which is already being loaded on its chain: skipped", from,
-                     dependency);
+        AssetBundleLoaderLog()->error(
+            "{} depends on {}, which is already being loaded on its chain: skipped", from,
+            dependency);
     return cycle;
 }
 
@@ -105,18 +107,18 @@ std::shared_ptr<eng::AssetBundle> AssetBundleLoader::LoadBundleOnChain(
     if (auto cached = cache_.Get(name)) return cached;
     const auto path = AssetName::Join(folder_, name);
     if (!path) {
-        Log()->error("bundle name refused (not a plain relative name)");
+        AssetBundleLoaderLog()->error("bundle name refused (not a plain relative name)");
         return nullptr;
     }
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) {
-        Log()->error("paht not exist : {}", path->string());
+        AssetBundleLoaderLog()->error("paht not exist : {}", path->string());
         return nullptr;
     }
     ++fileLoads_;
     auto bundle = eng::AssetBundle::LoadFromFile(*path);
     if (!bundle) {
-        Log()->error("{} is null!", name);
+        AssetBundleLoaderLog()->error("{} is null!", name);
         return nullptr;
     }
     cache_.Add(name, bundle);
@@ -148,7 +150,7 @@ eng::Routine AssetBundleLoader::LoadBundleRoutine(AssetBundleLoader* self, std::
     if (self->cache_.Contains(name)) co_return;
     const auto path = AssetName::Join(self->folder_, name);
     if (!path) {
-        Log()->error("bundle name refused (not a plain relative name)");
+        AssetBundleLoaderLog()->error("bundle name refused (not a plain relative name)");
         co_return;
     }
     if (!self->GetManifest()) co_return;
@@ -163,14 +165,14 @@ eng::Routine AssetBundleLoader::LoadBundleRoutine(AssetBundleLoader* self, std::
     }
     std::error_code ec;
     if (!fs::is_regular_file(*path, ec)) {
-        Log()->error("paht not exist : {}", path->string());
+        AssetBundleLoaderLog()->error("paht not exist : {}", path->string());
         co_return;
     }
     ++self->fileLoads_;
     auto request = eng::AssetBundle::LoadFromFileAsync(*path);
     co_await request;
     if (!request->assetBundle()) {
-        Log()->error("{} is null!", name);
+        AssetBundleLoaderLog()->error("{} is null!", name);
         co_return;
     }
     self->cache_.Add(name, request->assetBundle());
@@ -202,7 +204,7 @@ eng::Routine BundleAssetLoader::LoadAsyncRoutine(BundleAssetLoader* self, std::t
     co_await std::move(load);
     auto bundle = self->cache().Get(kBundlePrefix + name);
     if (!bundle) {
-        Log()->error("{} is null", name);
+        AssetBundleLoaderLog()->error("{} is null", name);
         co_return;
     }
     auto request = bundle->LoadAssetAsyncRaw(type, name);

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using Kelvrun::Patch::Info;
 using Kelvrun::Patch::Manifest;
 
-auto Log() {
+auto AssetSyncManagerLog() {
     return eng::log::Get("AssetSyncManager");
 }
 
@@ -98,9 +98,9 @@ std::string JoinUrl(const std::string& base, const std::string& name) {
 }
 
 // What a diff asks for: names to drop and files to fetch into the staging folder. No switch
-// here: clang 14 runs the destructor of a case's temporaries (the logger of `Log()->...`) at
-// the switch's end, past their lifetime; in the sync routine's frame that destroyed a
-// shared_ptr that was never built.
+// here: clang 14 runs the destructor of a case's temporaries (the logger of
+// `AssetSyncManagerLog()->...`) at the switch's end, past their lifetime; in the sync routine's
+// frame that destroyed a shared_ptr that was never built.
 struct SyncPlan {
     std::vector<std::string> dropped;
     std::vector<std::shared_ptr<DownloadTask>> tasks;
@@ -109,7 +109,7 @@ struct SyncPlan {
 SyncPlan PlanSync(const AssetSyncManager::DiffList& diff, const Manifest& remote,
                   const std::string& base, const fs::path& staging) {
     SyncPlan plan;
-    const auto log = Log();
+    const auto log = AssetSyncManagerLog();
     for (const auto& [name, kind] : diff) {
         if (kind == E_SYNC::DEL) {
             log->debug("DEL : {}", name);
@@ -153,7 +153,7 @@ std::optional<Manifest> AssetSyncManager::ReadLocalManifest(const std::string& m
         const std::string text = ReadCapped(*path, Kelvrun::Patch::kMaxManifestBytes);
         return ParseManifest(text, path->string());
     } catch (const std::exception& e) {
-        Log()->error("{}", e.what());
+        AssetSyncManagerLog()->error("{}", e.what());
         return std::nullopt;
     }
 }
@@ -216,18 +216,19 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     self->isSyncFailed = false;
     FolderClaim claim(self->folder_);
     if (!claim.held()) {
-        Log()->error("sync of {}: another sync of this folder runs; refused", self->folder_.string());
+        AssetSyncManagerLog()->error("sync of {}: another sync of this folder runs; refused",
+                                     self->folder_.string());
         self->isSyncFailed = true;
         co_return;
     }
     const auto localManifestPath = AssetName::Join(self->folder_, m);
     if (!localManifestPath) {
-        Log()->error("sync: the manifest name is not a plain relative name");
+        AssetSyncManagerLog()->error("sync: the manifest name is not a plain relative name");
         self->isSyncFailed = true;
         co_return;
     }
     const std::string url = JoinUrl(base, m);
-    Log()->debug("sync manifest : {}", url);
+    AssetSyncManagerLog()->debug("sync manifest : {}", url);
     auto request = eng::web::WebRequest::Get(url);
     request->SetRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
     request->SetRequestHeader("Pragma", "no-cache");
@@ -237,8 +238,9 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     co_await operation;
     const int status = request->responseCode();
     if (request->result() != eng::web::Result::Success || status < 200 || status > 299) {
-        Log()->error("sync manifest {}: {}", url,
-                     request->error().empty() ? "status " + std::to_string(status) : request->error());
+        AssetSyncManagerLog()->error(
+            "sync manifest {}: {}", url,
+            request->error().empty() ? "status " + std::to_string(status) : request->error());
         self->isSyncFailed = true;
         co_return;
     }
@@ -252,18 +254,18 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     try {
         remote = self->ParseManifest(text, url);
     } catch (const std::exception& e) {
-        Log()->error("{}", e.what());
-        Log()->critical("sync refused: the remote manifest is unusable");
+        AssetSyncManagerLog()->error("{}", e.what());
+        AssetSyncManagerLog()->critical("sync refused: the remote manifest is unusable");
         self->isSyncFailed = true;
         co_return;
     }
     const auto local = self->ReadLocalManifest(m);
     const auto diff = self->Diff(local ? &*local : nullptr, remote, names ? &*names : nullptr);
-    Log()->debug("diff_dic.Count : {}", diff.size());
+    AssetSyncManagerLog()->debug("diff_dic.Count : {}", diff.size());
     const bool allSame = std::all_of(diff.begin(), diff.end(),
                                      [](const auto& d) { return d.second == E_SYNC::SAME; });
     if (allSame) {
-        if (!diff.empty()) Log()->debug("diff_dic has all E_SYNC.SAME");
+        if (!diff.empty()) AssetSyncManagerLog()->debug("diff_dic has all E_SYNC.SAME");
         self->isManifestLoaded = true;
         self->Progress(1, 1);
         self->Complete();
@@ -295,7 +297,8 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
         fs::create_directories(target.parent_path(), ec);
         fs::rename(task->GetPath(), target, ec);
         if (ec) {
-            Log()->error("sync: cannot put {} in place: {}", task->GetName(), ec.message());
+            AssetSyncManagerLog()->error("sync: cannot put {} in place: {}", task->GetName(),
+                                         ec.message());
             fs::remove_all(staging, ec);
             task->SetState(DownloadState::Failed);
             self->Error({task});
@@ -309,7 +312,7 @@ eng::Routine AssetSyncManager::SyncRoutine(AssetSyncManager* self, std::string b
     try {
         eng::storage::WriteFileAtomic(*localManifestPath, text);
     } catch (const std::exception& e) {
-        Log()->error("sync: the local manifest could not be written: {}", e.what());
+        AssetSyncManagerLog()->error("sync: the local manifest could not be written: {}", e.what());
         self->Error({});
         co_return;
     }

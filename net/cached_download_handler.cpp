@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kMaxTagBytes = 1024;
 
-auto Log() {
+auto CachedDownloadHandlerLog() {
     return eng::log::Get("CachedDownloadHandler");
 }
 
@@ -78,7 +78,8 @@ bool CachedDownloadHandler::IsCompleted() const {
 const std::optional<std::string>& CachedDownloadHandler::Data() {
     const std::string& address = request_->url();
     if (!IsCompleted()) {
-        Log()->error("{}Downloading is not completed : {}", kLogPrefix, address);
+        CachedDownloadHandlerLog()->error("{}Downloading is not completed : {}", kLogPrefix,
+                                          address);
         throw std::logic_error("Downloading is not completed. " + address);
     }
     if (made_) return data_;
@@ -87,16 +88,19 @@ const std::optional<std::string>& CachedDownloadHandler::Data() {
     if (status == 304) {
         data_ = LoadCache(address);
         if (data_)
-            Log()->info("{}Etag cache hit : {}", kLogPrefix, address);
+            CachedDownloadHandlerLog()->info("{}Etag cache hit : {}", kLogPrefix, address);
         else
-            Log()->error("{}304 without a cached body : {}", kLogPrefix, address);
+            CachedDownloadHandlerLog()->error("{}304 without a cached body : {}", kLogPrefix,
+                                              address);
     } else if (status == 200 && request_->result() == eng::web::Result::Success) {
-        Log()->info("{}Download is completed successfully : {}", kLogPrefix, address);
+        CachedDownloadHandlerLog()->info("{}Download is completed successfully : {}", kLogPrefix,
+                                         address);
         data_ = request_->text();
         try {
             SaveCache(address, request_->GetResponseHeader("Etag").value_or(""), *data_);
         } catch (const std::exception& e) {
-            Log()->error("{}cache not written : {}: {}", kLogPrefix, address, e.what());
+            CachedDownloadHandlerLog()->error("{}cache not written : {}: {}", kLogPrefix, address,
+                                              e.what());
         }
     }
     return data_;

@@ -12,6 +12,7 @@
 #include "data/master_database.h"
 #include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/util/date_time.h"
+#include "foundation/util/log_channels.h"
 #include "net/cloud_backend.h"
 #include "platform/cloud/data_snapshot.h"
 #include "platform/log/log.h"
@@ -21,10 +22,6 @@
 namespace Brevik {
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("Chat");
-}
 
 // A text member: absent (when allowed) or a UTF-8 text of at most `maxChars` characters
 // once its control characters are gone. Sets `why` when it is not.
@@ -49,7 +46,7 @@ int CommonInt(GameDefine::CommonValueKey key, int fallback) {
     try {
         return GameContext::MasterDatabase().GetCommonInt(key, fallback);
     } catch (const std::exception& e) {
-        Log()->warn("game constant {} unread: {}", static_cast<int>(key), e.what());
+        ChatLog()->warn("game constant {} unread: {}", static_cast<int>(key), e.what());
         return fallback;
     }
 }
@@ -58,7 +55,7 @@ std::string SystemText(GameDefine::TextKey key) {
     try {
         return GameContext::LocalizeManager().GetSystemText(key);
     } catch (const std::exception& e) {
-        Log()->warn("system text {} unread: {}", static_cast<int>(key), e.what());
+        ChatLog()->warn("system text {} unread: {}", static_cast<int>(key), e.what());
         return {};
     }
 }
@@ -258,7 +255,7 @@ void ChatChannelService::Connect() {
                     });
             },
             [](const eng::cloud::Error& error) {
-                Log()->warn("the chat channel stopped: {}", error.message());
+                ChatLog()->warn("the chat channel stopped: {}", error.message());
             });
         // The backend holds events while offline: stay online while listening.
         GameContext::CloudBackend().SetKeepOnline(true);
@@ -274,8 +271,8 @@ void ChatChannelService::StopListening() {
         session_.reset();
         GameContext::CloudBackend().SetKeepOnline(false);
         if (skippedHere_ > 1)
-            Log()->warn("chat channel '{}': {} children skipped while listening",
-                        GetChannelPath(), skippedHere_);
+            ChatLog()->warn("chat channel '{}': {} children skipped while listening",
+                            GetChannelPath(), skippedHere_);
         skippedHere_ = 0;
     }
     listening_ = false;
@@ -303,8 +300,8 @@ void ChatChannelService::OnChild(const std::string& key, const nlohmann::json& v
     ++skipped_;
     // One line per connection: a peer writing junk cannot flood the log.
     if (++skippedHere_ == 1)
-        Log()->warn("chat channel '{}': a child was skipped ({}); later ones are counted",
-                    GetChannelPath(), why);
+        ChatLog()->warn("chat channel '{}': a child was skipped ({}); later ones are counted",
+                        GetChannelPath(), why);
 }
 
 void ChatChannelService::OnChildAdded(ChatMessage line) {
@@ -326,8 +323,8 @@ void ChatChannelService::SendMessage(const std::string& text) {
     const std::size_t chars = *CountChars(plain);
     if (chars == 0) return;
     if (chars > kMaxMessageChars) {
-        Log()->warn("a chat line of {} characters was not sent (at most {})", chars,
-                    kMaxMessageChars);
+        ChatLog()->warn("a chat line of {} characters was not sent (at most {})", chars,
+                        kMaxMessageChars);
         return;
     }
     GameContext::CloudBackend().PostChatMessage(*channelNode_, std::move(plain));

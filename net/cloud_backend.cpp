@@ -10,9 +10,9 @@
 #include "data/game_context.h"
 #include "data/game_settings.h"
 #include "foundation/time/remote_config_manager.h"
+#include "foundation/util/log_channels.h"
 #include "net/node_log_name.h"
 #include "net/remote_switches.h"
-#include "player/league_list_info.h"
 #include "platform/cloud/backend.h"
 #include "platform/cloud/frame_loop_executor.h"
 #include "platform/cloud/local_backend.h"
@@ -20,16 +20,13 @@
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "player/league_list_info.h"
 
 namespace Brevik {
 
 namespace {
 
 constexpr const char* kHostName = "CloudBackend";
-
-auto Log() {
-    return eng::log::Get("CloudBackend");
-}
 
 double UnscaledFrame() {
     eng::Runtime* runtime = eng::Runtime::Current();
@@ -43,7 +40,7 @@ void Answer(const F& done, A&&... args) {
     try {
         done(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        Log()->error("a call-back failed: {}", e.what());
+        CloudBackendLog()->error("a call-back failed: {}", e.what());
     }
 }
 
@@ -127,7 +124,7 @@ CloudBackend::~CloudBackend() {
 
 eng::Task<> CloudBackend::Initialize() {
     if (initialized_) {
-        Log()->warn("the backend is initialised once");
+        CloudBackendLog()->warn("the backend is initialised once");
         co_return;
     }
     initialized_ = true;
@@ -140,7 +137,7 @@ eng::Task<> CloudBackend::Initialize() {
         if (bytes > 0 && bytes <= (std::int64_t{64} << 20))
             maxNodeBytes_ = static_cast<std::size_t>(bytes);
         else
-            Log()->error("cloud.maxNodeBytes out of range; 1 MiB is used");
+            CloudBackendLog()->error("cloud.maxNodeBytes out of range; 1 MiB is used");
         if (!(requestSeconds_ > 0 && requestSeconds_ <= 300)) requestSeconds_ = 15;
         if (!(signInSeconds_ > 0 && signInSeconds_ <= 300)) signInSeconds_ = 15;
         if (!backend_ && runtime) {
@@ -155,14 +152,16 @@ eng::Task<> CloudBackend::Initialize() {
                 try {
                     options.deviceId = AppUid::Get();
                 } catch (const std::exception& e) {
-                    Log()->error("the backend starts without the app uid: {}", e.what());
+                    CloudBackendLog()->error("the backend starts without the app uid: {}",
+                                             e.what());
                 }
             }
             backend_ = std::make_shared<eng::cloud::LocalBackend>(
                 runtime->application().persistentDataPath() / "cloud", std::move(options));
         }
     } catch (const std::exception& e) {
-        Log()->error("the cloud backend cannot start: {}; the game runs offline", e.what());
+        CloudBackendLog()->error("the cloud backend cannot start: {}; the game runs offline",
+                                 e.what());
     }
     Util::RoutineHost* host = GetHost();
     ready_ = false;
@@ -184,18 +183,20 @@ eng::Routine CloudBackend::WaitReadyAndFetchConfig(std::shared_ptr<Outcome> chec
             if (check->error.ok()) {
                 ready_ = true;
                 root_ = backend_->Database().GetRootReference();
-                Log()->info("the cloud backend is ready");
+                CloudBackendLog()->info("the cloud backend is ready");
             } else {
-                Log()->warn("the cloud backend is not available ({}); the game runs offline",
-                            eng::cloud::ErrorCodeName(check->error.code()));
+                CloudBackendLog()->warn(
+                    "the cloud backend is not available ({}); the game runs offline",
+                    eng::cloud::ErrorCodeName(check->error.code()));
             }
             break;
         }
         if (elapsed >= kReadyWaitSeconds) {
             check->Abandon();
-            Log()->warn("the cloud backend's check got no answer within {} s; the game runs "
-                        "offline",
-                        kReadyWaitSeconds);
+            CloudBackendLog()->warn(
+                "the cloud backend's check got no answer within {} s; the game runs "
+                "offline",
+                kReadyWaitSeconds);
             break;
         }
         co_await eng::NextFrame();
@@ -238,7 +239,7 @@ std::string CloudBackend::MyUid() {
     try {
         return AppUid::Get();
     } catch (const std::exception& e) {
-        Log()->error("no app uid: {}", e.what());
+        CloudBackendLog()->error("no app uid: {}", e.what());
         return {};
     }
 }
@@ -270,7 +271,7 @@ void CloudBackend::ShowOverlay() {
         overlayShownByUs_ = true;
     } catch (const std::exception& e) {
         // The overlay is a nicety: a run without its template still talks to the backend.
-        Log()->warn("network overlay: {}", e.what());
+        CloudBackendLog()->warn("network overlay: {}", e.what());
     }
 }
 
@@ -281,7 +282,7 @@ void CloudBackend::HideOverlayIfDone() {
         auto& overlay = GameContext::NetworkLoading();
         if (overlay.IsShowing()) overlay.Hide();
     } catch (const std::exception& e) {
-        Log()->warn("network overlay: {}", e.what());
+        CloudBackendLog()->warn("network overlay: {}", e.what());
     }
 }
 
@@ -374,13 +375,14 @@ eng::Routine CloudBackend::ReadRoutine(eng::cloud::DatabaseReference node,
     if (!timedOut) co_await eng::NextFrame();
     EndRoutine(true);
     if (timedOut) {
-        Log()->warn("read of '{}' got no answer within {} s", NodeLogName(node.ToString()), limit);
+        CloudBackendLog()->warn("read of '{}' got no answer within {} s",
+                                NodeLogName(node.ToString()), limit);
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
     if (!outcome->error.ok()) {
-        Log()->warn("read of '{}' failed: {}", NodeLogName(node.ToString()),
-                    eng::cloud::ErrorCodeName(outcome->error.code()));
+        CloudBackendLog()->warn("read of '{}' failed: {}", NodeLogName(node.ToString()),
+                                eng::cloud::ErrorCodeName(outcome->error.code()));
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
@@ -390,13 +392,14 @@ eng::Routine CloudBackend::ReadRoutine(eng::cloud::DatabaseReference node,
         co_return;
     }
     if (snap.HasChild("error") && snap.value().is_object()) {
-        Log()->warn("'{}' holds an error value", NodeLogName(node.ToString()));
+        CloudBackendLog()->warn("'{}' holds an error value", NodeLogName(node.ToString()));
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
     std::string text = snap.GetRawJsonValue();
     if (text.size() > maxNodeBytes_) {
-        Log()->error("'{}' is larger than {} bytes; not read", NodeLogName(node.ToString()), maxNodeBytes_);
+        CloudBackendLog()->error("'{}' is larger than {} bytes; not read",
+                                 NodeLogName(node.ToString()), maxNodeBytes_);
         Answer(done, NodeLoad::Failed, std::string());
         co_return;
     }
@@ -407,7 +410,9 @@ void CloudBackend::WriteNode(eng::cloud::DatabaseReference node, std::string jso
                              BoolCallback done, bool showOverlay) {
     if (!ready_ || !node.valid() || json.size() > maxNodeBytes_ ||
         !Start(WriteRoutine(node, std::move(json), done, showOverlay))) {
-        if (ready_) Log()->error("write of '{}' refused before it was sent", NodeLogName(node.ToString()));
+        if (ready_)
+            CloudBackendLog()->error("write of '{}' refused before it was sent",
+                                     NodeLogName(node.ToString()));
         Answer(done, false);
     }
 }
@@ -440,10 +445,11 @@ eng::Routine CloudBackend::WriteRoutine(eng::cloud::DatabaseReference node, std:
     pending_.erase(key);
     EndRoutine(show);
     if (timedOut)
-        Log()->error("write of '{}' got no answer within {} s (it may still land)",
-                     NodeLogName(node.ToString()), requestSeconds_);
+        CloudBackendLog()->error("write of '{}' got no answer within {} s (it may still land)",
+                                 NodeLogName(node.ToString()), requestSeconds_);
     else if (!ok)
-        Log()->error("write of '{}' failed: {}", NodeLogName(node.ToString()), outcome->error.ToString());
+        CloudBackendLog()->error("write of '{}' failed: {}", NodeLogName(node.ToString()),
+                                 outcome->error.ToString());
     Answer(done, ok);
 }
 
@@ -505,10 +511,11 @@ eng::Routine CloudBackend::QueryRoutine(
     const std::string where = query.path().ToString();
     if (timedOut || !outcome->error.ok()) {
         if (timedOut)
-            Log()->warn("query of '{}' got no answer within {} s", where, requestSeconds_);
+            CloudBackendLog()->warn("query of '{}' got no answer within {} s", where,
+                                    requestSeconds_);
         else
-            Log()->warn("query of '{}' failed: {}", where,
-                        eng::cloud::ErrorCodeName(outcome->error.code()));
+            CloudBackendLog()->warn("query of '{}' failed: {}", where,
+                                    eng::cloud::ErrorCodeName(outcome->error.code()));
         Answer(done, NodeLoad::Failed, std::shared_ptr<ChildTexts>());
         co_return;
     }
@@ -519,7 +526,7 @@ eng::Routine CloudBackend::QueryRoutine(
         co_return;
     }
     if (snap.HasChild("error") && snap.value().is_object()) {
-        Log()->warn("'{}' holds an error value", where);
+        CloudBackendLog()->warn("'{}' holds an error value", where);
         Answer(done, NodeLoad::Failed, std::shared_ptr<ChildTexts>());
         co_return;
     }
@@ -528,8 +535,8 @@ eng::Routine CloudBackend::QueryRoutine(
         std::string text = child.GetRawJsonValue();
         total += text.size();
         if (total > maxNodeBytes_) {
-            Log()->error("'{}' answered more than {} bytes; the rest is dropped", where,
-                         maxNodeBytes_);
+            CloudBackendLog()->error("'{}' answered more than {} bytes; the rest is dropped", where,
+                                     maxNodeBytes_);
             break;
         }
         children->emplace(child.key(), std::move(text));
@@ -555,7 +562,7 @@ eng::Routine CloudBackend::ProbeRoutine() {
     // Nothing reads the probe's result; the log tells a missing object from a failure.
     if (!outcome->error.ok()) {
         const bool missing = outcome->error.message().find("exist") != std::string::npos;
-        Log()->debug("storage probe: {}", missing ? "no such object" : "failed");
+        CloudBackendLog()->debug("storage probe: {}", missing ? "no such object" : "failed");
     }
 }
 
@@ -589,10 +596,10 @@ void CloudBackend::SignInWithAccount(UserCallback done) {
         email = settings.GetString("cloud.account.email", "");
         password = settings.GetString("cloud.account.password", "");
     } catch (const std::exception& e) {
-        Log()->error("the account settings cannot be read: {}", e.what());
+        CloudBackendLog()->error("the account settings cannot be read: {}", e.what());
     }
     if (email.empty() || password.empty()) {
-        Log()->error("no account is set (cloud.account.email and .password)");
+        CloudBackendLog()->error("no account is set (cloud.account.email and .password)");
         Answer(done, std::optional<eng::cloud::User>());
         return;
     }
@@ -629,7 +636,7 @@ eng::Routine CloudBackend::SignInRoutine(int kind, std::string email, std::strin
         }
         if (!outcome->IsDone()) {
             outcome->Abandon();
-            Log()->warn("sign-in got no answer within {} s", signInSeconds_);
+            CloudBackendLog()->warn("sign-in got no answer within {} s", signInSeconds_);
             break;
         }
         // Only an account that does not exist is made; a wrong password or an outage is not.
@@ -644,7 +651,8 @@ eng::Routine CloudBackend::SignInRoutine(int kind, std::string email, std::strin
     if (outcome->IsDone()) {
         user = outcome->user;
         if (!user)
-            Log()->warn("sign-in failed: {}", eng::cloud::ErrorCodeName(outcome->error.code()));
+            CloudBackendLog()->warn("sign-in failed: {}",
+                                    eng::cloud::ErrorCodeName(outcome->error.code()));
     }
     if (anonymous) {
         --overlayCount_;

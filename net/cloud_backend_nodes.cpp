@@ -13,6 +13,7 @@
 #include "foundation/util/date_time.h"
 #include "foundation/util/game_clock.h"
 #include "foundation/util/game_util.h"
+#include "foundation/util/log_channels.h"
 #include "net/backend_log_record.h"
 #include "net/cloud_backend.h"
 #include "net/node_log_name.h"
@@ -28,17 +29,13 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
-    return eng::log::Get("CloudBackend");
-}
-
 template <class F, class... A>
-void Answer(const F& done, A&&... args) {
+void Reply(const F& done, A&&... args) {
     if (!done) return;
     try {
         done(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        Log()->error("a call-back failed: {}", e.what());
+        CloudBackendLog()->error("a call-back failed: {}", e.what());
     }
 }
 
@@ -56,12 +53,12 @@ std::string WeekKey(int week) {
     return text;
 }
 
-int CommonInt(GameDefine::CommonValueKey key, int fallback) {
+int GameConstant(GameDefine::CommonValueKey key, int fallback) {
     try {
         return GameContext::MasterDatabase().GetCommonInt(key, fallback);
     } catch (const std::exception& e) {
-        Log()->warn("game constant {} unread ({}); {} is used", static_cast<int>(key), e.what(),
-                    fallback);
+        CloudBackendLog()->warn("game constant {} unread ({}); {} is used", static_cast<int>(key),
+                                e.what(), fallback);
         return fallback;
     }
 }
@@ -138,7 +135,8 @@ std::optional<Dto> CloudBackend::ParseRecord(const std::string& text, const std:
         if (!value.is_object()) throw eng::codec::JsonError({}, "not an object");
         return eng::codec::FromJson<Dto>(value);
     } catch (const std::exception& e) {
-        Log()->error("'{}' holds no record of its kind: {}", NodeLogName(node), e.what());
+        CloudBackendLog()->error("'{}' holds no record of its kind: {}", NodeLogName(node),
+                                 e.what());
         return std::nullopt;
     }
 }
@@ -151,11 +149,11 @@ void CloudBackend::LoadRecord(eng::cloud::DatabaseReference node, bool useLimit,
         std::move(node),
         [done = std::move(done), where](NodeLoad load, std::string text) {
             if (load != NodeLoad::Found) {
-                Answer(done, load, std::optional<Dto>());
+                Reply(done, load, std::optional<Dto>());
                 return;
             }
             auto record = ParseRecord<Dto>(text, where);
-            Answer(done, record ? NodeLoad::Found : NodeLoad::Failed, std::move(record));
+            Reply(done, record ? NodeLoad::Found : NodeLoad::Failed, std::move(record));
         },
         useLimit ? kReadLimitSeconds : requestSeconds_);
 }
@@ -185,13 +183,14 @@ void CloudBackend::SaveUserInfo(const UserData& data, BoolCallback done) {
 void CloudBackend::SaveUserInfoText(std::string formText, BoolCallback done) {
     const std::string uid = ready_ ? MyUid() : std::string();
     if (uid.empty()) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     const nlohmann::json form = eng::codec::ParseJsonOrDiscarded(formText);
     if (form.is_discarded() || !form.is_object()) {
-        Log()->error("the save form for 'userinfo/{}' is no JSON object; not written", uid);
-        Answer(done, false);
+        CloudBackendLog()->error("the save form for 'userinfo/{}' is no JSON object; not written",
+                                 uid);
+        Reply(done, false);
         return;
     }
     WriteNode(GetNode(BackendNode::userinfo).Child(uid), std::move(formText), std::move(done),
@@ -201,8 +200,8 @@ void CloudBackend::SaveUserInfoText(std::string formText, BoolCallback done) {
 void CloudBackend::LoadUserInfo(std::string uid,
                                 std::function<void(std::optional<UserData::DTO>)> done) {
     if (!ready_ || !AppUid::IsValid(uid)) {
-        if (ready_) Log()->error("a save was asked for with no app uid");
-        Answer(done, std::optional<UserData::DTO>());
+        if (ready_) CloudBackendLog()->error("a save was asked for with no app uid");
+        Reply(done, std::optional<UserData::DTO>());
         return;
     }
     auto node = GetNode(BackendNode::userinfo).Child(uid);
@@ -211,7 +210,7 @@ void CloudBackend::LoadUserInfo(std::string uid,
         std::move(node),
         [done = std::move(done), where](NodeLoad load, std::string text) {
             if (load != NodeLoad::Found) {
-                Answer(done, std::optional<UserData::DTO>());
+                Reply(done, std::optional<UserData::DTO>());
                 return;
             }
             std::optional<UserData::DTO> form;
@@ -221,9 +220,9 @@ void CloudBackend::LoadUserInfo(std::string uid,
                 if (value.is_string()) text = value.get<std::string>();
                 form = UserData::FormFromText(text);
             } catch (const std::exception& e) {
-                Log()->error("'{}' holds no save form: {}", where, e.what());
+                CloudBackendLog()->error("'{}' holds no save form: {}", where, e.what());
             }
-            Answer(done, std::move(form));
+            Reply(done, std::move(form));
         },
         kReadLimitSeconds);
 }
@@ -231,24 +230,24 @@ void CloudBackend::LoadUserInfo(std::string uid,
 void CloudBackend::LoadAccountLink(std::string id,
                                    std::function<void(std::optional<AccountLink::DTO>)> done) {
     if (!ready_ || !IsKey(id)) {
-        Answer(done, std::optional<AccountLink::DTO>());
+        Reply(done, std::optional<AccountLink::DTO>());
         return;
     }
     LoadRecord<AccountLink::DTO>(
         GetNode(BackendNode::gamecenter_key).Child(id), true,
         [done = std::move(done)](NodeLoad, std::optional<AccountLink::DTO> link) {
             if (link && !link->uid.empty() && !AppUid::IsValid(link->uid)) {
-                Log()->error("an account link names no app uid; it is ignored");
+                CloudBackendLog()->error("an account link names no app uid; it is ignored");
                 link.reset();
             }
-            Answer(done, std::move(link));
+            Reply(done, std::move(link));
         });
 }
 
 void CloudBackend::SaveAccountLink(std::string id, BoolCallback done) {
     const std::string uid = ready_ ? MyUid() : std::string();
     if (uid.empty() || !IsKey(id)) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     WriteNode(GetNode(BackendNode::gamecenter_key).Child(id),
@@ -266,7 +265,7 @@ bool CloudBackend::IsContinueCode(std::string_view code) {
 std::string CloudBackend::CreateContinueCode(TextCallback done) {
     const std::string uid = ready_ ? MyUid() : std::string();
     if (uid.empty()) {
-        Answer(done, std::string());
+        Reply(done, std::string());
         return {};
     }
     auto node = GetNode(BackendNode::data_continue).Push();
@@ -274,25 +273,24 @@ std::string CloudBackend::CreateContinueCode(TextCallback done) {
     const ContinueCodeRecord::DTO record{uid, code, NowTicks()};
     WriteNode(
         std::move(node), eng::codec::DumpJson(record),
-        [done = std::move(done), code](bool ok) { Answer(done, ok ? code : std::string()); },
-        true);
+        [done = std::move(done), code](bool ok) { Reply(done, ok ? code : std::string()); }, true);
     return code;
 }
 
 void CloudBackend::LoadContinueCode(
     std::string code, std::function<void(std::optional<ContinueCodeRecord::DTO>)> done) {
     if (!ready_ || !IsContinueCode(code)) {
-        Answer(done, std::optional<ContinueCodeRecord::DTO>());
+        Reply(done, std::optional<ContinueCodeRecord::DTO>());
         return;
     }
     LoadRecord<ContinueCodeRecord::DTO>(
         GetNode(BackendNode::data_continue).Child(code), true,
         [done = std::move(done)](NodeLoad, std::optional<ContinueCodeRecord::DTO> record) {
             if (record && !AppUid::IsValid(record->uid)) {
-                Log()->error("a continuation code names no app uid; it is ignored");
+                CloudBackendLog()->error("a continuation code names no app uid; it is ignored");
                 record.reset();
             }
-            Answer(done, std::move(record));
+            Reply(done, std::move(record));
         });
 }
 
@@ -303,12 +301,12 @@ eng::cloud::DatabaseReference CloudBackend::GetWeekRoot(int year, int week) cons
     try {
         season = GameContext::MasterDatabase().GetPvpServerRoot(year, week);
     } catch (const std::exception& e) {
-        Log()->warn("no season root for {} {}: {}", year, week, e.what());
+        CloudBackendLog()->warn("no season root for {} {}: {}", year, week, e.what());
     }
     if (season.empty()) return root_;
     if (!IsKey(season)) {
-        Log()->error("PVP_Server.RootAND of {} week {} is no valid key; the root is used", year,
-                     week);
+        CloudBackendLog()->error(
+            "PVP_Server.RootAND of {} week {} is no valid key; the root is used", year, week);
         return root_;
     }
     return root_.Child(season);
@@ -329,7 +327,7 @@ eng::cloud::DatabaseReference CloudBackend::GetCurrentWeekRoot() const {
 void CloudBackend::LoadPvpScoreOfWeek(std::string uid, int year, int week,
                                       PvpScoreCallback done) {
     if (!ready_ || !AppUid::IsValid(uid)) {
-        Answer(done, NodeLoad::Failed, std::optional<PvpUserRecord::DTO>());
+        Reply(done, NodeLoad::Failed, std::optional<PvpUserRecord::DTO>());
         return;
     }
     LoadRecord<PvpUserRecord::DTO>(GetWeekRoot(year, week)
@@ -355,7 +353,7 @@ void DropBadUids(Map& map, const std::string& node) {
             ++it;
             continue;
         }
-        Log()->warn("'{}' holds a child that is no app uid; skipped", node);
+        CloudBackendLog()->warn("'{}' holds a child that is no app uid; skipped", node);
         it = map.erase(it);
     }
 }
@@ -374,14 +372,14 @@ void CloudBackend::LoadWeekScores(BackendNode scores, int year, int week,
         std::move(node),
         [done = std::move(done), where](std::shared_ptr<ChildTexts> texts) {
             if (!texts) {
-                Answer(done, DtoMap<Dto>());
+                Reply(done, DtoMap<Dto>());
                 return;
             }
             auto map = ParseChildren<Dto>(*texts, where, {}, nullptr);
             DropBadUids(*map, where);
-            Answer(done, std::move(map));
+            Reply(done, std::move(map));
         },
-        CommonInt(GameDefine::CommonValueKey::PVP_RANKING_COUNT, 100), "score", true, 0, 0);
+        GameConstant(GameDefine::CommonValueKey::PVP_RANKING_COUNT, 100), "score", true, 0, 0);
 }
 
 void CloudBackend::LoadPvpRankingOfWeek(int year, int week,
@@ -397,7 +395,7 @@ void CloudBackend::LoadPvpRanking(std::function<void(DtoMap<PvpUserRecord::DTO>)
 void CloudBackend::SavePvpScore(std::string uid, int year, int week,
                                 const PvpUserRecord::DTO& record, BoolCallback done) {
     if (!ready_ || !AppUid::IsValid(uid)) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     auto node = GetWeekRoot(year, week)
@@ -409,8 +407,8 @@ void CloudBackend::SavePvpScore(std::string uid, int year, int week,
     WriteNode(
         std::move(node), eng::codec::DumpJson(record),
         [done = std::move(done), where](bool ok) {
-            if (!ok) Log()->error("the PVP score at '{}' was not saved", where);
-            Answer(done, ok);
+            if (!ok) CloudBackendLog()->error("the PVP score at '{}' was not saved", where);
+            Reply(done, ok);
         },
         true);
 }
@@ -418,7 +416,7 @@ void CloudBackend::SavePvpScore(std::string uid, int year, int week,
 void CloudBackend::SavePvpProfile(std::string uid, const PvpProfile::DTO& profile,
                                   BoolCallback done) {
     if (!ready_ || !AppUid::IsValid(uid)) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     auto node = GetCurrentWeekRoot().Child(BackendNodeName(BackendNode::pvp_user)).Child(uid);
@@ -426,8 +424,8 @@ void CloudBackend::SavePvpProfile(std::string uid, const PvpProfile::DTO& profil
     WriteNode(
         std::move(node), eng::codec::DumpJson(profile),
         [done = std::move(done), where](bool ok) {
-            if (!ok) Log()->error("the PVP profile at '{}' was not saved", where);
-            Answer(done, ok);
+            if (!ok) CloudBackendLog()->error("the PVP profile at '{}' was not saved", where);
+            Reply(done, ok);
         },
         true);
 }
@@ -461,24 +459,24 @@ void CloudBackend::LoadProfiles(eng::cloud::DatabaseReference node, int limit, b
         [this, done = std::move(done), where, wanted,
          excluded = std::move(excluded)](std::shared_ptr<ChildTexts> texts) {
             if (!texts) {
-                Answer(done, DtoMap<PvpProfile::DTO>());
+                Reply(done, DtoMap<PvpProfile::DTO>());
                 return;
             }
             auto map = ParseChildren<PvpProfile::DTO>(*texts, where, MyUid(),
                                                       excluded ? &*excluded : nullptr);
             DropBadUids(*map, where);
             TrimAtRandom(*map, wanted);
-            Answer(done, std::move(map));
+            Reply(done, std::move(map));
         },
         limit, "battle_rate", fromLast, startAt, endAt);
 }
 
 void CloudBackend::LoadPvpRivals(int wanted, int battleRate, ProfileMapCallback done) {
     if (!ready_) {
-        Answer(done, DtoMap<PvpProfile::DTO>());
+        Reply(done, DtoMap<PvpProfile::DTO>());
         return;
     }
-    const int limit = CommonInt(GameDefine::CommonValueKey::PVP_TARGETS_RIVAL_MAX, 10);
+    const int limit = GameConstant(GameDefine::CommonValueKey::PVP_TARGETS_RIVAL_MAX, 10);
     LoadProfiles(GetCurrentWeekRoot().Child(BackendNodeName(BackendNode::pvp_user)), limit, false,
                  battleRate >= 1 ? battleRate : 0, 0, wanted, std::move(done), std::nullopt);
 }
@@ -487,10 +485,10 @@ void CloudBackend::LoadPvpDefeatTargets(int wanted, int battleRate, ProfileMapCa
                                         bool widen,
                                         std::optional<std::vector<std::string>> excluded) {
     if (!ready_) {
-        Answer(done, DtoMap<PvpProfile::DTO>());
+        Reply(done, DtoMap<PvpProfile::DTO>());
         return;
     }
-    const int most = CommonInt(GameDefine::CommonValueKey::PVP_TARGETS_DEFEAT_MAX, 10);
+    const int most = GameConstant(GameDefine::CommonValueKey::PVP_TARGETS_DEFEAT_MAX, 10);
     int limit = most;
     if (wanted >= most || widen) limit = std::max(2 * wanted, 2 * most);
     LoadProfiles(GetCurrentWeekRoot().Child(BackendNodeName(BackendNode::pvp_user)), limit, true,
@@ -504,7 +502,7 @@ std::size_t DungeonMapCount() {
     try {
         return GameContext::MasterDatabase().GetDungeonMapList().size();
     } catch (const std::exception& e) {
-        Log()->error("the dungeon maps cannot be read: {}", e.what());
+        CloudBackendLog()->error("the dungeon maps cannot be read: {}", e.what());
         return 0;
     }
 }
@@ -513,12 +511,12 @@ std::size_t DungeonMapCount() {
 
 void CloudBackend::LoadDungeonOpponents(int week, ProfileMapCallback done) {
     if (!ready_) {
-        Answer(done, DtoMap<PvpProfile::DTO>());
+        Reply(done, DtoMap<PvpProfile::DTO>());
         return;
     }
     const std::size_t maps = DungeonMapCount();
     if (maps == 0) {
-        Answer(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
+        Reply(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
         return;
     }
     auto node = GetNode(BackendNode::dungeon_data).Child(WeekKey(week));
@@ -531,7 +529,7 @@ void CloudBackend::LoadDungeonOpponents(int week, ProfileMapCallback done) {
                 LoadDefaultDungeonOpponents(std::move(done));
                 return;
             }
-            Answer(done, ParseChildren<PvpProfile::DTO>(*texts, where, {}, nullptr));
+            Reply(done, ParseChildren<PvpProfile::DTO>(*texts, where, {}, nullptr));
         },
         static_cast<int>(maps), "battle_rate", false, 0, 0);
 }
@@ -542,12 +540,12 @@ void CloudBackend::LoadDungeonOpponents(ProfileMapCallback done) {
 
 void CloudBackend::LoadDefaultDungeonOpponents(ProfileMapCallback done) {
     if (!ready_) {
-        Answer(done, DtoMap<PvpProfile::DTO>());
+        Reply(done, DtoMap<PvpProfile::DTO>());
         return;
     }
     const std::size_t maps = DungeonMapCount();
     if (maps == 0) {
-        Answer(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
+        Reply(done, std::make_shared<std::map<std::string, PvpProfile::DTO>>());
         return;
     }
     auto node = GetNode(BackendNode::dungeon_data).Child("default");
@@ -556,10 +554,10 @@ void CloudBackend::LoadDefaultDungeonOpponents(ProfileMapCallback done) {
         std::move(node),
         [done = std::move(done), where](std::shared_ptr<ChildTexts> texts) {
             if (!texts) {
-                Answer(done, DtoMap<PvpProfile::DTO>());
+                Reply(done, DtoMap<PvpProfile::DTO>());
                 return;
             }
-            Answer(done, ParseChildren<PvpProfile::DTO>(*texts, where, {}, nullptr));
+            Reply(done, ParseChildren<PvpProfile::DTO>(*texts, where, {}, nullptr));
         },
         static_cast<int>(maps), "battle_rate", false, 0, 0);
 }
@@ -577,7 +575,7 @@ void CloudBackend::LoadDungeonRanking(std::function<void(DtoMap<RankingEntry::DT
 void CloudBackend::SaveDungeonScore(std::string uid, int year, int week, int score,
                                     std::string name, BoolCallback done) {
     if (!ready_ || !AppUid::IsValid(uid)) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     const RankingEntry::DTO entry{score, std::move(name), NowTicks()};
@@ -598,7 +596,7 @@ std::optional<eng::cloud::DatabaseReference> CloudBackend::GetChatChannelNode(
     try {
         language = GameContext::UserDataManager().GetLanguage();
     } catch (const std::exception& e) {
-        Log()->warn("the player's language is unknown ({}); English is used", e.what());
+        CloudBackendLog()->warn("the player's language is unknown ({}); English is used", e.what());
     }
     return GetNode(BackendNode::chat).Child(LanguageName(language)).Child(channel);
 }
@@ -613,7 +611,7 @@ void CloudBackend::PostChatMessage(eng::cloud::DatabaseReference channel, std::s
         nick = manager.GetNick();
         icon = GameUtil::GetTopMonsterIndex(manager.GetUserData().GetMonsterEntries());
     } catch (const std::exception& e) {
-        Log()->warn("the chat line goes without the player's name: {}", e.what());
+        CloudBackendLog()->warn("the chat line goes without the player's name: {}", e.what());
     }
     const ChatMessage line(std::move(text), uid, std::move(nick), icon, NowTicks());
     const std::string json = eng::codec::DumpJson(line.ToDto());
@@ -621,15 +619,15 @@ void CloudBackend::PostChatMessage(eng::cloud::DatabaseReference channel, std::s
     channel.Child(std::to_string(NowTicks()))
         .SetRawJsonValue(json, [where](const eng::cloud::Error& error) {
             if (!error.ok())
-                Log()->warn("a chat line to '{}' was lost: {}", where,
-                            eng::cloud::ErrorCodeName(error.code()));
+                CloudBackendLog()->warn("a chat line to '{}' was lost: {}", where,
+                                        eng::cloud::ErrorCodeName(error.code()));
         });
 }
 
 void CloudBackend::SaveChatReport(const ChatMessage& line, BoolCallback done) {
     const std::string uid = ready_ ? MyUid() : std::string();
     if (uid.empty()) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     WriteNode(GetNode(BackendNode::chat_report).Child(uid), eng::codec::DumpJson(line.ToDto()),
@@ -640,7 +638,7 @@ void CloudBackend::WriteLog(std::string log, std::string param1, std::string par
                             BoolCallback done) {
     const std::string uid = ready_ ? MyUid() : std::string();
     if (uid.empty()) {
-        Answer(done, false);
+        Reply(done, false);
         return;
     }
     const BackendLogRecord record{uid, std::move(log), std::move(param1), std::move(param2),

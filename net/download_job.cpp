@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-auto Log() {
+auto DownloadJobLog() {
     return eng::log::Get("DownloadJob");
 }
 
@@ -60,7 +60,7 @@ void DownloadJob::Begin() {
     std::error_code ec;
     if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
     task_->SetState(DownloadState::DownLoading);
-    Log()->debug("download Start : {}", task_->GetUri());
+    DownloadJobLog()->debug("download Start : {}", task_->GetUri());
     std::shared_ptr<eng::web::WebRequest> request;
     try {
         request = eng::web::WebRequest::Get(task_->GetUri());
@@ -97,7 +97,7 @@ void DownloadJob::Begin() {
         }
         if (!error.empty()) {
             fs::remove(temporary, ec);
-            Log()->error("download {} : {}", self->task_->GetUri(), error);
+            DownloadJobLog()->error("download {} : {}", self->task_->GetUri(), error);
         }
         self->Finish(error);
     });

@@ -9,7 +9,7 @@ namespace Brevik::Network {
 
 namespace {
 
-auto Log() {
+auto DownloadQueueLog() {
     return eng::log::Get("DownloadQueue");
 }
 
@@ -71,7 +71,7 @@ void DownloadQueue::Remove(const std::shared_ptr<DownloadTask>& task) {
 
 void DownloadQueue::OnTaskError(const std::shared_ptr<DownloadTask>& task,
                                 const std::string& error) {
-    Log()->error("{} (try {}): {}", task->ToString(), task->GetTryCount(), error);
+    DownloadQueueLog()->error("{} (try {}): {}", task->ToString(), task->GetTryCount(), error);
     if (task->GetTryCount() < kMaxTries) {
         RunTask(task);
         return;

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-auto Log() {
+auto FileDownloaderLog() {
     return eng::log::Get("FileDownloader");
 }
 
@@ -41,17 +41,18 @@ bool FileDownloader::IsValid(const fs::path& path, std::string_view expectedHash
 }
 
 eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
-    Log()->debug("download start : {}", self->url_);
+    FileDownloaderLog()->debug("download start : {}", self->url_);
     self->transferred_ = false;
     const auto hash = NormalizeHash(self->expectedHash_);
     if (!hash) {
         self->failed_ = true;
-        Log()->error("no usable digest for {}: nothing is stored unchecked", self->url_);
+        FileDownloaderLog()->error("no usable digest for {}: nothing is stored unchecked",
+                                   self->url_);
         co_return;
     }
     if (IsValid(self->localPath_, *hash)) {
         self->failed_ = false;
-        Log()->debug("already downloaded : {} (hash {})", self->url_, *hash);
+        FileDownloaderLog()->debug("already downloaded : {} (hash {})", self->url_, *hash);
         co_return;
     }
     // The body lands beside the target; only a checked one takes its place.
@@ -62,7 +63,7 @@ eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
         eng::storage::EnsureFolder(self->localPath_.parent_path());
     } catch (const std::exception& e) {
         self->failed_ = true;
-        Log()->error("download error : {}: {}", self->url_, e.what());
+        FileDownloaderLog()->error("download error : {}: {}", self->url_, e.what());
         co_return;
     }
     auto request = eng::web::WebRequest::Get(self->url_);
@@ -77,7 +78,7 @@ eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
     if (request->result() != eng::web::Result::Success || status < 200 || status > 299) {
         fs::remove(temporary, ec);
         self->failed_ = true;
-        Log()->error(
+        FileDownloaderLog()->error(
             "download error : {} ({})", self->url_,
             request->error().empty() ? "status " + std::to_string(status) : request->error());
         co_return;
@@ -85,19 +86,19 @@ eng::Task<> FileDownloader::Download(std::shared_ptr<FileDownloader> self) {
     if (!IsValid(temporary, *hash)) {
         fs::remove(temporary, ec);
         self->failed_ = true;
-        Log()->error("fail to validate : {}", self->url_);
+        FileDownloaderLog()->error("fail to validate : {}", self->url_);
         co_return;
     }
     fs::rename(temporary, self->localPath_, ec);
     if (ec) {
         fs::remove(temporary, ec);
         self->failed_ = true;
-        Log()->error("download error : {}: cannot put the file in place", self->url_);
+        FileDownloaderLog()->error("download error : {}: cannot put the file in place", self->url_);
         co_return;
     }
     self->failed_ = false;
     self->transferred_ = true;
-    Log()->debug("download done : {}", self->url_);
+    FileDownloaderLog()->debug("download done : {}", self->url_);
 }
 
 }  // namespace Brevik::Network

@@ -20,7 +20,7 @@ namespace Brevik::Network {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> NetworkProcesserLog() {
     return eng::log::Get("NetworkProcesser");
 }
 
@@ -126,7 +126,8 @@ void NetworkProcesser::Transmit(const std::string& key, const SendInfo& info) {
     if (!checked) {
         if (state.reportedBadUrl != info.url_) {
             state.reportedBadUrl = info.url_;
-            Log()->error("server.baseUrl is refused: neither https nor http on a loopback host");
+            NetworkProcesserLog()->error(
+                "server.baseUrl is refused: neither https nor http on a loopback host");
         }
         c->SetRefused(true);
     }
@@ -136,8 +137,8 @@ void NetworkProcesser::Transmit(const std::string& key, const SendInfo& info) {
     const double limit = Settings().GetDouble("server.timeoutSeconds", AKConnection::TIMEOUT);
     c->SetTimeout(limit > 0 && limit <= 600 ? static_cast<float>(limit) : AKConnection::TIMEOUT);
     c->OnResponse_ = info.responsCallback_;
-    Log()->debug("send {} to {}{}", key, checked ? *checked : std::string("(refused)"),
-                 info.apiCommand_);
+    NetworkProcesserLog()->debug("send {} to {}{}", key,
+                                 checked ? *checked : std::string("(refused)"), info.apiCommand_);
     c->Send(info.bShowLoading_);
 }
 
@@ -176,7 +177,8 @@ void NetworkProcesser::HandleReply(const std::string& key, AKResponse& record,
         if (dialog) {
             dialog->SetRetryInfo([] { RetryFunction(); }, key, moveToTitleOnCancel);
         } else {
-            Log()->error("no {} to offer a retry", INetworkErrorDialog::kDialogName);
+            NetworkProcesserLog()->error("no {} to offer a retry",
+                                         INetworkErrorDialog::kDialogName);
         }
         state.retryKey = key;
     }

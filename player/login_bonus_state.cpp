@@ -11,7 +11,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto LoginBonusStateLog() {
     return eng::log::Get("LoginBonusState");
 }
 
@@ -25,7 +25,8 @@ LoginBonusState::LoginBonusState(const DTO& dto) : currentMap_(dto.cur), dayCoun
         lastClaimTime_ = Util::FromTicks(dto.ts);
     } else {
         repairedTime_ = true;
-        Log()->warn("login bonus: stored claim time {} is not a date-time; read as none", dto.ts);
+        LoginBonusStateLog()->warn(
+            "login bonus: stored claim time {} is not a date-time; read as none", dto.ts);
     }
 }
 
@@ -53,8 +54,9 @@ int LoginBonusState::Claim(const MasterDatabase& database, Util::DateTime now) {
     if (auto row = database.GetLoginBonusMap(currentMap_.Get())) {
         if (IsOnce(*row) && !InOnceLog(row->index)) onceLog_.emplace_back(row->index);
     } else {
-        Log()->error("master data: no LoginBonusMap row {}; the day is counted all the same",
-                     currentMap_.Get());
+        LoginBonusStateLog()->error(
+            "master data: no LoginBonusMap row {}; the day is counted all the same",
+            currentMap_.Get());
     }
     lastClaimTime_ = now;
     dayCount_ += 1;
@@ -68,8 +70,8 @@ int LoginBonusState::Claim() {
 bool LoginBonusState::IsMapFinished(const MasterDatabase& database) const {
     auto row = database.GetLoginBonusMap(currentMap_.Get());
     if (!row) {
-        Log()->error("master data: no LoginBonusMap row {}; it counts as finished",
-                     currentMap_.Get());
+        LoginBonusStateLog()->error("master data: no LoginBonusMap row {}; it counts as finished",
+                                    currentMap_.Get());
         return true;
     }
     const auto days = database.GetLoginBonusList(row->LoginId);
@@ -85,8 +87,8 @@ void LoginBonusState::SelectNextMap(const MasterDatabase& database) {
     auto candidates = database.GetLoginBonusMaps();
     std::erase_if(candidates, [&](const auto& map) { return IsOnceMapDone(map); });
     if (candidates.empty()) {
-        Log()->error("master data: no login-bonus map to move on to; map {} runs again",
-                     currentMap_.Get());
+        LoginBonusStateLog()->error(
+            "master data: no login-bonus map to move on to; map {} runs again", currentMap_.Get());
         return;
     }
     const bool anyOnce = std::any_of(candidates.begin(), candidates.end(),

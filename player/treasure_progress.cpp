@@ -11,7 +11,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto TreasureProgressLog() {
     return eng::log::Get("TreasureProgress");
 }
 
@@ -59,8 +59,9 @@ void TreasureProgress::Lookup(const MasterDatabase& database) {
     if (treasure_)
         effectType_ = GameUtil::ParseEnum<GameDefine::TreasureEffectType>(treasure_->TreasureType);
     if (!HasMaster())
-        Log()->error("treasure of map {}: the master data has no {}; kept without a bonus", mapId,
-                     mapRow_ ? "TreasureMaster row" : "story map row");
+        TreasureProgressLog()->error(
+            "treasure of map {}: the master data has no {}; kept without a bonus", mapId,
+            mapRow_ ? "TreasureMaster row" : "story map row");
 }
 
 TreasureProgress::DTO TreasureProgress::ToDto() const {
@@ -75,7 +76,8 @@ TreasureProgress::DTO TreasureProgress::ToDto() const {
 
 bool TreasureProgress::CheckStage(int stage, const char* operation) const {
     if (stage >= 1) return true;
-    Log()->error("treasure of map {}: {} of stage {} ignored", map_.Get(), operation, stage);
+    TreasureProgressLog()->error("treasure of map {}: {} of stage {} ignored", map_.Get(),
+                                 operation, stage);
     return false;
 }
 

@@ -29,7 +29,7 @@ using GameDefine::TimeItemKind;
 
 namespace {
 
-auto Log() {
+auto UserDataLog() {
     return eng::log::Get("UserData");
 }
 
@@ -98,7 +98,7 @@ std::string AppUidText() {
     try {
         return AppUid::Get();
     } catch (const std::exception& e) {
-        Log()->warn("the save is written without the app uid: {}", e.what());
+        UserDataLog()->warn("the save is written without the app uid: {}", e.what());
         return {};
     }
 }
@@ -234,7 +234,7 @@ UserData::UserData() {
 }
 
 void UserData::Repair(std::string what) {
-    Log()->warn("repaired in the save: {}", what);
+    UserDataLog()->warn("repaired in the save: {}", what);
     repairs_.push_back(std::move(what));
 }
 
@@ -548,11 +548,12 @@ std::size_t CodePoints(std::string_view text) {
 // writer refuses anything else) within its cap. Never logs the text itself.
 bool AcceptText(std::string_view text, std::size_t maxBytes, const char* what) {
     if (!eng::codec::IsValidUtf8(text)) {
-        Log()->error("{}: not valid UTF-8; refused", what);
+        UserDataLog()->error("{}: not valid UTF-8; refused", what);
         return false;
     }
     if (text.size() > maxBytes) {
-        Log()->error("{}: {} bytes, above the cap of {}; refused", what, text.size(), maxBytes);
+        UserDataLog()->error("{}: {} bytes, above the cap of {}; refused", what, text.size(),
+                             maxBytes);
         return false;
     }
     return true;
@@ -563,7 +564,7 @@ bool AcceptText(std::string_view text, std::size_t maxBytes, const char* what) {
 bool UserData::SetNick(std::string nick) {
     if (!AcceptText(nick, kMaxNickCodePoints * 4, "nick")) return false;
     if (CodePoints(nick) > kMaxNickCodePoints) {
-        Log()->error("nick: longer than {} characters; refused", kMaxNickCodePoints);
+        UserDataLog()->error("nick: longer than {} characters; refused", kMaxNickCodePoints);
         return false;
     }
     nick_ = std::move(nick);
@@ -598,7 +599,7 @@ Util::DateTime UserData::GetSaveTime() const {
 
 bool UserData::AddCoin(std::int64_t amount) {
     if (amount < 0) {
-        Log()->error("coin: a negative amount {} is refused", amount);
+        UserDataLog()->error("coin: a negative amount {} is refused", amount);
         return false;
     }
     coin_.Set(SaturatingAdd(coin_.Get(), amount));
@@ -607,7 +608,7 @@ bool UserData::AddCoin(std::int64_t amount) {
 
 bool UserData::SpendCoin(std::int64_t amount) {
     if (amount < 0) {
-        Log()->error("coin: a negative spend {} is refused", amount);
+        UserDataLog()->error("coin: a negative spend {} is refused", amount);
         return false;
     }
     coin_.Set(std::max<std::int64_t>(0, coin_.Get() - amount));
@@ -616,7 +617,7 @@ bool UserData::SpendCoin(std::int64_t amount) {
 
 bool UserData::AddTo(eng::Masked<int>& field, int amount, const char* name) {
     if (amount < 0) {
-        Log()->error("{}: a negative amount {} is refused", name, amount);
+        UserDataLog()->error("{}: a negative amount {} is refused", name, amount);
         return false;
     }
     field.Set(SaturatingAddInt(field.Get(), amount));
@@ -625,7 +626,7 @@ bool UserData::AddTo(eng::Masked<int>& field, int amount, const char* name) {
 
 bool UserData::SpendFrom(eng::Masked<int>& field, int amount, const char* name) {
     if (amount < 0) {
-        Log()->error("{}: a negative spend {} is refused", name, amount);
+        UserDataLog()->error("{}: a negative spend {} is refused", name, amount);
         return false;
     }
     field.Set(std::max(0, field.Get() - amount));
@@ -700,7 +701,7 @@ void UserData::StampPvpTime() {
 
 bool UserData::AddItemMergeBit(int n) {
     if (n < 0 || n > 30) {
-        Log()->error("item merge bit {} is outside 0..30; refused", n);
+        UserDataLog()->error("item merge bit {} is outside 0..30; refused", n);
         return false;
     }
     // Plain addition: the same n twice adds its power twice.
@@ -710,7 +711,7 @@ bool UserData::AddItemMergeBit(int n) {
 
 bool UserData::RemoveItemMergeBit(int n) {
     if (n < 0 || n > 30) {
-        Log()->error("item merge bit {} is outside 0..30; refused", n);
+        UserDataLog()->error("item merge bit {} is outside 0..30; refused", n);
         return false;
     }
     itemMergeN_.Set(std::max<std::int64_t>(0, itemMergeN_.Get() - (std::int64_t{1} << n)));
@@ -798,8 +799,8 @@ const InventoryItem* UserData::FindInventoryItem(ItemKind kind, int id) const {
 
 InventoryItem* UserData::AddInventoryItem(ItemKind kind, int id, int count) {
     if (count < 0) {
-        Log()->error("inventory {} {}: a negative count {} is refused", GameDefine::EnumName(kind),
-                     id, count);
+        UserDataLog()->error("inventory {} {}: a negative count {} is refused",
+                             GameDefine::EnumName(kind), id, count);
         return nullptr;
     }
     InventoryItem* item = FindInventoryItem(kind, id);
@@ -859,7 +860,7 @@ bool UserData::EquipPlayerItem(int id) {
     for (const auto& e : equipIds_)
         if (e.Get() == id) return false;
     if (!FindInventoryItem(ItemKind::PLAYER_EQUIP, id)) {
-        Log()->error("equipment {} is not owned; not equipped", id);
+        UserDataLog()->error("equipment {} is not owned; not equipped", id);
         return false;
     }
     // This model's own slot level: the value is for this player, not the current one.
@@ -932,8 +933,8 @@ const TicketCounter* UserData::GetTimeItem(TimeItemKind kind) const {
 
 bool UserData::AddTimeItem(TimeItemKind kind, int amount) {
     if (amount < 0) {
-        Log()->error("time item {}: a negative amount {} is refused", GameDefine::EnumName(kind),
-                     amount);
+        UserDataLog()->error("time item {}: a negative amount {} is refused",
+                             GameDefine::EnumName(kind), amount);
         return false;
     }
     auto it = timeItems_.find(kind);
@@ -1035,7 +1036,7 @@ std::shared_ptr<MonsterSaveEntry> UserData::FindMonster(const std::string& maste
 std::shared_ptr<MonsterSaveEntry> UserData::UpdateMonster(const MonsterSaveEntry& entry) {
     auto saved = FindMonster(entry.GetId());
     if (!saved) {
-        Log()->error("no saved monster {} to update", entry.GetId());
+        UserDataLog()->error("no saved monster {} to update", entry.GetId());
         return nullptr;
     }
     if (saved.get() != &entry)

@@ -45,7 +45,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto UserDataManagerLog() {
     return eng::log::Get("UserDataManager");
 }
 
@@ -66,12 +66,12 @@ std::string UtcStamp() {
     return text;
 }
 
-const MasterDatabase& Db() {
+const MasterDatabase& Master() {
     return GameContext::MasterDatabase();
 }
 
-int CommonInt(GameDefine::CommonValueKey key, int fallback) {
-    return Db().GetCommonInt(key, fallback);
+int MasterInt(GameDefine::CommonValueKey key, int fallback) {
+    return Master().GetCommonInt(key, fallback);
 }
 
 // The answer of one server copy: whichever of the backend and the time limit comes first.
@@ -117,8 +117,8 @@ void UserDataManager::KeepAside(const std::string& raw, const std::string& reaso
             eng::storage::WriteFileAtomic(target, raw);
             report_.keptAside = target;
             report_.keptAsideReason = reason;
-            Log()->error("the player data could not be read ({}); kept aside at {}", reason,
-                         target.string());
+            UserDataManagerLog()->error("the player data could not be read ({}); kept aside at {}",
+                                        reason, target.string());
             return;
         }
     } catch (const eng::storage::StorageError& e) {
@@ -163,7 +163,7 @@ void UserDataManager::MakeFirstRun() {
     ++generation_;
     // One save at the end: a crash in between leaves no half-made player behind.
     DeferredSave once(*this);
-    const auto& db = Db();
+    const auto& db = Master();
     int added = 0;
     for (const auto& [id, row] : db.MonstersById) {
         if (added == 2) break;
@@ -184,7 +184,8 @@ void UserDataManager::ApplyFirstMissions() {
     try {
         store.TryGet<FirstMissionRecord>(kFirstMissionKey, firstMissions_);
     } catch (const eng::codec::JsonError& e) {
-        Log()->error("the stored first missions cannot be read ({}); none applied", e.what());
+        UserDataManagerLog()->error("the stored first missions cannot be read ({}); none applied",
+                                    e.what());
         firstMissions_ = {};
         return;
     }
@@ -214,8 +215,8 @@ void UserDataManager::Init() {
         corruptStore = true;
         report_.keptAside = e.keptAside();
         report_.keptAsideReason = "the key store could not be read";
-        Log()->error("the key store '{}' could not be read; kept aside at {}", kStoreName,
-                     e.keptAside().string());
+        UserDataManagerLog()->error("the key store '{}' could not be read; kept aside at {}",
+                                    kStoreName, e.keptAside().string());
     }
     auto& store = *store_;
 
@@ -225,12 +226,14 @@ void UserDataManager::Init() {
         try {
             haveLanguage = store.TryGet<std::string>(kLanguageKey, name);
         } catch (const eng::codec::JsonError&) {
-            Log()->error("the stored language is not a text; using the device language");
+            UserDataManagerLog()->error(
+                "the stored language is not a text; using the device language");
         }
     }
     if (haveLanguage) {
         auto parsed = GameDefine::TryParseEnum<GameDefine::Language>(name);
-        if (!parsed) Log()->error("stored language '{}' is not a language; using Eng", name);
+        if (!parsed)
+            UserDataManagerLog()->error("stored language '{}' is not a language; using Eng", name);
         language_ = parsed.value_or(GameDefine::Language::Eng);
     } else {
         language_ = FromDeviceLanguage();
@@ -276,7 +279,7 @@ bool UserDataManager::Saved(bool changed) {
 
 void UserDataManager::RaiseBadge(const char* flag) {
     if (!GameContext::Prefs().SetInt(flag, 1))
-        Log()->warn("the badge {} is held for this run only", flag);
+        UserDataManagerLog()->warn("the badge {} is held for this run only", flag);
 }
 
 UserData& UserDataManager::GetUserData() {
@@ -312,7 +315,7 @@ void UserDataManager::SetLanguage(GameDefine::Language language) {
         store.Save();
     } catch (const std::exception& e) {
         // The language holds for this run; the next successful save stores it.
-        Log()->error("cannot store the language: {}", e.what());
+        UserDataManagerLog()->error("cannot store the language: {}", e.what());
     }
     GameContext::LocalizeManager().ClearCache();
     GameContext::ChatChannel().ResetChannel();
@@ -342,7 +345,7 @@ int UserDataManager::GetLastStage() const {
     try {
         if (store_->TryGet<int>(kCurrentStageKey, older)) return older;
     } catch (const eng::codec::JsonError&) {
-        Log()->error("the stored current_stage is not a number; ignored");
+        UserDataManagerLog()->error("the stored current_stage is not a number; ignored");
     }
     return saved;
 }
@@ -360,11 +363,11 @@ bool UserDataManager::Save() {
         const std::string text = UserData::FormToText(GetUserData().GetDto());
         store.SetRaw(kPlayerDataKey, text);
         store.Save();
-        Log()->info("saved the player's data, {} bytes", text.size());
+        UserDataManagerLog()->info("saved the player's data, {} bytes", text.size());
         WritePendingGiftMarks();
         return true;
     } catch (const std::exception& e) {
-        Log()->error("the player data was not saved: {}", e.what());
+        UserDataManagerLog()->error("the player data was not saved: {}", e.what());
     }
     return false;
 }
@@ -385,7 +388,7 @@ void UserDataManager::SetBatteryMode(bool on) {
     try {
         store.Save();
     } catch (const std::exception& e) {
-        Log()->error("cannot store the battery mode: {}", e.what());
+        UserDataManagerLog()->error("cannot store the battery mode: {}", e.what());
     }
     ApplyFrameRate();
 }
@@ -404,8 +407,8 @@ void UserDataManager::ApplyFrameRate() {
     auto* runtime = eng::Runtime::Current();
     if (!runtime) return;
     const int fps = IsBatteryMode()
-                        ? CommonInt(GameDefine::CommonValueKey::BATTERY_SAVE_FRAME, 30)
-                        : CommonInt(GameDefine::CommonValueKey::DEFAULT_TARGET_FRAME, 60);
+                        ? MasterInt(GameDefine::CommonValueKey::BATTERY_SAVE_FRAME, 30)
+                        : MasterInt(GameDefine::CommonValueKey::DEFAULT_TARGET_FRAME, 60);
     runtime->application().SetTargetFrameRate(fps);
 }
 
@@ -426,7 +429,7 @@ bool UserDataManager::IsEffectMuted() const {
 
 void UserDataManager::RecomputeTotalUpgradeLevel() {
     if (!userData_) return;
-    const int cap = CommonInt(GameDefine::CommonValueKey::MAX_TOTAL_UPGRADE_LEVEL, 10000);
+    const int cap = MasterInt(GameDefine::CommonValueKey::MAX_TOTAL_UPGRADE_LEVEL, 10000);
     std::int64_t total = 0;
     for (const auto& m : userData_->GetMonsterEntries())
         if (m) total += m->GetTotalLevel();
@@ -437,9 +440,9 @@ namespace {
 
 // The player-level curve of the master data; none without level rows (level 1 then).
 std::optional<LevelCurve> PlayerLevelCurve() {
-    if (!Db().IsLoaded()) return std::nullopt;
+    if (!Master().IsLoaded()) return std::nullopt;
     std::vector<LevelPoint> points;
-    for (const auto& row : Db().GetUserLevelList()) points.push_back({row.Level, row.Exp});
+    for (const auto& row : Master().GetUserLevelList()) points.push_back({row.Level, row.Exp});
     if (points.empty()) return std::nullopt;
     return LevelCurve(std::move(points));
 }
@@ -463,13 +466,13 @@ void UserDataManager::RecomputeLevel() {
 
 int UserDataManager::GetUpgradeAttackBonus() const {
     return RoundBonus(
-        Db().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_ATK_BONUS_FACTOR, 1.0f),
+        Master().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_ATK_BONUS_FACTOR, 1.0f),
         GetTotalUpgradeLevel());
 }
 
 int UserDataManager::GetUpgradeHpBonus() const {
     return RoundBonus(
-        Db().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_HP_BONUS_FACTOR, 2.0f),
+        Master().GetCommonFloat(GameDefine::CommonValueKey::UPGRADE_LEVEL_HP_BONUS_FACTOR, 2.0f),
         GetTotalUpgradeLevel());
 }
 
@@ -697,8 +700,8 @@ InventoryItem* UserDataManager::SetInventoryItemCount(const InventoryItem& item)
 std::shared_ptr<MonsterSaveEntry> UserDataManager::AddMonster(const std::string& masterId) {
     auto& u = GetUserData();
     if (u.FindMonster(masterId)) return nullptr;
-    if (!Db().MonstersById.Contains(masterId)) {
-        Log()->error("monster {} is not in the master data; not added", masterId);
+    if (!Master().MonstersById.Contains(masterId)) {
+        UserDataManagerLog()->error("monster {} is not in the master data; not added", masterId);
         return nullptr;
     }
     RaiseBadge(kMonsterNew);
@@ -755,11 +758,11 @@ bool UserDataManager::IsSkillUnlocked(GameDefine::PlayerSkillKind kind) const {
     using GameDefine::PlayerSkillKind;
     switch (kind) {
         case PlayerSkillKind::FROZEN:
-            return level_ >= CommonInt(CommonValueKey::UNLOCK_SKILL_FROZEN, 5);
+            return level_ >= MasterInt(CommonValueKey::UNLOCK_SKILL_FROZEN, 5);
         case PlayerSkillKind::RECOVERY_HEAL:
-            return level_ >= CommonInt(CommonValueKey::UNLOCK_SKILL_RECOVERY_HP, 30);
+            return level_ >= MasterInt(CommonValueKey::UNLOCK_SKILL_RECOVERY_HP, 30);
         case PlayerSkillKind::TORNADO:
-            return level_ >= CommonInt(CommonValueKey::UNLOCK_SKILL_TORNADO, 50);
+            return level_ >= MasterInt(CommonValueKey::UNLOCK_SKILL_TORNADO, 50);
         case PlayerSkillKind::ALL_SUMMON:
         case PlayerSkillKind::HERO_SUMMON:
             return true;
@@ -797,11 +800,11 @@ bool UserDataManager::AddTimeItem(GameDefine::TimeItemKind kind, int amount) {
 RechargeCounter& UserDataManager::GetStaminaCounter() {
     auto& u = GetUserData();
     // The level's row is read once per level: the hub's ticket line asks every second.
-    if (!Db().IsLoaded()) {
+    if (!Master().IsLoaded()) {
         staminaRowLevel_ = -1;
         staminaRowMax_ = 0;
     } else if (staminaRowLevel_ != level_) {
-        const auto row = Db().GetUserLevel(level_);
+        const auto row = Master().GetUserLevel(level_);
         staminaRowMax_ = row ? row->MaxStamina : 0;
         staminaRowLevel_ = level_;
     }
@@ -821,7 +824,7 @@ bool UserDataManager::UseStamina(int amount) {
     RechargeCounter& counter = GetStaminaCounter();
     if (!counter.Use(amount)) return false;
     const float rate =
-        Db().GetCommonFloat(GameDefine::CommonValueKey::STAMINA_NOTIFICATION_RATE, 0.5f);
+        Master().GetCommonFloat(GameDefine::CommonValueKey::STAMINA_NOTIFICATION_RATE, 0.5f);
     const int max = counter.GetMax();
     if (max > 0 && rate > static_cast<float>(counter.GetCurrent()) / static_cast<float>(max)) {
         ILocalNotifier& notifier = notifier_ ? *notifier_ : GameContext::LocalNotifier();
@@ -1036,7 +1039,7 @@ void UserDataManager::WritePendingGiftMarks() {
     // After the save: a mark never stands on the device for rewards the save lacks.
     for (const int uid : pendingGiftMarks_)
         if (!GameContext::Prefs().SetInt(UserData::EventGiftPreference(uid), 1))
-            Log()->error("the device mark of gift {} was not stored", uid);
+            UserDataManagerLog()->error("the device mark of gift {} was not stored", uid);
     pendingGiftMarks_.clear();
 }
 void UserDataManager::AddLeagueId(int id) {
@@ -1098,7 +1101,7 @@ void UserDataManager::SaveToServer(ServerSaveDone done) {
     try {
         text = UserData::FormToText(form);
     } catch (const std::exception& e) {
-        Log()->error("the server copy cannot be written: {}", e.what());
+        UserDataManagerLog()->error("the server copy cannot be written: {}", e.what());
         done(ServerSaveResult::Failed);
         return;
     }
@@ -1106,7 +1109,7 @@ void UserDataManager::SaveToServer(ServerSaveDone done) {
     const std::uint64_t generation = generation_;
     eng::Routines::Start(
         ServerSaveTimeLimit(pending, static_cast<float>(serverSaveSeconds_), [done] {
-            Log()->error("the server copy got no answer");
+            UserDataManagerLog()->error("the server copy got no answer");
             done(ServerSaveResult::TimedOut);
         }));
     cloud.SaveUserInfoText(std::move(text),
@@ -1153,7 +1156,8 @@ UserDataManager::ApplyResult UserDataManager::ApplyServerData(
         if (formText->size() > kMaxSaveBytes) throw std::length_error("the copy is too large");
         data = std::make_unique<UserData>(UserData::FormFromText(*formText));
     } catch (const std::exception& e) {
-        Log()->error("the server copy cannot be read ({}); nothing changed", e.what());
+        UserDataManagerLog()->error("the server copy cannot be read ({}); nothing changed",
+                                    e.what());
         return ApplyResult::Unreadable;
     }
     ApplyServerModel(std::move(data), resetFirstMissions);
@@ -1167,7 +1171,8 @@ UserDataManager::ApplyResult UserDataManager::ApplyServerDataForm(const nlohmann
     try {
         data = std::make_unique<UserData>(UserData::FormFromJson(form));
     } catch (const std::exception& e) {
-        Log()->error("the server copy cannot be read ({}); nothing changed", e.what());
+        UserDataManagerLog()->error("the server copy cannot be read ({}); nothing changed",
+                                    e.what());
         return ApplyResult::Unreadable;
     }
     ApplyServerModel(std::move(data), resetFirstMissions);

@@ -80,7 +80,7 @@ std::string Text(TextKey key) {
     return GameContext::LocalizeManager().GetSystemText(key);
 }
 
-std::string N0(long long value) {
+std::string WithThousands(long long value) {
     return eng::codec::Format("{0:N0}", value);
 }
 
@@ -494,8 +494,8 @@ void dlg_pvp_list::ShowMyScore(const PvpLobbyData::OwnScore* own) {
         const auto& r = own->record;
         UiUtil::SetText(txt_battle_resut.get(), own->winLose);
         UiUtil::SetText(txt_rank.get(), own->rank.text);
-        UiUtil::SetText(txt_score.get(), N0(r.score));
-        UiUtil::SetText(rank_total_score.get(), N0(r.score));
+        UiUtil::SetText(txt_score.get(), WithThousands(r.score));
+        UiUtil::SetText(rank_total_score.get(), WithThousands(r.score));
         const bool english =
             GameContext::UserDataManager().GetLanguage() == GameDefine::Language::Eng;
         UiUtil::SetText(win_rate.get(), r.win + r.lose <= 0 || english

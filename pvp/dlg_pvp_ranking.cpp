@@ -38,7 +38,7 @@ using Util::UiUtil;
 
 namespace {
 
-void Show(eng::Component* c, bool on) {
+void SetShown(eng::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
 
@@ -66,7 +66,7 @@ void dlg_pvp_ranking_item::SetData(int rank, const PvpUserRecord& row, bool mine
     UiUtil::SetText(static_score.get(), TextKey::SCORE);
     UiUtil::SetText(static_result.get(), TextKey::BATTLE_RESULT);
     if (mine) {
-        Show(iconFrame.get(), true);
+        SetShown(iconFrame.get(), true);
         const auto& user = GameContext::UserDataManager().GetUserData();
         const int index = GameUtil::GetTopMonsterIndex(user.GetMonsterEntries());
         auto monster = PvpDialogParts::FirstMonsterOfIndex(index);
@@ -78,21 +78,21 @@ void dlg_pvp_ranking_item::SetData(int rank, const PvpUserRecord& row, bool mine
             iconFrame->SetColor(ColorText::GetMonsterColor(index));
         }
         if (monster) GameUtil::SetMonsterIcon(icon.get(), *monster);
-        Show(myFrame.get(), true);
+        SetShown(myFrame.get(), true);
         if (username) username->SetSupportRichText(false);
         GameUtil::SetTextWithFont(username.get(), GameContext::UserDataManager().GetNick());
     } else {
         // A peer's top monster: an index naming no row shows no frame and the icon as it is.
         const auto monster = PvpDialogParts::FirstMonsterOfIndex(row.GetTid());
         if (!monster) {
-            Show(iconFrame.get(), false);
+            SetShown(iconFrame.get(), false);
         } else {
-            Show(iconFrame.get(), true);
+            SetShown(iconFrame.get(), true);
             if (iconFrame) iconFrame->SetColor(ColorText::GetMonsterColor(row.GetTid()));
             GameUtil::SetMonsterIcon(icon.get(), *monster);
         }
         PvpDialogParts::ShowPeerName(username.get(), row.GetName());
-        Show(myFrame.get(), false);
+        SetShown(myFrame.get(), false);
     }
     UiUtil::SetText(txt_score.get(), eng::codec::Format("{0:N0}", row.GetScore()));
     UiUtil::SetText(txt_result.get(), TextKey::BATTLE_RESULT_FORMAT, row.GetWin(), row.GetLose());

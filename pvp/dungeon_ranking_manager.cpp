@@ -17,7 +17,7 @@ namespace Brevik {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> DungeonRankingLog() {
     return eng::log::Get("DungeonRanking");
 }
 
@@ -195,7 +195,8 @@ void DungeonRankingManager::Init() {
     try {
         if (!store.Load()) return;
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("the dungeon store cannot be read: {}; taken as empty", e.what());
+        DungeonRankingLog()->error("the dungeon store cannot be read: {}; taken as empty",
+                                   e.what());
         return;
     }
     // Each key on its own: one that does not read leaves the others.
@@ -209,8 +210,8 @@ void DungeonRankingManager::Init() {
             options.maxDepth = kMaxKeyDepth;
             apply(eng::codec::ParseJsonChecked(*raw, options));
         } catch (const std::exception& e) {
-            Log()->error("the dungeon store's '{}' does not read: {}; taken as absent", name,
-                         e.what());
+            DungeonRankingLog()->error(
+                "the dungeon store's '{}' does not read: {}; taken as absent", name, e.what());
         }
     };
     read(DungeonStoreKey::dungeon_targets, [this](const nlohmann::json& value) {
@@ -237,7 +238,7 @@ void DungeonRankingManager::WriteKey(DungeonStoreKey key, const nlohmann::json& 
     try {
         store.Load();
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("the dungeon store cannot be read before a write: {}", e.what());
+        DungeonRankingLog()->error("the dungeon store cannot be read before a write: {}", e.what());
     }
     // The whole store is written at once: the other keys go back as they were read, an
     // unreadable one too.
@@ -256,7 +257,7 @@ void DungeonRankingManager::SetRankScoreList(DungeonRankScoreList list) {
     try {
         WriteKey(DungeonStoreKey::score, ToJson(*ranking_));
     } catch (const std::exception& e) {
-        Log()->error("the dungeon ranking was not stored: {}", e.what());
+        DungeonRankingLog()->error("the dungeon ranking was not stored: {}", e.what());
     }
 }
 
@@ -287,7 +288,8 @@ DungeonRankScoreList DungeonRankingManager::RankScoreListOf(int year, int week,
         out.list.push_back(DungeonRankScore{uid, dto});
     }
     if (dropped > 0)
-        Log()->warn("{}: {} ranking row(s) dropped (first: {})", source, dropped, firstWhy);
+        DungeonRankingLog()->warn("{}: {} ranking row(s) dropped (first: {})", source, dropped,
+                                  firstWhy);
     SortRows(out.list);
     return out;
 }
@@ -333,7 +335,7 @@ void DungeonRankingManager::SetTargets(PvpTargetList targets) {
         kept.push_back(std::move(entry));
     }
     if (dropped > 0) {
-        Log()->warn("{} dungeon target(s) dropped (first: {})", dropped, firstWhy);
+        DungeonRankingLog()->warn("{} dungeon target(s) dropped (first: {})", dropped, firstWhy);
         dto.list = std::move(kept);
         targets_.emplace(dto);
     } else {
@@ -342,7 +344,7 @@ void DungeonRankingManager::SetTargets(PvpTargetList targets) {
     try {
         WriteKey(DungeonStoreKey::dungeon_targets, eng::codec::ToJson(targets_->ToDto()));
     } catch (const std::exception& e) {
-        Log()->error("the dungeon targets were not stored: {}", e.what());
+        DungeonRankingLog()->error("the dungeon targets were not stored: {}", e.what());
     }
 }
 
@@ -366,7 +368,7 @@ bool DungeonRankingManager::SaveTileSet(const std::string& uid,
     try {
         WriteKey(DungeonStoreKey::dungeon_continue, ToJson(*continue_));
     } catch (const std::exception& e) {
-        Log()->error("the dungeon board was not stored: {}", e.what());
+        DungeonRankingLog()->error("the dungeon board was not stored: {}", e.what());
         return false;
     }
     return true;

@@ -21,7 +21,7 @@ namespace Brevik {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PvpResultLog() {
     return eng::log::Get("PvpResult");
 }
 
@@ -129,8 +129,8 @@ void PvpMatchPost::Post(PvpRankingManager& ranking, bool win, int score, LeagueW
                    [&ranking, win, year, number, done = std::move(done),
                     result = std::move(result)](bool confirmed) mutable {
                        if (!confirmed) {
-                           Log()->warn("the PVP record of {} week {} was not confirmed", year,
-                                       number);
+                           PvpResultLog()->warn("the PVP record of {} week {} was not confirmed",
+                                                year, number);
                            result.outcome = Outcome::WriteFailed;
                            result.leagues.clear();
                            return done(std::move(result));

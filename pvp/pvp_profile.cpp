@@ -34,7 +34,7 @@ struct PvpProfile::Lists {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PvpProfileLog() {
     return eng::log::Get("PvpProfile");
 }
 
@@ -44,7 +44,7 @@ const std::shared_ptr<const PvpProfile::Lists>& EmptyLists() {
 }
 
 void Note(std::vector<std::string>* into, std::string_view source, std::string line) {
-    Log()->warn("{}: {}", source, line);
+    PvpProfileLog()->warn("{}: {}", source, line);
     if (into) into->push_back(std::move(line));
 }
 
@@ -99,7 +99,7 @@ int RateOf(const PvpProfile::Lists& lists, int held) {
                                                         lists.equipment);
     } catch (const std::exception& e) {
         // Without the master data the rate cannot be computed: the held one is kept.
-        Log()->warn("the battle rate is not computed: {}", e.what());
+        PvpProfileLog()->warn("the battle rate is not computed: {}", e.what());
         return held;
     }
 }
@@ -128,7 +128,7 @@ std::optional<PvpProfile> PvpProfile::FromSaveRecord(const nlohmann::json& saveF
         const UserData data(saveForm);
         return PvpProfile(data);
     } catch (const std::exception& e) {
-        Log()->warn("a save record does not read as player data: {}", e.what());
+        PvpProfileLog()->warn("a save record does not read as player data: {}", e.what());
         return std::nullopt;
     }
 }

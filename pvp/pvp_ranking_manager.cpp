@@ -18,7 +18,7 @@ namespace Brevik {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PvpRankingLog() {
     return eng::log::Get("PvpRanking");
 }
 
@@ -34,7 +34,8 @@ std::optional<nlohmann::json> ReadKey(const SaveDictionary& store, const char* k
     try {
         return eng::codec::ParseJsonChecked(*raw);
     } catch (const std::exception& e) {
-        Log()->error("the PVP store's '{}' does not read: {}; taken as absent", key, e.what());
+        PvpRankingLog()->error("the PVP store's '{}' does not read: {}; taken as absent", key,
+                               e.what());
         return std::nullopt;
     }
 }
@@ -61,28 +62,31 @@ void PvpRankingManager::Init() {
     try {
         if (!store.Load()) return;
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("the PVP ranking store cannot be read: {}", e.what());
+        PvpRankingLog()->error("the PVP ranking store cannot be read: {}", e.what());
         return;
     }
     if (auto value = ReadKey(store, kScoreKey)) {
         try {
             ranking_ = RankScoreListFromJson(*value);
         } catch (const std::exception& e) {
-            Log()->error("the stored PVP ranking does not read: {}; taken as absent", e.what());
+            PvpRankingLog()->error("the stored PVP ranking does not read: {}; taken as absent",
+                                   e.what());
         }
     }
     if (auto value = ReadKey(store, kTargetsKey)) {
         try {
             targets_ = PvpTargetList(eng::codec::FromJson<PvpTargetList::DTO>(*value));
         } catch (const std::exception& e) {
-            Log()->error("the stored PVP targets do not read: {}; taken as absent", e.what());
+            PvpRankingLog()->error("the stored PVP targets do not read: {}; taken as absent",
+                                   e.what());
         }
     }
     if (auto value = ReadKey(store, kMyScoresKey)) {
         try {
             myScores_ = MyScoreListFromJson(*value);
         } catch (const std::exception& e) {
-            Log()->error("the stored own PVP scores do not read: {}; taken as none", e.what());
+            PvpRankingLog()->error("the stored own PVP scores do not read: {}; taken as none",
+                                   e.what());
         }
     }
     if (auto value = ReadKey(store, kRefreshKey); value && value->is_number_integer())
@@ -103,7 +107,7 @@ void PvpRankingManager::Reset() {
         // Nothing of the old store is read: an empty one replaces it.
         store.Save();
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("the PVP ranking store cannot be emptied: {}", e.what());
+        PvpRankingLog()->error("the PVP ranking store cannot be emptied: {}", e.what());
     }
 }
 
@@ -112,13 +116,13 @@ void PvpRankingManager::WriteKey(const char* key, const nlohmann::json& value) {
     try {
         store.Load();
     } catch (const eng::storage::StorageError& e) {
-        Log()->error("the PVP ranking store cannot be read before a write: {}", e.what());
+        PvpRankingLog()->error("the PVP ranking store cannot be read before a write: {}", e.what());
     }
     try {
         store.SetRaw(key, value.dump());
         store.Save();
     } catch (const std::exception& e) {
-        Log()->error("the PVP ranking store's '{}' cannot be written: {}", key, e.what());
+        PvpRankingLog()->error("the PVP ranking store's '{}' cannot be written: {}", key, e.what());
     }
 }
 
@@ -326,7 +330,7 @@ void PvpRankingManager::OnRanking(bool rankOnly, int year, int week, RankingCall
     };
     if (!records) {
         // No answer is no ranking: what is held and stored stays.
-        Log()->warn("the PVP ranking of {} week {} was not read", year, week);
+        PvpRankingLog()->warn("the PVP ranking of {} week {} was not read", year, week);
         return answer(RankingAnswer::Failed, RankInfo{});
     }
     const std::string own = AppUid::Get();

@@ -17,7 +17,7 @@ namespace Brevik {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PvpWeekRewardLog() {
     return eng::log::Get("PvpWeekReward");
 }
 
@@ -59,8 +59,9 @@ void PvpWeekReward::Check(PvpRankingManager& ranking, Util::DateTime now,
             Result result;
             result.week = week;
             if (outcome == PvpReadOutcome::Failed) {
-                Log()->warn("last week's PVP record ({} week {}) was not read; asked again later",
-                            week.year, week.week);
+                PvpWeekRewardLog()->warn(
+                    "last week's PVP record ({} week {}) was not read; asked again later",
+                    week.year, week.week);
                 return done(std::move(result));
             }
             if (!record || record->rwd != 0 || record->score <= 0 || record->count <= 0) {
@@ -106,9 +107,10 @@ void PvpWeekReward::Check(PvpRankingManager& ranking, Util::DateTime now,
                            [&ranking, week, result = std::move(result),
                             done = std::move(done)](bool confirmed) mutable {
                                if (!confirmed) {
-                                   Log()->warn("the paid mark of {} week {} was not confirmed; "
-                                               "nothing granted",
-                                               week.year, week.week);
+                                   PvpWeekRewardLog()->warn(
+                                       "the paid mark of {} week {} was not confirmed; "
+                                       "nothing granted",
+                                       week.year, week.week);
                                    result.items.clear();
                                    result.outcome = Outcome::Failed;
                                    return done(std::move(result));

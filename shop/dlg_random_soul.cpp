@@ -43,7 +43,7 @@ using Util::UiUtil;
 
 namespace {
 
-constexpr float kStepSeconds = 0.1f;
+constexpr float kSoulStepSeconds = 0.1f;
 
 int Price() {
     return CommonInt(CommonValueKey::SOUL_RANDOMBOX_PRICE, 200);
@@ -248,11 +248,11 @@ eng::Routine dlg_random_soul::PlayOpening(std::vector<SoulBoxResult> results) {
         if (i > 0) {
             Show(count10_root, false);
             if (auto* animator = openAnimator.get()) animator->SetTrigger("next");
-            co_await eng::WaitForSecondsRealtime(kStepSeconds);
+            co_await eng::WaitForSecondsRealtime(kSoulStepSeconds);
         }
         GameContext::SoundPlayer().PlaySoundNamed(kOpenSound);
         ShowResult(results[i]);
-        co_await eng::WaitForSecondsRealtime(kStepSeconds);
+        co_await eng::WaitForSecondsRealtime(kSoulStepSeconds);
         Show(count10_root, true);
         if (i + 1 == results.size() && btn_close) btn_close->SetInteractable(true);
         nextClicked_ = false;

@@ -28,7 +28,7 @@ using GameDefine::TextKey;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PurchasesLog() {
     return eng::log::Get("Purchases");
 }
 
@@ -51,7 +51,7 @@ bool StoredSaveHolds(const std::string& orderId) {
         const auto raw = store.GetRaw(UserDataManager::kPlayerDataKey);
         return raw && raw->find("\"" + orderId + "\"") != std::string::npos;
     } catch (const std::exception& e) {
-        Log()->error("the stored save could not be read back: {}", e.what());
+        PurchasesLog()->error("the stored save could not be read back: {}", e.what());
         return false;
     }
 }
@@ -88,15 +88,15 @@ void PurchaseService::Init() {
     auto& store = Store();
     store.SetUnconfirmedHandler([this, alive](std::string key, std::string order) {
         if (alive.expired()) return;
-        Log()->info("an earlier payment arrives: {} order {}", key, order);
+        PurchasesLog()->info("an earlier payment arrives: {} order {}", key, order);
         Grant(key, order);
     });
     const auto count = products.size();
     store.Initialize(std::move(products), [count](bool ready, std::string message) {
         if (ready)
-            Log()->info("the store sells {} products", count);
+            PurchasesLog()->info("the store sells {} products", count);
         else
-            Log()->warn("the store is not ready: {}", message);
+            PurchasesLog()->warn("the store is not ready: {}", message);
     });
 }
 
@@ -116,7 +116,7 @@ void PurchaseService::Buy(const ShopItemState& state, Done done) {
     std::weak_ptr<int> alive = alive_;
     auto onTimeout = [this, serial] {
         if (!waiting_ || waiting_->serial != serial) return;
-        Log()->warn("the store did not answer within the limit");
+        PurchasesLog()->warn("the store did not answer within the limit");
         GameContext::DialogManager().ShowOk(TextKey::PURCHASE_FAILD_WITH_ERROR);
         Finish(serial, Result::TimedOut);
     };
@@ -148,13 +148,14 @@ PurchaseService::Result PurchaseService::Grant(const std::string& productKey,
                                                const std::string& orderId) {
     auto& manager = GameContext::UserDataManager();
     if (!manager.IsLoaded() || orderId.empty()) {
-        Log()->error("a payment of {} cannot be granted now (no save or no order)", productKey);
+        PurchasesLog()->error("a payment of {} cannot be granted now (no save or no order)",
+                              productKey);
         return Result::NotGranted;
     }
     const auto& records = manager.GetUserData().GetPurchaseRecords();
     if (std::any_of(records.begin(), records.end(),
                     [&](const auto& r) { return r.GetOrder() == orderId; })) {
-        Log()->info("order {} was granted before; nothing more", orderId);
+        PurchasesLog()->info("order {} was granted before; nothing more", orderId);
         Store().Confirm(orderId);
         return Result::AlreadyGranted;
     }
@@ -166,13 +167,13 @@ PurchaseService::Result PurchaseService::Grant(const std::string& productKey,
         }
     if (!row) {
         // Kept unconfirmed: a data file that knows the product grants it later.
-        Log()->error("a payment of {} names no product; kept for later", productKey);
+        PurchasesLog()->error("a payment of {} names no product; kept for later", productKey);
         return Result::NotGranted;
     }
     const ShopItemState state(*row);
     const auto goods = GameContext::MasterDatabase().GetRewardItems(state.GetRewardId());
     if (goods.empty()) {
-        Log()->error("product {} has no goods; its payment is kept for later", productKey);
+        PurchasesLog()->error("product {} has no goods; its payment is kept for later", productKey);
         return Result::NotGranted;
     }
     {
@@ -184,7 +185,8 @@ PurchaseService::Result PurchaseService::Grant(const std::string& productKey,
     if (StoredSaveHolds(orderId))
         Store().Confirm(orderId);
     else
-        Log()->error("order {} granted but not saved; the store delivers it again", orderId);
+        PurchasesLog()->error("order {} granted but not saved; the store delivers it again",
+                              orderId);
     ShopCounters::RecordPurchase(state);
     manager.SaveToServer(nullptr);
     Dialogs::dlg_reward::RegisterType();

@@ -28,7 +28,7 @@ using eng::reflect::Bind;
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> ApiTestLog() {
     return eng::log::Get("ApiTest");
 }
 
@@ -115,7 +115,7 @@ void ApiTest::Start() {
     try {
         meta = ApiRequestMeta::FromSavedJson(GameContext::Prefs().GetString(kHeaderKey, "{}"));
     } catch (const std::exception& e) {
-        Log()->error("{} does not read, defaults used: {}", kHeaderKey, e.what());
+        ApiTestLog()->error("{} does not read, defaults used: {}", kHeaderKey, e.what());
     }
     ApiManager::Initialize(std::move(meta));
     ResetCipher();

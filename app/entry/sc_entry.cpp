@@ -56,7 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-auto Log() {
+auto BootLog() {
     return eng::log::Get("boot");
 }
 
@@ -140,7 +140,7 @@ struct ScEntry::Boot {
 
     void Done(std::string step, std::string detail, Clock::time_point start) {
         StepReport line{std::move(step), std::move(detail), MillisecondsSince(start)};
-        Log()->info("{}: {} ({:.1f} ms)", line.step, line.detail, line.milliseconds);
+        BootLog()->info("{}: {} ({:.1f} ms)", line.step, line.detail, line.milliseconds);
         report->steps.push_back(std::move(line));
     }
 
@@ -176,8 +176,8 @@ struct ScEntry::Boot {
             // The store has moved the damaged file aside and starts empty: so does this
             // start (the data files are copied in again, the stamps written anew).
             report->coreKeptAside = e.keptAside();
-            Log()->warn("core store: {} could not be read; kept aside at {}, going on empty",
-                        CoreStorePath(), e.keptAside().string());
+            BootLog()->warn("core store: {} could not be read; kept aside at {}, going on empty",
+                            CoreStorePath(), e.keptAside().string());
             Done("core store",
                  "empty (the damaged store kept aside at " + e.keptAside().string() + ")", start);
         }
@@ -240,7 +240,7 @@ struct ScEntry::Boot {
     void WriteStamp(const char* key) {
         core->Set(key, NowStamp());
         core->Save();
-        Log()->info("core store: {} written", key);
+        BootLog()->info("core store: {} written", key);
     }
 
     // Whether the texts are due: no stamp, or its interval (7200 s without one) has passed.
@@ -268,7 +268,7 @@ struct ScEntry::Boot {
         co_await operation;
         const int status = request->responseCode();
         if (request->result() != eng::web::Result::Success || status < 200 || status > 299) {
-            Log()->warn(
+            BootLog()->warn(
                 "checksum {}: {}", checksumUrl,
                 request->error().empty() ? "status " + std::to_string(status) : request->error());
             co_return false;
@@ -281,8 +281,8 @@ struct ScEntry::Boot {
         } catch (const std::exception&) {
         }
         if (!digest) {
-            Log()->warn("checksum {}: no {} record with a 32-digit checksum", checksumUrl,
-                        kMasterInfoClass);
+            BootLog()->warn("checksum {}: no {} record with a 32-digit checksum", checksumUrl,
+                            kMasterInfoClass);
             co_return false;
         }
         auto downloader =
@@ -292,9 +292,9 @@ struct ScEntry::Boot {
         co_await std::move(download);
         if (downloader->Failed()) co_return false;
         if (local == "masterdb.db") self->report->masterChecksum = *digest;
-        Log()->info("{}: {} ({})", local,
-                    downloader->Transferred() ? "downloaded and checked" : "already current",
-                    *digest);
+        BootLog()->info("{}: {} ({})", local,
+                        downloader->Transferred() ? "downloaded and checked" : "already current",
+                        *digest);
         co_return true;
     }
 
@@ -315,7 +315,7 @@ struct ScEntry::Boot {
             if (ok) co_return true;
             co_await eng::DelayRealtime(1.0f);
         }
-        Log()->warn("{}: not downloaded; the file in place stays", local);
+        BootLog()->warn("{}: not downloaded; the file in place stays", local);
         co_return false;
     }
 
@@ -416,13 +416,13 @@ struct ScEntry::Boot {
             std::error_code ec;
             fs::rename(kept, target, ec);
             if (ec)
-                Log()->error("could not put {} back at {}: {}", kept.string(), target.string(),
-                             ec.message());
+                BootLog()->error("could not put {} back at {}: {}", kept.string(), target.string(),
+                                 ec.message());
             throw;
         }
         report->keptAside.push_back(kept);
-        Log()->warn("{} did not open: kept aside at {}, the package's copy put in its place",
-                    target.string(), kept.string());
+        BootLog()->warn("{} did not open: kept aside at {}, the package's copy put in its place",
+                        target.string(), kept.string());
     }
 
     void OpenDatabases() {
@@ -498,7 +498,7 @@ struct ScEntry::Boot {
             self->report->status = Status::Failed;
             self->report->failure =
                 "start-up failed at " + f.step + ": " + f.file.string() + ": " + f.reason;
-            Log()->error("{}", self->report->failure);
+            BootLog()->error("{}", self->report->failure);
             if (eng::Runtime* rt = eng::Runtime::Current())
                 rt->application().Quit(kFailureExitCode);
         };
@@ -554,7 +554,7 @@ struct ScEntry::Boot {
             } catch (...) {
                 error = std::current_exception();
             }
-            if (error) Log()->warn("downloads: {}; the files in place are used", Reason(error));
+            if (error) BootLog()->warn("downloads: {}; the files in place are used", Reason(error));
             if (GameContext::NetworkLoading().IsShowing()) GameContext::NetworkLoading().Hide();
         }
         {
@@ -565,7 +565,8 @@ struct ScEntry::Boot {
             } catch (...) {
                 error = std::current_exception();
             }
-            if (error) Log()->warn("asset sync: {}; the assets in place are used", Reason(error));
+            if (error)
+                BootLog()->warn("asset sync: {}; the assets in place are used", Reason(error));
         }
         co_await eng::NextFrame();
 
@@ -618,7 +619,7 @@ struct ScEntry::Boot {
                               : std::string("started without a checksum record"),
                        start);
         } catch (const std::exception& e) {
-            Log()->warn("app watcher: not started: {}", e.what());
+            BootLog()->warn("app watcher: not started: {}", e.what());
         }
         {
             const auto start = Clock::now();
@@ -627,16 +628,17 @@ struct ScEntry::Boot {
                 self->Done("advertisements", "the game-clear advertisement's wait starts now",
                            start);
             } catch (const std::exception& e) {
-                Log()->warn("advertisements: the game-clear stamp was not written: {}", e.what());
+                BootLog()->warn("advertisements: the game-clear stamp was not written: {}",
+                                e.what());
             }
         }
 
         self->report->status = Status::Succeeded;
-        Log()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
+        BootLog()->info("start-up done ({:.1f} ms)", MillisecondsSince(total));
         const std::string next = NextSceneName();
         if (!GameContext::SceneMover().MoveSceneWithFade(next,
                                                          std::any(GameDefine::BattleMode::NORMAL)))
-            Log()->warn("the change to {} was refused", next);
+            BootLog()->warn("the change to {} was refused", next);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "foundation/ui/scene_mover.h"
 #include "foundation/ui/tutorial_access.h"
 #include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/log_channels.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -41,10 +42,6 @@ constexpr std::array<const char*, 3> kStepDialogs = {"dlg_levelup", "dlg_reward"
 constexpr std::array<const char*, 6> kResultDialogs = {"dlg_clear",          "dlg_lose",
                                                        "dlg_pvp_result",     "dlg_boss_battle",
                                                        "dlg_defence_battle", "dlg_dungeon"};
-
-auto Log() {
-    return eng::log::Get("script");
-}
 
 // The first active descendant of that name, depth first.
 eng::GameObject* Descendant(eng::GameObject& root, const std::string& name) {
@@ -110,7 +107,7 @@ StepState TutorialStep::Frame() {
     if (auto* main = dynamic_cast<Scene::ScMain*>(GameContext::SceneMover().GetCurrentScene()))
         if (!main->EntryDone()) return StepState::Running();
     if (!GameContext::Tutorial().IsTutorialMode()) {
-        Log()->info("tutorial: the group has ended after {} taps", taps_);
+        ScriptLog()->info("tutorial: the group has ended after {} taps", taps_);
         return StepState::Done();
     }
     if (cooldownFrames_ > 0) {
@@ -121,7 +118,7 @@ StepState TutorialStep::Frame() {
         if (!TapWidget(*target)) return false;
         ++taps_;
         cooldownFrames_ = kTapFrames;
-        Log()->info("tutorial: tap {} ({})", what, target->name());
+        ScriptLog()->info("tutorial: tap {} ({})", what, target->name());
         return true;
     };
     if (eng::GameObject* skip = OpenDialog("DefaultYesNo"))
@@ -182,7 +179,7 @@ StepState BattleStep::Frame() {
                 return StepState::Running();
             for (const char* close : {"btn_close", "btn_ok", "button_ok"})
                 if (eng::GameObject* button = Descendant(*d, close); button && Answers(button)) {
-                    Log()->debug("battle: tap {} of {}", close, name);
+                    ScriptLog()->debug("battle: tap {} of {}", close, name);
                     if (!TapWidget(*button))
                         return StepState::Failed(std::string(name) + "'s close is no widget");
                     cooldownFrames_ = kTapFrames;
@@ -194,15 +191,15 @@ StepState BattleStep::Frame() {
             resultDialog_ = name;
             const UserData& user = GameContext::UserDataManager().GetUserData();
             const auto outcome = b->outcome();
-            Log()->info("battle: result {} ({}), coins {:+d}, experience {:+d}, stars {:+d}",
-                        outcome ? (*outcome ? "WIN" : "LOSE") : "none", name,
-                        user.GetCoin() - coinBefore_, user.GetExp() - expBefore_,
-                        Stars(user) - starsBefore_);
+            ScriptLog()->info("battle: result {} ({}), coins {:+d}, experience {:+d}, stars {:+d}",
+                              outcome ? (*outcome ? "WIN" : "LOSE") : "none", name,
+                              user.GetCoin() - coinBefore_, user.GetExp() - expBefore_,
+                              Stars(user) - starsBefore_);
             return StepState::Done();
         }
     if (b->isGameEnd()) return StepState::Running();
     if (b->LevelTime() + 1e-6f < nextAct_) return StepState::Running();
-    Log()->debug("battle: act at {:.2f} team {}", b->LevelTime(), b->team().size());
+    ScriptLog()->debug("battle: act at {:.2f} team {}", b->LevelTime(), b->team().size());
     nextAct_ += kActSeconds;
     return Act(*b);
 }
@@ -211,7 +208,7 @@ StepState BattleStep::Act(BattleMain& b) {
     BattleSideController* side = b.player();
     SoulSystem* soul = side ? side->GetSoulSystem() : nullptr;
     if (soul == nullptr) {
-        Log()->debug("battle: no souls yet");
+        ScriptLog()->debug("battle: no souls yet");
         return StepState::Running();
     }
     const auto& team = b.team();
@@ -224,7 +221,7 @@ StepState BattleStep::Act(BattleMain& b) {
         if (!soul->CanLevelUp()) return StepState::Running();
         if (!TapWidget(*soulButton->gameObject()))
             return StepState::Failed("the soul button is no widget on a canvas");
-        Log()->debug("battle: tap the soul button at level {}", soul->GetLevel());
+        ScriptLog()->debug("battle: tap the soul button at level {}", soul->GetLevel());
         return StepState::Running();
     }
     GoSummonButton* best = nullptr;
@@ -239,12 +236,12 @@ StepState BattleStep::Act(BattleMain& b) {
     if (best != nullptr && !TapWidget(*best->gameObject()))
         return StepState::Failed("the summon button is no widget on a canvas");
     if (best != nullptr)
-        Log()->debug("battle: tap summon slot {} (cost {}, souls {:.0f})", best->slotIndex(),
-                     best->monster()->GetCost(), soul->GetSouls());
+        ScriptLog()->debug("battle: tap summon slot {} (cost {}, souls {:.0f})", best->slotIndex(),
+                           best->monster()->GetCost(), soul->GetSouls());
     else
-        Log()->debug("battle: nothing affordable ({} buttons, souls {:.0f} of {})",
-                     eng::Object::FindObjectsOfType<GoSummonButton>().size(), soul->GetSouls(),
-                     soul->GetMaxSouls());
+        ScriptLog()->debug("battle: nothing affordable ({} buttons, souls {:.0f} of {})",
+                           eng::Object::FindObjectsOfType<GoSummonButton>().size(),
+                           soul->GetSouls(), soul->GetMaxSouls());
     return StepState::Running();
 }
 

@@ -4,16 +4,17 @@
 #include <utility>
 
 #include "data/game_context.h"
-#include "foundation/ui/ugui_dialog_manager.h"
 #include "foundation/ui/scene_mover.h"
+#include "foundation/ui/ugui_dialog_manager.h"
+#include "foundation/util/log_channels.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/input/key_code.h"
 #include "platform/log/log.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
-#include "platform/core/transform.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_driver.h"
@@ -21,10 +22,6 @@
 namespace Brevik::Script {
 
 namespace {
-
-auto Log() {
-    return eng::log::Get("script");
-}
 
 // How long a dialog is shown before the dismiss step taps it (its open animation is over).
 constexpr double kSettleSeconds = 0.5;
@@ -56,12 +53,12 @@ void ScriptPlayer::Fail(const Step& step, const std::string& reason) {
     failure_ = source_ + ":" + std::to_string(step.line) + ": " + StepName(step.kind) + " " +
                step.argument + ": " + reason;
     state_ = State::Failed;
-    Log()->error("{}", failure_);
+    ScriptLog()->error("{}", failure_);
 }
 
 bool ScriptPlayer::Begin(const Step& step) {
-    Log()->info("line {}: {}{}{}", step.line, StepName(step.kind), step.argument.empty() ? "" : " ",
-                step.argument);
+    ScriptLog()->info("line {}: {}{}{}", step.line, StepName(step.kind),
+                      step.argument.empty() ? "" : " ", step.argument);
     startedAtReal_ = RealNow();
     dismissSeenAt_.reset();
     switch (step.kind) {
@@ -74,8 +71,8 @@ bool ScriptPlayer::Begin(const Step& step) {
             try {
                 const eng::Vector2 point = eng::ui::PointerDriver::CenterOf(*target);
                 eng::GameObject* hit = eng::ui::EventSystem::current().TopmostAt(point);
-                Log()->info("tap at ({:.0f}, {:.0f}) reaches {}", point.x, point.y,
-                            hit != nullptr ? hit->name() : std::string("nothing"));
+                ScriptLog()->info("tap at ({:.0f}, {:.0f}) reaches {}", point.x, point.y,
+                                  hit != nullptr ? hit->name() : std::string("nothing"));
                 eng::ui::PointerDriver::ForCurrent().Tap(point);
             } catch (const std::invalid_argument&) {
                 Fail(step, "the object is no widget on a canvas");
@@ -102,9 +99,9 @@ bool ScriptPlayer::Begin(const Step& step) {
             app.SetPaused(true);
             if (auto* manual = dynamic_cast<eng::ManualClock*>(&runtime.clock())) {
                 manual->Advance(step.seconds);
-                Log()->info("away for {:.0f} s of clock", step.seconds);
+                ScriptLog()->info("away for {:.0f} s of clock", step.seconds);
             } else {
-                Log()->info("away: the real clock does not move on; paused and resumed");
+                ScriptLog()->info("away: the real clock does not move on; paused and resumed");
             }
             app.SetPaused(false);
             return true;
@@ -191,14 +188,14 @@ bool ScriptPlayer::Finished(const Step& step) {
                     Fail(step, "the dialog has no close button on a canvas");
                     return false;
                 }
-                Log()->info("line {}: dismiss {}: closed by its close button", step.line,
-                            step.argument);
+                ScriptLog()->info("line {}: dismiss {}: closed by its close button", step.line,
+                                  step.argument);
                 dismissed_ = true;
                 dismissSeenAt_ = real;
                 return false;
             }
             if (real >= step.seconds) {
-                Log()->info("line {}: dismiss {}: not shown", step.line, step.argument);
+                ScriptLog()->info("line {}: dismiss {}: not shown", step.line, step.argument);
                 return true;
             }
             return false;
@@ -209,8 +206,8 @@ bool ScriptPlayer::Finished(const Step& step) {
             return true;  // taps and keys take one frame to be delivered
     }
     if (done) {
-        Log()->info("line {}: {} {} after {:.2f} s", step.line, StepName(step.kind), step.argument,
-                    elapsed);
+        ScriptLog()->info("line {}: {} {} after {:.2f} s", step.line, StepName(step.kind),
+                          step.argument, elapsed);
         return true;
     }
     if (elapsed >= step.seconds)

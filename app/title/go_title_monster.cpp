@@ -17,7 +17,7 @@
 namespace Brevik {
 
 namespace {
-auto Log() {
+auto TitleMonsterLog() {
     return eng::log::Get("TitleMonster");
 }
 }  // namespace
@@ -45,7 +45,8 @@ bool GoTitleMonster::Init(std::shared_ptr<const OwnedMonster> shown,
     const auto& master = monster ? monster->GetMaster() : nullptr;
     if (!data || !master) {
         // Nothing to draw: better no monster than an invisible one walking.
-        Log()->warn("title monster {}: no skeleton data", master ? master->MonsterId : "?");
+        TitleMonsterLog()->warn("title monster {}: no skeleton data",
+                                master ? master->MonsterId : "?");
         gameObject()->SetActive(false);
         return false;
     }

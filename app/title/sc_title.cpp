@@ -49,7 +49,7 @@ namespace {
 using eng::reflect::Bind;
 using TextKey = GameDefine::TextKey;
 
-auto Log() {
+auto ScTitleLog() {
     return eng::log::Get("ScTitle");
 }
 
@@ -154,7 +154,7 @@ eng::Routine ScTitle::TitleRoutine() {
                 if (!bg->GetComponent<GoBackground>()) bg->AddComponent<GoBackground>();
             }
         } else {
-            Log()->warn("no background {}", path);
+            ScTitleLog()->warn("no background {}", path);
         }
     }
     co_await eng::NextFrame();
@@ -176,7 +176,7 @@ eng::Routine ScTitle::TitleRoutine() {
                                                    Core::Dialog::DialogOption::BLACK_MASK)
                 ->SetData();
         } catch (const std::exception& e) {
-            Log()->error("options: {}", e.what());
+            ScTitleLog()->error("options: {}", e.what());
         }
     });
     // The player's model as it is now: it may have been replaced during the frames waited.
@@ -268,7 +268,7 @@ void ScTitle::OnClickStart() {
 }
 
 void ScTitle::GoMain(const char* why) {
-    Log()->info("to the main scene: {}", why);
+    ScTitleLog()->info("to the main scene: {}", why);
     GameContext::SceneMover().MoveSceneWithFade(kMainScene, {});
 }
 
@@ -308,7 +308,7 @@ void ScTitle::StartFlow() {
 
 bool ScTitle::Decide(const std::shared_ptr<Step>& step, const char* what) {
     if (step->decided) {
-        Log()->info("{}: answered after its step was settled; ignored", what);
+        ScTitleLog()->info("{}: answered after its step was settled; ignored", what);
         return false;
     }
     step->decided = true;
@@ -353,7 +353,7 @@ eng::Routine ScTitle::Watchdog(std::shared_ptr<Step> step, bool cloud) {
         if (t + 1e-4f >= limit) {
             if (!Decide(step, cloud ? "cloud watchdog" : "platform watchdog")) co_return;
             const char* text = cloud ? kCloudError : kPlatformError;
-            Log()->warn("no sign-in after {} s: \"{}\"", limit, text);
+            ScTitleLog()->warn("no sign-in after {} s: \"{}\"", limit, text);
             GameContext::DialogManager().ShowOk(std::string_view(text));
             GameContext::NetworkLoading().Hide();
             if (!signedIn()) self->GoMain("sign-in timed out");
@@ -377,7 +377,7 @@ void ScTitle::OfferKeptAsideCopy() {
         if (!self) return;
         GameContext::NetworkLoading().Hide();
         if (!save) {
-            Log()->info("no cloud copy of this device's save");
+            ScTitleLog()->info("no cloud copy of this device's save");
             self->SignInPlatform();
             return;
         }
@@ -389,7 +389,7 @@ void ScTitle::OfferKeptAsideCopy() {
                 if (yes &&
                     GameContext::UserDataManager().ApplyServerData(*text, true) !=
                         UserDataManager::ApplyResult::Applied)
-                    Log()->error("the cloud copy of this device's save was not applied");
+                    ScTitleLog()->error("the cloud copy of this device's save was not applied");
                 self->SignInPlatform();
             });
     });
@@ -415,7 +415,7 @@ void ScTitle::OnPlatformSignIn(bool success) {
     auto& services = GameContext::GameServices();
     platformId = services.GetUserId();
     if (!AppUid::IsValid(platformId)) {
-        Log()->error("the platform user id is no usable key; the account is not linked");
+        ScTitleLog()->error("the platform user id is no usable key; the account is not linked");
         GoMain("platform id unusable");
         return;
     }
@@ -449,7 +449,7 @@ void ScTitle::OnAccountLink(std::optional<std::string> linkedUid) {
         return;
     }
     if (!AppUid::IsValid(*linkedUid)) {
-        Log()->error("the linked id is no usable app uid; the link is left alone");
+        ScTitleLog()->error("the linked id is no usable app uid; the link is left alone");
         GoMain("linked id unusable");
         return;
     }
@@ -504,7 +504,7 @@ void ScTitle::LoadLinkedSave(std::string linkedUid) {
                 try {
                     result = data.ApplyServerDataForm(eng::codec::ToJson(*save), true);
                 } catch (const std::exception& e) {
-                    Log()->error("the linked save: {}", e.what());
+                    ScTitleLog()->error("the linked save: {}", e.what());
                     result = UserDataManager::ApplyResult::Unreadable;
                 }
             }
@@ -524,7 +524,7 @@ void ScTitle::LoadLinkedSave(std::string linkedUid) {
             try {
                 AppUid::Set(linkedUid);
             } catch (const std::exception& e) {
-                Log()->error("the linked id was not kept: {}", e.what());
+                ScTitleLog()->error("the linked id was not kept: {}", e.what());
             }
             AnalyticsLogger::LogGameCenterLoad(true);
             GameContext::DialogManager().ShowOk(GameContext::LocalizeManager().GetSystemText(

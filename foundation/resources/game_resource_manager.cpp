@@ -25,7 +25,7 @@ namespace Brevik::Core {
 
 namespace {
 
-auto Log() {
+auto GameResourceManagerLog() {
     return eng::log::Get("GameResourceManager");
 }
 
@@ -287,7 +287,8 @@ void GameResourceManager::OnDelayElapsed(eng::GameObject& instance, bool realtim
 void GameResourceManager::DespawnAfter(eng::GameObject* instance, float seconds) {
     DelayedDespawns* timers = Timers();
     if (timers == nullptr) {
-        Log()->warn("DespawnAfter without a host: '{}' stays", instance ? instance->name() : "");
+        GameResourceManagerLog()->warn("DespawnAfter without a host: '{}' stays",
+                                       instance ? instance->name() : "");
         return;
     }
     timers->Add(instance, seconds, false);
@@ -296,8 +297,8 @@ void GameResourceManager::DespawnAfter(eng::GameObject* instance, float seconds)
 void GameResourceManager::DespawnAfterUnscaled(eng::GameObject* instance, float seconds) {
     DelayedDespawns* timers = Timers();
     if (timers == nullptr) {
-        Log()->warn("DespawnAfterUnscaled without a host: '{}' stays",
-                    instance ? instance->name() : "");
+        GameResourceManagerLog()->warn("DespawnAfterUnscaled without a host: '{}' stays",
+                                       instance ? instance->name() : "");
         return;
     }
     timers->Add(instance, seconds, true);
@@ -392,7 +393,7 @@ void GameResourceManager::RegisterAsset(const std::shared_ptr<const void>& /*ass
 
 void GameResourceManager::PreloadStageObjects(std::function<void()> done) {
     if (!initialised_ || !host_) {
-        Log()->warn("PreloadStageObjects before Init: nothing preloaded");
+        GameResourceManagerLog()->warn("PreloadStageObjects before Init: nothing preloaded");
         return;
     }
     doneAction_ = std::move(done);

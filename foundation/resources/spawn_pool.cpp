@@ -13,7 +13,7 @@ namespace Brevik::Core {
 
 namespace {
 
-auto Log() {
+auto SpawnPoolLog() {
     return eng::log::Get("SpawnPool");
 }
 
@@ -79,7 +79,8 @@ TemplatePool* SpawnPool::CreateTemplatePool(std::shared_ptr<const eng::GameObjec
                                             int preloadAmount, int preloadFrames) {
     if (!original) return nullptr;
     if (TemplatePool* existing = FindByKey(original.get())) {
-        Log()->warn("template '{}' already has a pool in '{}'", existing->name(), poolName_);
+        SpawnPoolLog()->warn("template '{}' already has a pool in '{}'", existing->name(),
+                             poolName_);
         return existing;
     }
     std::string name = original->path().empty() ? original->name() : original->path();
@@ -94,7 +95,7 @@ TemplatePool* SpawnPool::CreateTemplatePool(eng::GameObject* original, int prelo
                                             int preloadFrames) {
     if (original == nullptr) return nullptr;
     if (TemplatePool* existing = FindByKey(original)) {
-        Log()->warn("object '{}' already has a pool in '{}'", existing->name(), poolName_);
+        SpawnPoolLog()->warn("object '{}' already has a pool in '{}'", existing->name(), poolName_);
         return existing;
     }
     eng::Ref<eng::GameObject> source(original);
@@ -123,7 +124,7 @@ eng::GameObject* SpawnPool::Spawn(std::string_view templatePoolName, eng::Vector
                                   eng::Quaternion rotation) {
     TemplatePool* pool = GetTemplatePool(templatePoolName);
     if (pool == nullptr) {
-        Log()->warn("no template pool '{}' in '{}'", templatePoolName, poolName_);
+        SpawnPoolLog()->warn("no template pool '{}' in '{}'", templatePoolName, poolName_);
         return nullptr;
     }
     eng::GameObject* go = pool->Spawn(nullptr);
@@ -137,7 +138,7 @@ eng::GameObject* SpawnPool::Spawn(std::string_view templatePoolName, eng::Vector
 eng::GameObject* SpawnPool::Spawn(std::string_view templatePoolName, eng::Transform* parent) {
     TemplatePool* pool = GetTemplatePool(templatePoolName);
     if (pool == nullptr) {
-        Log()->warn("no template pool '{}' in '{}'", templatePoolName, poolName_);
+        SpawnPoolLog()->warn("no template pool '{}' in '{}'", templatePoolName, poolName_);
         return nullptr;
     }
     return pool->Spawn(parent);
@@ -159,7 +160,8 @@ void SpawnPool::Despawn(eng::GameObject* instance) {
     TemplatePool* tp = Owner(instance);
     if (tp == nullptr) {
         if (instance != nullptr)
-            Log()->warn("'{}' was not spawned by '{}'; left as it is", instance->name(), poolName_);
+            SpawnPoolLog()->warn("'{}' was not spawned by '{}'; left as it is", instance->name(),
+                                 poolName_);
         return;
     }
     tp->Despawn(*instance->GetComponent<PooledInstance>());

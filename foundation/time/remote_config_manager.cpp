@@ -25,7 +25,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto RemoteConfigLog() {
     return eng::log::Get("RemoteConfig");
 }
 
@@ -97,7 +97,8 @@ void RemoteConfigManager::ApplyKey(const char* key, std::shared_ptr<const T>& fi
             reason = e.what();
         }
     }
-    Log()->error("remote value \"{}\" is not usable ({}); the previous value stays", key, reason);
+    RemoteConfigLog()->error("remote value \"{}\" is not usable ({}); the previous value stays",
+                             key, reason);
 }
 
 void RemoteConfigManager::ApplyValues() {
@@ -183,8 +184,8 @@ void RemoteConfigManager::OnFetched(bool success, const std::string& failure) {
     eng::cloud::RemoteConfig* config = remoteConfig_();
     if (!success || config == nullptr ||
         config->GetInfo().lastFetchStatus != eng::cloud::FetchStatus::Success) {
-        Log()->warn("fetch failed: {}; the held values stay",
-                    failure.empty() ? "no success" : failure);
+        RemoteConfigLog()->warn("fetch failed: {}; the held values stay",
+                                failure.empty() ? "no success" : failure);
         return;
     }
     auto post = FrameLoopPoster();
@@ -196,7 +197,7 @@ void RemoteConfigManager::OnFetched(bool success, const std::string& failure) {
             RemoteConfigManager* self = l->self;
             self->ApplyValues();
             self->fetchDone_ = true;
-            Log()->info("remote values applied");
+            RemoteConfigLog()->info("remote values applied");
             // Only a fetch that brought values starts the wait for the next one.
             GameContext::Cooldowns().Stamp(GameDefine::CooldownKind::REMOTE_CONFIG_FETCH);
         });

@@ -24,7 +24,7 @@ namespace Brevik {
 
 namespace {
 
-auto Log() {
+auto ServerTimeLog() {
     return eng::log::Get("ServerTime");
 }
 
@@ -98,9 +98,9 @@ void ServerTime::Init() {
     });
     Sync([](bool ok, std::optional<Util::DateTime> time) {
         if (ok && time)
-            Log()->info("synced: server time {}", Util::FormatDateTime(*time));
+            ServerTimeLog()->info("synced: server time {}", Util::FormatDateTime(*time));
         else
-            Log()->info("not synced: device time until a sync succeeds");
+            ServerTimeLog()->info("not synced: device time until a sync succeeds");
     });
 }
 
@@ -192,13 +192,14 @@ eng::Routine ServerTime::FetchFromTimeServices(std::shared_ptr<Callback> callbac
         co_await operation;
         if (shared->owner == nullptr) co_return;
         if (request->isNetworkError()) {
-            Log()->info("time service {}: {}", address, request->error());
+            ServerTimeLog()->info("time service {}: {}", address, request->error());
             continue;
         }
         std::optional<double> st = ReadServiceTime(*request);
         if (!st) {
-            Log()->warn("time service {} gave no time (status {}); asking the date function",
-                        address, request->responseCode());
+            ServerTimeLog()->warn(
+                "time service {} gave no time (status {}); asking the date function", address,
+                request->responseCode());
             Util::RoutineHost* host = shared->owner->host_.get();
             if (host == nullptr) {
                 (*callback)(false, std::nullopt);
@@ -235,7 +236,7 @@ eng::Routine ServerTime::FetchFromDateFunction(std::shared_ptr<Callback> callbac
         if (shared->owner == nullptr) co_return;
     }
     if (functions == nullptr) {
-        Log()->warn("date function: no backend");
+        ServerTimeLog()->warn("date function: no backend");
         (*callback)(false, std::nullopt);
         co_return;
     }
@@ -273,7 +274,7 @@ eng::Routine ServerTime::FetchFromDateFunction(std::shared_ptr<Callback> callbac
     co_await eng::WaitUntil(arrived);
     if (shared->owner == nullptr) co_return;
     if (!answer->time) {
-        Log()->warn("date function: {}", answer->failure);
+        ServerTimeLog()->warn("date function: {}", answer->failure);
         (*callback)(false, std::nullopt);
         co_return;
     }

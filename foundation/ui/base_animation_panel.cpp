@@ -10,7 +10,7 @@
 namespace Brevik::Common::detail {
 
 namespace {
-auto Log() {
+auto BaseAnimationPanelLog() {
     return eng::log::Get("BaseAnimationPanel");
 }
 }  // namespace
@@ -21,12 +21,13 @@ eng::anim::Animator* AddDefaultPanelAnimator(eng::GameObject& go) {
     try {
         controller = eng::Resources::Load<eng::anim::AnimatorController>(kDefaultPanelController);
     } catch (const std::exception& e) {
-        Log()->error("loading {}: {}", kDefaultPanelController, e.what());
+        BaseAnimationPanelLog()->error("loading {}: {}", kDefaultPanelController, e.what());
     }
     if (controller)
         animator->SetRuntimeAnimatorController(controller);
     else
-        Log()->error("missing {}: the panel shows and hides at once", kDefaultPanelController);
+        BaseAnimationPanelLog()->error("missing {}: the panel shows and hides at once",
+                                       kDefaultPanelController);
     return animator;
 }
 
@@ -36,10 +37,10 @@ eng::GameObject* MakePanelFromPrefab(const std::string& shortName, eng::Transfor
     try {
         tpl = eng::Resources::Load<eng::GameObjectTemplate>(path);
     } catch (const std::exception& e) {
-        Log()->error("loading {}: {}", path, e.what());
+        BaseAnimationPanelLog()->error("loading {}: {}", path, e.what());
     }
     if (!tpl) {
-        Log()->error("no panel template {}: the panel stays as it is", path);
+        BaseAnimationPanelLog()->error("no panel template {}: the panel stays as it is", path);
         return nullptr;
     }
     eng::GameObject* go = tpl->Instantiate(parent);
@@ -48,7 +49,7 @@ eng::GameObject* MakePanelFromPrefab(const std::string& shortName, eng::Transfor
 }
 
 void LogNoPanelInScene(const std::string& shortName) {
-    Log()->error("no {} in the scene: the panel stays as it is", shortName);
+    BaseAnimationPanelLog()->error("no {} in the scene: the panel stays as it is", shortName);
 }
 
 std::string ShortTypeName(std::string name) {

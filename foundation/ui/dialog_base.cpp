@@ -15,7 +15,7 @@
 namespace Brevik::Core::Dialog {
 
 namespace {
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> DialogLog() {
     return eng::log::Get("Dialog");
 }
 }  // namespace
@@ -133,18 +133,18 @@ void DialogBase::CloseNow() {
         try {
             fn();
         } catch (const std::exception& e) {
-            Log()->error("OnClose of {} failed: {}", DlgName(), e.what());
+            DialogLog()->error("OnClose of {} failed: {}", DlgName(), e.what());
         } catch (...) {
-            Log()->error("OnClose of {} failed", DlgName());
+            DialogLog()->error("OnClose of {} failed", DlgName());
         }
         if (!self) return;
     }
     try {
         onCloseSubject.OnNext(eng::rx::Unit{});
     } catch (const std::exception& e) {
-        Log()->error("OnCloseEvent of {} failed: {}", DlgName(), e.what());
+        DialogLog()->error("OnCloseEvent of {} failed: {}", DlgName(), e.what());
     } catch (...) {
-        Log()->error("OnCloseEvent of {} failed", DlgName());
+        DialogLog()->error("OnCloseEvent of {} failed", DlgName());
     }
     if (!self) return;
     TellManager();
@@ -157,7 +157,7 @@ void DialogBase::TellManager() {
     try {
         manager->OnDialogClosed(*this);
     } catch (const std::exception& e) {
-        Log()->error("closing {}: {}", DlgName(), e.what());
+        DialogLog()->error("closing {}: {}", DlgName(), e.what());
     }
 }
 

@@ -19,12 +19,12 @@ namespace Brevik::Core::Dialog {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> LegacyDialogManagerLog() {
     return eng::log::Get("LegacyDialogManager");
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    return LoadTemplateOrNull(path, *Log());
+    return LoadTemplateOrNull(path, *LegacyDialogManagerLog());
 }
 
 // The open counter is shared by every manager of the run.
@@ -44,7 +44,7 @@ LegacyDialogManager::LegacyDialogManager() {
     eng::GameObject* go = nullptr;
     if (auto tpl = LoadTemplate(kRootPath)) go = eng::Instantiate(*tpl);
     if (!go) {
-        Log()->error("missing {}: using a bare root", kRootPath);
+        LegacyDialogManagerLog()->error("missing {}: using a bare root", kRootPath);
         go = eng::GameObject::CreateUI("LegacyDialogRoot");
         go->AddComponent<eng::ui::Canvas>()->SetSortingOrder(90);
         go->AddComponent<eng::ui::CanvasScaler>();
@@ -54,7 +54,7 @@ LegacyDialogManager::LegacyDialogManager() {
     root = eng::Ref<eng::GameObject>(go);
     eng::Transform* cam = go->transform()->Find("DialogCamera");
     if (!cam) {
-        Log()->error("{} has no DialogCamera", kRootPath);
+        LegacyDialogManagerLog()->error("{} has no DialogCamera", kRootPath);
         cam = eng::widgets::AddChild(*go, "DialogCamera")->transform();
     }
     camera = eng::Ref<eng::GameObject>(cam->gameObject());
@@ -93,7 +93,7 @@ eng::GameObject* LegacyDialogManager::Open(
     auto tpl = LoadTemplate(path);
     eng::GameObject* parent = camera.get();
     if (!tpl || !parent) {
-        Log()->error("dialog template not found: {}", path);
+        LegacyDialogManagerLog()->error("dialog template not found: {}", path);
         return nullptr;
     }
     if (OpenCount() == 0) Counter() = 0;
@@ -101,7 +101,7 @@ eng::GameObject* LegacyDialogManager::Open(
 
     eng::GameObject* go = eng::widgets::AddChild(*parent, *tpl);
     if (!go) {
-        Log()->error("dialog template not found: {}", path);
+        LegacyDialogManagerLog()->error("dialog template not found: {}", path);
         return nullptr;
     }
     go->SetName(std::string(name));
@@ -119,7 +119,7 @@ eng::GameObject* LegacyDialogManager::Open(
         auto maskTpl = LoadTemplate(kMaskPath);
         eng::GameObject* maskGo = maskTpl ? eng::widgets::AddChild(*go, *maskTpl) : nullptr;
         if (!maskGo) {
-            Log()->error("missing {}", kMaskPath);
+            LegacyDialogManagerLog()->error("missing {}", kMaskPath);
         } else {
             maskGo->SetName("Mask");
             auto* mask = maskGo->GetComponent<Legacy::DialogMask>();

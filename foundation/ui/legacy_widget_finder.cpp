@@ -13,7 +13,7 @@ namespace Brevik::Core::Legacy {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> LegacyWidgetFinderLog() {
     return eng::log::Get("LegacyWidgetFinder");
 }
 
@@ -36,7 +36,7 @@ void ButtonLock::Dispose() {
 eng::widgets::Button* LegacyWidgetFinder::SetOnClick(eng::widgets::Button* button,
                                                      std::function<void()> callback) {
     if (!button) {
-        Log()->error("btn is null");
+        LegacyWidgetFinderLog()->error("btn is null");
         return nullptr;
     }
     button->onClick().Set(std::move(callback));
@@ -46,7 +46,7 @@ eng::widgets::Button* LegacyWidgetFinder::SetOnClick(eng::widgets::Button* butto
 eng::widgets::Sprite* LegacyWidgetFinder::SetOnClick(eng::widgets::Sprite* sprite,
                                                      std::function<void()> callback) {
     if (!sprite) {
-        Log()->error("sprite is null");
+        LegacyWidgetFinderLog()->error("sprite is null");
         return nullptr;
     }
     eng::GameObject* go = sprite->gameObject();
@@ -61,7 +61,7 @@ eng::widgets::Sprite* LegacyWidgetFinder::SetOnClick(eng::widgets::Sprite* sprit
 
 void LegacyWidgetFinder::SetText(eng::widgets::Label* label, std::string_view text) {
     if (!label) {
-        Log()->error("lbl is null {}", text);
+        LegacyWidgetFinderLog()->error("lbl is null {}", text);
         return;
     }
     label->SetText(std::string(text));
@@ -73,7 +73,7 @@ void LegacyWidgetFinder::SetText(eng::widgets::Label* label, int value) {
 
 void LegacyWidgetFinder::SetText(eng::widgets::Input* input, std::string_view text) {
     if (!input) {
-        Log()->error("input is null {}", text);
+        LegacyWidgetFinderLog()->error("input is null {}", text);
         return;
     }
     input->SetValue(std::string(text));
@@ -81,7 +81,7 @@ void LegacyWidgetFinder::SetText(eng::widgets::Input* input, std::string_view te
 
 void LegacyWidgetFinder::SetDefaultText(eng::widgets::Input* input, std::string_view text) {
     if (!input) {
-        Log()->error("input is null {}", text);
+        LegacyWidgetFinderLog()->error("input is null {}", text);
         return;
     }
     input->SetDefaultText(std::string(text));
@@ -89,7 +89,7 @@ void LegacyWidgetFinder::SetDefaultText(eng::widgets::Input* input, std::string_
 
 void LegacyWidgetFinder::SetText(eng::widgets::Button* button, std::string_view text) {
     if (!button) {
-        Log()->error("btn is null {}", text);
+        LegacyWidgetFinderLog()->error("btn is null {}", text);
         return;
     }
     if (auto* label = ChildLabel(*button)) label->SetText(std::string(text));
@@ -97,7 +97,7 @@ void LegacyWidgetFinder::SetText(eng::widgets::Button* button, std::string_view 
 
 void LegacyWidgetFinder::SetText(eng::widgets::Toggle* toggle, std::string_view text) {
     if (!toggle) {
-        Log()->error("toggle is null {}", text);
+        LegacyWidgetFinderLog()->error("toggle is null {}", text);
         return;
     }
     if (auto* label = ChildLabel(*toggle)) label->SetText(std::string(text));
@@ -109,7 +109,7 @@ std::string LegacyWidgetFinder::Format(std::string_view format,
         return eng::codec::FormatArgs(eng::codec::Culture::Invariant(), format, args);
     } catch (const std::exception& e) {
         // A bad format from data shows as it stands rather than stopping the screen.
-        Log()->error("bad format \"{}\": {}", format, e.what());
+        LegacyWidgetFinderLog()->error("bad format \"{}\": {}", format, e.what());
         return std::string(format);
     }
 }

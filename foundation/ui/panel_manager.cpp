@@ -24,12 +24,12 @@ namespace Brevik::Core::Panel {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> PanelManagerLog() {
     return eng::log::Get("PanelManager");
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    return LoadTemplateOrNull(path, *Log());
+    return LoadTemplateOrNull(path, *PanelManagerLog());
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void PanelManager::Init() {
     eng::reflect::Registry::Register<BasePanel>("BasePanel");
     if (!root) {
         auto tpl = LoadTemplate(kRootPath);
-        if (!tpl) Log()->error("cvs_panel_base is not exist!");
+        if (!tpl) PanelManagerLog()->error("cvs_panel_base is not exist!");
         if (eng::GameObject* go = tpl ? eng::Instantiate(*tpl) : nullptr) {
             root = eng::Ref<eng::GameObject>(go);
             canvas = eng::Ref<eng::ui::Canvas>(go->GetComponent<eng::ui::Canvas>());
@@ -114,7 +114,7 @@ BasePanelContents* PanelManager::CreateContents(const std::string& name, Adder a
     eng::Transform* parent = canvas ? canvas->transform() : nullptr;
     eng::GameObject* go = tpl ? eng::Instantiate(*tpl, parent) : nullptr;
     if (!go) {
-        Log()->error("panel template not found: {}", path);
+        PanelManagerLog()->error("panel template not found: {}", path);
         return nullptr;
     }
     go->transform()->SetLocalPosition({0, 0, 0});

@@ -24,7 +24,7 @@ namespace Brevik::Core {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> SceneMoverLog() {
     return eng::log::Get("SceneMover");
 }
 
@@ -41,10 +41,10 @@ struct SceneImageFader {
             if (auto tpl = eng::Resources::Load<eng::GameObjectTemplate>("SceneMove/" + fadeImage))
                 go = eng::Instantiate(*tpl);
         } catch (const std::exception& e) {
-            Log()->error("fade screen {}: {}", fadeImage, e.what());
+            SceneMoverLog()->error("fade screen {}: {}", fadeImage, e.what());
         }
         if (!go) {
-            Log()->error("missing fade screen SceneMove/{}", fadeImage);
+            SceneMoverLog()->error("missing fade screen SceneMove/{}", fadeImage);
             return f;
         }
         go->SetName(fadeImage);
@@ -87,7 +87,7 @@ SceneMover::~SceneMover() = default;
 
 void SceneMover::SetLoadingSceneName(std::string name) {
     if (name.empty()) {
-        Log()->error("the loading scene name is empty");
+        SceneMoverLog()->error("the loading scene name is empty");
         return;
     }
     loadingSceneName = std::move(name);
@@ -112,11 +112,11 @@ eng::GameObject* SceneMover::Host() {
 
 bool SceneMover::CanStart(const std::string& sceneName) const {
     if (*loading) {
-        Log()->warn("a scene change runs: {} refused", sceneName);
+        SceneMoverLog()->warn("a scene change runs: {} refused", sceneName);
         return false;
     }
     if (sceneName.empty() || !eng::SceneManager::Current().IsRegistered(sceneName)) {
-        Log()->error("no scene named \"{}\" to move to", sceneName);
+        SceneMoverLog()->error("no scene named \"{}\" to move to", sceneName);
         return false;
     }
     return true;
@@ -127,7 +127,7 @@ eng::Coroutine SceneMover::Run(eng::Routine routine) {
 }
 
 eng::Routine SceneMover::BlankRoutine() {
-    Log()->error("BlankCoroutine");
+    SceneMoverLog()->error("BlankCoroutine");
     co_return;
 }
 
@@ -162,21 +162,21 @@ eng::Routine SceneMover::MoveRoutine(std::string sceneName, std::any argument) {
     BaseScene* root = Util::TransformUtil::FindSceneRoot<BaseScene>(
         eng::SceneManager::Current().GetSceneByName(sceneName));
     if (!root) {
-        Log()->error("scene {} has no root scene component", sceneName);
+        SceneMoverLog()->error("scene {} has no root scene component", sceneName);
         co_return;
     }
     SetCurrentScene(root);
     try {
         root->InitWith(argument);
     } catch (const std::exception& e) {
-        Log()->error("{} Init failed: {}", sceneName, e.what());
+        SceneMoverLog()->error("{} Init failed: {}", sceneName, e.what());
     }
 }
 
 bool SceneMover::MoveSceneViaLoading(std::string sceneName, std::any argument, bool waitForLoad) {
     if (sceneName == requestedName || !CanStart(sceneName)) return false;
     if (loadingSceneName.empty() || !eng::SceneManager::Current().IsRegistered(loadingSceneName)) {
-        Log()->error("no loading scene named \"{}\"", loadingSceneName);
+        SceneMoverLog()->error("no loading scene named \"{}\"", loadingSceneName);
         return false;
     }
     requestedName = sceneName;
@@ -198,7 +198,7 @@ eng::Routine SceneMover::MoveViaLoadingRoutine(std::string sceneName, std::any a
         loadingScene->Setup(this, before, sceneName);
         co_await loadingScene->LoadNextScene(std::move(argument), waitForLoad);
     } else {
-        Log()->error("loading scene {} has no BaseLoadingScene", loadingSceneName);
+        SceneMoverLog()->error("loading scene {} has no BaseLoadingScene", loadingSceneName);
     }
     // Cleared, unlike the road it follows: a kept name would refuse that scene for good.
     requestedName.clear();
@@ -210,7 +210,7 @@ bool SceneMover::MoveSceneWithFade(std::string sceneName, std::any argument,
     if (*loading) return false;
     // Checked before anything changes: an unknown name would leave the change hanging.
     if (sceneName.empty() || !eng::SceneManager::Current().IsRegistered(sceneName)) {
-        Log()->error("no scene named \"{}\" to move to", sceneName);
+        SceneMoverLog()->error("no scene named \"{}\" to move to", sceneName);
         return false;
     }
     Util::TimeScaleControl::ClearRequests();
@@ -229,9 +229,10 @@ eng::Routine SceneMover::MoveWithFadeRoutine(std::string sceneName, std::any arg
     SceneImageFader fader = SceneImageFader::Create(fadeImage);
     if (auto cover = fader.FadeTo(1, kCoverSeconds)) co_await eng::ToFrameWait(cover);
 
-    co_await SwapScene(
-        sceneName, [&sceneName] { Log()->info("{} _CoLoadSceneAsyncWithFadeIn 1", sceneName); });
-    Log()->info("{} _CoLoadSceneAsyncWithFadeIn 2", sceneName);
+    co_await SwapScene(sceneName, [&sceneName] {
+        SceneMoverLog()->info("{} _CoLoadSceneAsyncWithFadeIn 1", sceneName);
+    });
+    SceneMoverLog()->info("{} _CoLoadSceneAsyncWithFadeIn 2", sceneName);
     fader.SetCamera(eng::camera::Camera::main());
     *loading = false;
     BaseScene* root = Util::TransformUtil::FindSceneRoot<BaseScene>(
@@ -243,17 +244,17 @@ eng::Routine SceneMover::MoveWithFadeRoutine(std::string sceneName, std::any arg
         try {
             root->InitWith(argument);
         } catch (const std::exception& e) {
-            Log()->error("{} Init failed: {}", sceneName, e.what());
+            SceneMoverLog()->error("{} Init failed: {}", sceneName, e.what());
         }
     } else {
         // No root component: nothing to start, but the screen must not stay covered.
-        Log()->error("scene {} has no root scene component", sceneName);
+        SceneMoverLog()->error("scene {} has no root scene component", sceneName);
         requestedName.clear();
     }
     co_await eng::NextFrame();
     if (auto uncover = fader.FadeTo(0, kUncoverSeconds)) co_await eng::ToFrameWait(uncover);
     fader.Dispose();
-    Log()->info("{} _CoLoadSceneAsyncWithFadeIn 3", sceneName);
+    SceneMoverLog()->info("{} _CoLoadSceneAsyncWithFadeIn 3", sceneName);
 }
 
 }  // namespace Brevik::Core

@@ -28,12 +28,12 @@ namespace Brevik::Core::Dialog {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> UguiDialogManagerLog() {
     return eng::log::Get("UguiDialogManager");
 }
 
 std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
-    return LoadTemplateOrNull(path, *Log());
+    return LoadTemplateOrNull(path, *UguiDialogManagerLog());
 }
 
 eng::Routine BackKeyRoutine(UguiDialogManager* manager, std::function<void()> check) {
@@ -63,7 +63,7 @@ void UguiDialogManager::MakeRoot() {
     if (auto tpl = LoadTemplate(kRootPath)) go = eng::Instantiate(*tpl);
     if (!go) {
         // Without the template (a run with no resources) the dialogs still get a canvas.
-        Log()->error("missing {}: using a bare canvas", kRootPath);
+        UguiDialogManagerLog()->error("missing {}: using a bare canvas", kRootPath);
         go = eng::GameObject::CreateUI("UguiDialogRoot");
         eng::GameObject* c = eng::GameObject::CreateUI("Canvas", go->transform());
         c->AddComponent<eng::ui::Canvas>();
@@ -124,7 +124,7 @@ eng::GameObject* UguiDialogManager::OpenDialog(
     // The template first: a missing one must not close dialogs or pause the game.
     auto tpl = LoadTemplate(path);
     if (!tpl || !parent) {
-        Log()->error("dialog template not found: {}", path);
+        UguiDialogManagerLog()->error("dialog template not found: {}", path);
         return nullptr;
     }
     auto maskTpl = LoadTemplate(kMaskPath);
@@ -132,7 +132,7 @@ eng::GameObject* UguiDialogManager::OpenDialog(
 
     eng::GameObject* go = eng::Instantiate(*tpl, parent);
     if (!go) {
-        Log()->error("dialog template not found: {}", path);
+        UguiDialogManagerLog()->error("dialog template not found: {}", path);
         return nullptr;
     }
     DialogBase* dialog = go->GetComponent<DialogBase>();
@@ -165,7 +165,7 @@ eng::GameObject* UguiDialogManager::OpenDialog(
             }
         }
     } else {
-        Log()->error("missing {}", kMaskPath);
+        UguiDialogManagerLog()->error("missing {}", kMaskPath);
     }
     if (dialog) {
         dialog->SetDialog(this, option);

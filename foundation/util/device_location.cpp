@@ -12,13 +12,14 @@ namespace {
 
 using eng::services::LocationServiceStatus;
 
-auto Log() {
+auto DeviceLocationLog() {
     return eng::log::Get("DeviceLocation");
 }
 
 std::optional<GeoLocation> Read(const eng::services::LocationService& service) {
     if (service.status() != LocationServiceStatus::Running) {
-        Log()->warn("location service is {}", eng::services::ToString(service.status()));
+        DeviceLocationLog()->warn("location service is {}",
+                                  eng::services::ToString(service.status()));
         return std::nullopt;
     }
     const auto fix = service.lastData();
@@ -56,7 +57,7 @@ eng::Routine DeviceLocation::Probe(int seconds, FixCallback onFix) {
         if (onFix) onFix(fix);
     };
     if (!service->isEnabledByUser()) {
-        Log()->warn("Location not enable");
+        DeviceLocationLog()->warn("Location not enable");
         finish(std::nullopt);
         co_return;
     }
@@ -68,18 +69,18 @@ eng::Routine DeviceLocation::Probe(int seconds, FixCallback onFix) {
     }
     const LocationServiceStatus status = service->status();
     if (status == LocationServiceStatus::Initializing) {
-        Log()->warn("Timed out");
+        DeviceLocationLog()->warn("Timed out");
         service->Stop();
         finish(std::nullopt);
         co_return;
     }
     if (status != LocationServiceStatus::Running) {
-        Log()->warn("Unable to determine device location");
+        DeviceLocationLog()->warn("Unable to determine device location");
         service->Stop();
         finish(std::nullopt);
         co_return;
     }
-    Log()->info("determine device location");
+    DeviceLocationLog()->info("determine device location");
     finish(Read(*service));
 }
 

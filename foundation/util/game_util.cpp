@@ -45,7 +45,7 @@ constexpr std::int64_t kTicksPerMinute = 60 * Util::kTicksPerSecond;
 constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
 
-auto Log() {
+auto GameUtilLog() {
     return eng::log::Get("GameUtil");
 }
 
@@ -77,8 +77,8 @@ std::string SystemText(TextKey key, const Args&... args) {
         try {
             return eng::codec::Format(text, args...);
         } catch (const std::exception& e) {
-            Log()->error("system text {} does not fit its arguments: {}", GameDefine::EnumName(key),
-                         e.what());
+            GameUtilLog()->error("system text {} does not fit its arguments: {}",
+                                 GameDefine::EnumName(key), e.what());
             return text;
         }
     }
@@ -109,7 +109,7 @@ eng::ui::FontPtr LoadFont(std::string_view name) {
     std::string path = "Font/";
     path.append(name);
     auto font = GameContext::AssetLoader().Load<const eng::ui::Font>(path);
-    if (!font) Log()->error("font {} could not be loaded", path);
+    if (!font) GameUtilLog()->error("font {} could not be loaded", path);
     return font;
 }
 
@@ -397,7 +397,7 @@ int GameUtil::ParseIntAfter(std::string_view text, char c) {
 }
 
 void GameUtil::LogEnumCastError(std::string_view text, std::string_view typeName) {
-    Log()->error("casting error value {} to {}", text, typeName);
+    GameUtilLog()->error("casting error value {} to {}", text, typeName);
 }
 
 // ---- device ----

@@ -10,7 +10,7 @@ namespace Brevik::Util {
 
 namespace {
 
-auto Log() {
+auto TransformUtilLog() {
     return eng::log::Get("TransformUtil");
 }
 
@@ -89,27 +89,27 @@ std::string TransformUtil::ToAssetPath(std::string_view path, std::string_view d
 }
 
 void TransformUtil::LogMissingObject() {
-    Log()->error("[ERROR] go is null");
+    TransformUtilLog()->error("[ERROR] go is null");
 }
 
 bool TransformUtil::CheckSceneForRoot(const eng::Scene& scene) {
     if (!scene.isValid()) {
-        Log()->error("scene.IsValid()");
+        TransformUtilLog()->error("scene.IsValid()");
         return false;
     }
     if (!scene.isLoaded()) {
-        Log()->error("scene.isLoaded");
+        TransformUtilLog()->error("scene.isLoaded");
         return false;
     }
     for (eng::GameObject* root : scene.GetRootGameObjects()) {
         if (root != nullptr && root->activeInHierarchy()) return true;
     }
-    Log()->error("activated_gameobjects.Count");
+    TransformUtilLog()->error("activated_gameobjects.Count");
     return false;
 }
 
 void TransformUtil::LogMissingSceneRoot() {
-    Log()->error("[GetBaseLoadingScene] : couldn't find BaseLoadingScene");
+    TransformUtilLog()->error("[GetBaseLoadingScene] : couldn't find BaseLoadingScene");
 }
 
 }  // namespace Brevik::Util

@@ -48,7 +48,7 @@ const std::vector<Bindable>& BindablesOf(const TypeInfo& type) {
     return cache.emplace(&type, std::move(out)).first->second;
 }
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> UiBinderLog() {
     return eng::log::Get("UiBinder");
 }
 
@@ -71,7 +71,7 @@ void UiBinder::BindComponents(eng::Component& component) {
             found = eng::GameObject::Find(name);
         }
         if (!found) {
-            if (marker.logMissing) Log()->error("can't find in {}", name);
+            if (marker.logMissing) UiBinderLog()->error("can't find in {}", name);
             continue;
         }
         const auto& target = *b.field->type().object;
@@ -79,7 +79,7 @@ void UiBinder::BindComponents(eng::Component& component) {
         if (!c && target.add) c = target.add(*found);
         if (c && marker.applyDefaults) ApplyDefaults(target.name, *c);
         if (!c) {
-            Log()->error("can't find componnet {} {}", name, target.name);
+            UiBinderLog()->error("can't find componnet {} {}", name, target.name);
             continue;
         }
         void* owner = type->Upcast(self, *b.owner);

@@ -15,7 +15,7 @@ namespace {
 
 using PT = AnimatorControllerParameterType;
 
-std::shared_ptr<spdlog::logger> Log() {
+std::shared_ptr<spdlog::logger> AnimatorLog() {
     return log::Get("Animator");
 }
 
@@ -96,18 +96,19 @@ bool Fits(PT have, PT want) {
 
 int Animator::Param(std::string_view name, PT want, const char* op) const {
     if (!controller_) {
-        Log()->warn("{} '{}' on '{}': the animator has no controller", op, name, this->name());
+        AnimatorLog()->warn("{} '{}' on '{}': the animator has no controller", op, name,
+                            this->name());
         return -1;
     }
     int index = controller_->FindParameter(name);
     if (index < 0) {
-        Log()->warn("{}: parameter '{}' does not exist on '{}'", op, name, this->name());
+        AnimatorLog()->warn("{}: parameter '{}' does not exist on '{}'", op, name, this->name());
         return -1;
     }
     PT have = controller_->parameters()[static_cast<size_t>(index)].type;
     if (!Fits(have, want)) {
-        Log()->warn("{}: parameter '{}' on '{}' is a {}, not a {}", op, name, this->name(),
-                    ToString(have), ToString(want));
+        AnimatorLog()->warn("{}: parameter '{}' on '{}' is a {}, not a {}", op, name, this->name(),
+                            ToString(have), ToString(want));
         return -1;
     }
     return index;
@@ -115,12 +116,13 @@ int Animator::Param(std::string_view name, PT want, const char* op) const {
 
 int Animator::ParamById(int id, PT want, const char* op) const {
     if (!controller_) {
-        Log()->warn("{} (hash {}) on '{}': the animator has no controller", op, id, this->name());
+        AnimatorLog()->warn("{} (hash {}) on '{}': the animator has no controller", op, id,
+                            this->name());
         return -1;
     }
     int index = controller_->FindParameterByHash(id);
     if (index < 0) {
-        Log()->warn("{}: no parameter with hash {} on '{}'", op, id, this->name());
+        AnimatorLog()->warn("{}: no parameter with hash {} on '{}'", op, id, this->name());
         return -1;
     }
     const auto& p = controller_->parameters()[static_cast<size_t>(index)];
@@ -184,7 +186,7 @@ int Animator::GetInteger(int id) const {
 }
 void Animator::SetSpeed(float speed) {
     if (!std::isfinite(speed)) {
-        Log()->warn("SetSpeed on '{}': {} refused", name(), speed);
+        AnimatorLog()->warn("SetSpeed on '{}': {} refused", name(), speed);
         return;
     }
     speed_ = speed;
@@ -193,7 +195,7 @@ void Animator::SetSpeed(float speed) {
 // A NaN bound to a state's speed would reach the event walk.
 static bool FiniteFloat(float value, std::string_view param, const std::string& owner) {
     if (std::isfinite(value)) return true;
-    Log()->warn("SetFloat '{}' on '{}': {} refused", param, owner, value);
+    AnimatorLog()->warn("SetFloat '{}' on '{}': {} refused", param, owner, value);
     return false;
 }
 
@@ -286,7 +288,7 @@ bool Animator::HasState(int layer, int stateId) const {
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!controller_) {
-        Log()->warn("Play '{}' on '{}': the animator has no controller", stateName, name());
+        AnimatorLog()->warn("Play '{}' on '{}': the animator has no controller", stateName, name());
         return;
     }
     for (int i = 0; i < layerCount(); ++i) {
@@ -304,13 +306,13 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
         run.fresh = true;
         return;
     }
-    Log()->warn("Play: state '{}' could not be found on '{}'", stateName, name());
+    AnimatorLog()->warn("Play: state '{}' could not be found on '{}'", stateName, name());
 }
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
     if (!controller_) {
-        Log()->warn("Play (hash {}) on '{}': the animator has no controller", stateNameHash,
-                    name());
+        AnimatorLog()->warn("Play (hash {}) on '{}': the animator has no controller", stateNameHash,
+                            name());
         return;
     }
     for (int i = 0; i < layerCount(); ++i) {
@@ -319,7 +321,7 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
         int s = l.FindStateByHash(stateNameHash);
         if (s >= 0) return Play(l.states[static_cast<size_t>(s)].name, i, normalizedTime);
     }
-    Log()->warn("Play: no state with hash {} on '{}'", stateNameHash, name());
+    AnimatorLog()->warn("Play: no state with hash {} on '{}'", stateNameHash, name());
 }
 
 // ---- stepping ----

@@ -14,7 +14,7 @@ namespace eng::camera {
 
 namespace {
 
-auto Log() {
+auto CameraLog() {
     return log::Get("Camera");
 }
 
@@ -43,7 +43,7 @@ int Camera::allCamerasCount() {
 
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) {
-        Log()->error("camera '{}': orthographic size must be positive, got {}", name(), size);
+        CameraLog()->error("camera '{}': orthographic size must be positive, got {}", name(), size);
         return;
     }
     orthographicSize_ = size;

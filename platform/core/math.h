@@ -13,6 +13,8 @@ struct Mathf {
     static constexpr float Rad2Deg = 180.0f / PI;
     static constexpr float Epsilon = 1e-6f;
 
+    static float CosDeg(float d) { return std::cos(d * Deg2Rad); }
+    static float SinDeg(float d) { return std::sin(d * Deg2Rad); }
     static float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
     static int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
     static float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

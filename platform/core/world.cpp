@@ -29,12 +29,12 @@ namespace eng {
 namespace {
 thread_local World* tCurrent = nullptr;
 
-auto Log() {
+auto CoreLog() {
     return log::Get("Core");
 }
 
 void LogFailure(const char* what, const Object* obj, const char* message) {
-    Log()->error("{} of '{}' failed: {}", what, obj ? obj->name() : std::string("?"), message);
+    CoreLog()->error("{} of '{}' failed: {}", what, obj ? obj->name() : std::string("?"), message);
 }
 
 template <class Fn>
@@ -131,7 +131,7 @@ bool World::UnloadScene(Scene scene) {
     SceneData* data = FindSceneData(scene.handle());
     if (!data) return false;
     if (!CanUnload(*data)) {
-        Log()->error(
+        CoreLog()->error(
             "cannot unload scene '{}': it is {}", data->name,
             data->handle == persistentScene_ ? "the persistent scene" : "the only loaded scene");
         return false;
@@ -294,8 +294,8 @@ void World::DontDestroyOnLoad(Object* obj) {
         if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
     if (!go) return;
     if (go->parent_) {
-        Log()->warn("DontDestroyOnLoad on '{}', which is not a root: keeping its root object",
-                    go->name());
+        CoreLog()->warn("DontDestroyOnLoad on '{}', which is not a root: keeping its root object",
+                        go->name());
         while (go->parent_) go = go->parent_;
     }
     MoveGameObjectToScene(go, persistentScene());
@@ -647,8 +647,8 @@ void World::BroadcastApplicationQuit() {
 
 void World::QueueDestroy(Object* obj, float delay) {
     if (auto* t = dynamic_cast<Transform*>(obj)) {
-        Log()->error("cannot destroy the Transform of '{}': destroy its GameObject instead",
-                     t->name());
+        CoreLog()->error("cannot destroy the Transform of '{}': destroy its GameObject instead",
+                         t->name());
         return;
     }
     destroyQueue_.push_back({Ref<Object>(obj), time_ + std::max(0.0f, delay)});
@@ -682,7 +682,7 @@ void World::DestroyNow(Object* obj) {
                 DestroyTree(*go);
             } else if (auto* c = dynamic_cast<Component*>(obj)) {
                 if (dynamic_cast<Transform*>(c))
-                    Log()->error(
+                    CoreLog()->error(
                         "cannot destroy the Transform of '{}': destroy its GameObject instead",
                         c->name());
                 else
@@ -708,7 +708,7 @@ void World::DestroyNow(Object* obj) {
             if (CanUnload(*d))
                 UnloadNow(d->handle);
             else
-                Log()->error("cannot unload scene '{}': it is the only loaded scene", d->name);
+                CoreLog()->error("cannot unload scene '{}': it is the only loaded scene", d->name);
             for (size_t j = 0; j < deferredImmediate_.size(); ++j) {
                 Ref<Object> next = deferredImmediate_[j];
                 if (Object* o = next.get()) DestroyNow(o);

@@ -14,7 +14,7 @@ namespace eng::crypto {
 
 namespace {
 
-struct CtxFree {
+struct CipherCtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> Transform(std::span<const std::uint8_t> key,
     if (input.size() > static_cast<std::size_t>(INT_MAX) - kAesBlockSize) {
         throw CryptoError("AES input too large");
     }
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw CryptoError("AES: out of memory");
     if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) !=
             1 ||

@@ -14,7 +14,7 @@ namespace {
 struct BnFree {
     void operator()(BIGNUM* b) const { BN_free(b); }
 };
-struct CtxFree {
+struct BnCtxFree {
     void operator()(BN_CTX* c) const { BN_CTX_free(c); }
 };
 using Bn = std::unique_ptr<BIGNUM, BnFree>;
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> ModPow(std::span<const std::uint8_t> base,
     Bn e = FromBytes(exponent);
     Bn m = FromBytes(modulus);
     if (BN_is_zero(m.get())) throw CryptoError("modular exponentiation with a zero modulus");
-    std::unique_ptr<BN_CTX, CtxFree> ctx(BN_CTX_new());
+    std::unique_ptr<BN_CTX, BnCtxFree> ctx(BN_CTX_new());
     Bn r(BN_new());
     if (!ctx || !r) throw CryptoError("big integer: out of memory");
     if (BN_mod_exp(r.get(), b.get(), e.get(), m.get(), ctx.get()) != 1) {

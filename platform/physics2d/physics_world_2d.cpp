@@ -27,7 +27,7 @@ namespace eng::physics2d {
 
 namespace {
 
-auto Log() {
+auto Physics2DLog() {
     return log::Get("Physics2D");
 }
 
@@ -116,8 +116,8 @@ struct LocalShape {
 void Refuse(bool& refused, const std::string& owner, const char* what) {
     if (refused) return;
     refused = true;
-    Log()->error("'{}': {} refused (not finite numbers within range): kept the last good one",
-                 owner, what);
+    Physics2DLog()->error(
+        "'{}': {} refused (not finite numbers within range): kept the last good one", owner, what);
 }
 
 }  // namespace
@@ -657,8 +657,8 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
                                   ? (*rb->moveRotation_ - be.synced.angle) * Mathf::Deg2Rad / dt
                                   : 0.0f;
                     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(w)) {
-                        Log()->error("'{}': a move too far for a step of {} s refused", rb->name(),
-                                     dt);
+                        Physics2DLog()->error("'{}': a move too far for a step of {} s refused",
+                                              rb->name(), dt);
                     } else {
                         be.moved = true;
                         be.keepVelocity = rb->velocity_;
@@ -1002,9 +1002,9 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             try {
                 (receiver->*method)(arg);
             } catch (const std::exception& e) {
-                Log()->error("{} of '{}' threw: {}", name, c->name(), e.what());
+                Physics2DLog()->error("{} of '{}' threw: {}", name, c->name(), e.what());
             } catch (...) {
-                Log()->error("{} of '{}' threw: unknown exception", name, c->name());
+                Physics2DLog()->error("{} of '{}' threw: unknown exception", name, c->name());
             }
         }
     }

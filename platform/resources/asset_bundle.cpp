@@ -16,11 +16,6 @@ namespace eng {
 
 namespace {
 
-const std::shared_ptr<spdlog::logger>& Log() {
-    static const auto logger = log::Get("Resources");
-    return logger;
-}
-
 ResourceSystem& CurrentResources(const char* what) {
     Runtime* r = Runtime::Current();
     if (!r) throw std::logic_error(std::string(what) + " needs a Runtime on this thread");
@@ -98,7 +93,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
         if (in.bad()) throw AssetError("cannot read the file");
         return FromText(text, file.string());
     } catch (const std::exception& e) {
-        Log()->error("cannot load the asset bundle '{}': {}", file.string(), e.what());
+        detail::ResourcesLog()->error("cannot load the asset bundle '{}': {}", file.string(),
+                                      e.what());
         return nullptr;
     }
 }
@@ -158,10 +154,10 @@ std::shared_ptr<void> AssetBundle::LoadAssetRaw(std::type_index type, std::strin
     try {
         return Acquire(type, name);
     } catch (const MissingAssetError& e) {
-        Log()->debug("{}", e.what());
+        detail::ResourcesLog()->debug("{}", e.what());
     } catch (const std::exception& e) {
-        Log()->error("cannot load '{}' as {} from the asset bundle '{}': {}", name,
-                     reflect::TypeName(type), name_, e.what());
+        detail::ResourcesLog()->error("cannot load '{}' as {} from the asset bundle '{}': {}", name,
+                                      reflect::TypeName(type), name_, e.what());
     }
     return nullptr;
 }

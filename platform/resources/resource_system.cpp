@@ -69,11 +69,6 @@ class DeferredOperation : public AsyncOperation {
     void Finish() { Complete(); }
 };
 
-const std::shared_ptr<spdlog::logger>& Log() {
-    static const auto logger = log::Get("Resources");
-    return logger;
-}
-
 }  // namespace
 
 ResourceSystem::ResourceSystem(Runtime& runtime)
@@ -124,10 +119,10 @@ std::shared_ptr<void> ResourceSystem::LoadRaw(std::type_index type, std::string_
     try {
         return Acquire(type, path);
     } catch (const MissingAssetError& e) {
-        Log()->debug("{}", e.what());
+        detail::ResourcesLog()->debug("{}", e.what());
     } catch (const std::exception& e) {
-        Log()->error("cannot load the resource '{}' as {}: {}", path, reflect::TypeName(type),
-                     e.what());
+        detail::ResourcesLog()->error("cannot load the resource '{}' as {}: {}", path,
+                                      reflect::TypeName(type), e.what());
     }
     return nullptr;
 }
@@ -180,9 +175,14 @@ void ResourceSystem::RunDeferred() {
         try {
             d.work();
         } catch (const std::exception& e) {
-            Log()->error("a deferred resource step failed: {}", e.what());
+            detail::ResourcesLog()->error("a deferred resource step failed: {}", e.what());
         }
     }
+}
+
+const std::shared_ptr<spdlog::logger>& detail::ResourcesLog() {
+    static const auto logger = log::Get("Resources");
+    return logger;
 }
 
 }  // namespace eng

@@ -11,7 +11,9 @@
 namespace eng {
 
 namespace {
-auto Log() { return log::Get("Routine"); }
+auto RoutineLog() {
+    return log::Get("Routine");
+}
 }  // namespace
 
 RoutineRunner::RoutineRunner(const Behaviour* host, std::string label) : host_(host), label_(std::move(label)) {}
@@ -41,15 +43,16 @@ bool RoutineRunner::hostActive() const {
 
 Coroutine RoutineRunner::StartCoroutine(Routine routine) {
     if (!routine) {
-        Log()->error("StartCoroutine on '{}' was given an empty routine", hostName());
+        RoutineLog()->error("StartCoroutine on '{}' was given an empty routine", hostName());
         return {};
     }
     if (orphaned_) {
-        Log()->warn("routine not started on '{}': its run has ended", hostName());
+        RoutineLog()->warn("routine not started on '{}': its run has ended", hostName());
         return {};
     }
     if (host_ && !hostActive()) {
-        Log()->error("routine couldn't be started because the game object '{}' is inactive", hostName());
+        RoutineLog()->error("routine couldn't be started because the game object '{}' is inactive",
+                            hostName());
         return {};
     }
     if (!scheduler_) {
@@ -59,16 +62,16 @@ Coroutine RoutineRunner::StartCoroutine(Routine routine) {
         try {
             scheduler = &RoutineScheduler::Current();
         } catch (const std::logic_error& e) {
-            Log()->error("routine not started on '{}': {}", hostName(), e.what());
+            RoutineLog()->error("routine not started on '{}': {}", hostName(), e.what());
             return {};
         }
         if (scheduler->shuttingDown()) {
-            Log()->warn("routine not started on '{}': its run is ending", hostName());
+            RoutineLog()->warn("routine not started on '{}': its run is ending", hostName());
             return {};
         }
         scheduler->Attach(this);
     } else if (scheduler_->shuttingDown()) {
-        Log()->warn("routine not started on '{}': its run is ending", hostName());
+        RoutineLog()->warn("routine not started on '{}': its run is ending", hostName());
         return {};
     }
 
@@ -92,7 +95,8 @@ void RoutineRunner::StopCoroutine(const Coroutine& routine) {
     detail::RoutineStateRef s = routine.state_;  // the caller's handle may go while stopping
     if (!s || s->status != RoutineStatus::Running) return;
     if (s->runner != this) {
-        Log()->warn("StopCoroutine on '{}' ignored: the routine was started on another host", hostName());
+        RoutineLog()->warn("StopCoroutine on '{}' ignored: the routine was started on another host",
+                           hostName());
         return;
     }
     s->scheduler->Stop(s.get());

@@ -14,7 +14,7 @@ namespace eng::services {
 
 namespace {
 
-auto Log() {
+auto AdsLog() {
     return log::Get("Ads");
 }
 
@@ -101,8 +101,8 @@ class LocalAdNetwork::Rewarded final : public RewardedVideo {
             [this] { loaded_.Invoke(); },
             [this](const std::string& message) { failedToLoad_.Invoke(message); });
         if (!started)
-            Log()->debug("{}: rewarded video load ignored, one is already {}", net_.name_,
-                         slot_.state == FullScreenSlot::State::Loading ? "loading" : "held");
+            AdsLog()->debug("{}: rewarded video load ignored, one is already {}", net_.name_,
+                            slot_.state == FullScreenSlot::State::Loading ? "loading" : "held");
     }
 
     bool IsReady() const override { return slot_.state == FullScreenSlot::State::Ready; }
@@ -316,7 +316,7 @@ LocalAdNetwork::~LocalAdNetwork() = default;
 void LocalAdNetwork::Initialize(std::string appId, bool testMode) {
     Record("Initialize(" + appId + ")");
     if (!script_.supported) {
-        Log()->warn("advertisement network {} is not supported on this device", name_);
+        AdsLog()->warn("advertisement network {} is not supported on this device", name_);
         return;
     }
     appId_ = std::move(appId);

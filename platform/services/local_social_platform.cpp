@@ -9,7 +9,7 @@
 namespace eng::services {
 
 namespace {
-auto Log() {
+auto SocialLog() {
     return log::Get("GameServices");
 }
 }  // namespace
@@ -29,7 +29,7 @@ void LocalSocialPlatform::Activate(bool debugLogging) {
 
 void LocalSocialPlatform::Authenticate(SignInCompletion done) {
     if (!activated_) {
-        Log()->warn("sign-in asked for before the game services were activated");
+        SocialLog()->warn("sign-in asked for before the game services were activated");
         Later([done] {
             if (done) done(false);
         });

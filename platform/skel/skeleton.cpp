@@ -7,15 +7,6 @@
 
 namespace eng::skel {
 
-namespace {
-float CosDeg(float d) {
-    return std::cos(d * Mathf::Deg2Rad);
-}
-float SinDeg(float d) {
-    return std::sin(d * Mathf::Deg2Rad);
-}
-}  // namespace
-
 void Bone::SetToSetupPose() {
     x = data_->x;
     y = data_->y;
@@ -27,10 +18,10 @@ void Bone::SetToSetupPose() {
 inline void Bone::UpdateLocal() {
     if (rotation != cachedRotation_ || scaleX != cachedScaleX_ || scaleY != cachedScaleY_) {
         const float rotationY = rotation + 90;
-        la_ = CosDeg(rotation) * scaleX;
-        lb_ = CosDeg(rotationY) * scaleY;
-        lc_ = SinDeg(rotation) * scaleX;
-        ld_ = SinDeg(rotationY) * scaleY;
+        la_ = Mathf::CosDeg(rotation) * scaleX;
+        lb_ = Mathf::CosDeg(rotationY) * scaleY;
+        lc_ = Mathf::SinDeg(rotation) * scaleX;
+        ld_ = Mathf::SinDeg(rotationY) * scaleY;
         cachedRotation_ = rotation;
         cachedScaleX_ = scaleX;
         cachedScaleY_ = scaleY;

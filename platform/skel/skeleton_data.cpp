@@ -15,15 +15,6 @@ namespace detail = anim::detail;
 using detail::Fail;
 using detail::Json;
 
-namespace {
-float CosDeg(float d) {
-    return std::cos(d * Mathf::Deg2Rad);
-}
-float SinDeg(float d) {
-    return std::sin(d * Mathf::Deg2Rad);
-}
-}  // namespace
-
 void RegionAttachment::ComputeOffsets(Vector2 out[4]) const {
     Corners& k = cached_;
     if (!cachedValid_ || k.x != x || k.y != y || k.rotation != rotation || k.scaleX != scaleX ||
@@ -38,7 +29,7 @@ void RegionAttachment::ComputeOffsets(Vector2 out[4]) const {
 void RegionAttachment::Compute(Vector2 out[4]) const {
     const float localX = -width / 2 * scaleX, localY = -height / 2 * scaleY;
     const float localX2 = width / 2 * scaleX, localY2 = height / 2 * scaleY;
-    const float c = CosDeg(rotation), s = SinDeg(rotation);
+    const float c = Mathf::CosDeg(rotation), s = Mathf::SinDeg(rotation);
     auto at = [&](float lx, float ly) { return Vector2{lx * c - ly * s + x, lx * s + ly * c + y}; };
     out[0] = at(localX, localY);
     out[1] = at(localX, localY2);

@@ -12,7 +12,7 @@ namespace eng::ui {
 
 namespace {
 
-auto Log() {
+auto ListViewLog() {
     return log::Get("ListView");
 }
 
@@ -89,7 +89,7 @@ bool ListView::EnsureSetup() {
     ScrollRect* sr = scrollRect();
     if (!sr) {
         if (!warnedNoScrollRect_)
-            Log()->error("ListView on '{}' needs a ScrollRect on the same object", name());
+            ListViewLog()->error("ListView on '{}' needs a ScrollRect on the same object", name());
         warnedNoScrollRect_ = true;
         return false;
     }
@@ -102,7 +102,7 @@ bool ListView::EnsureSetup() {
     sr->SetHorizontal(!vertical());
     if (!sr->content()) {
         if (!warnedNoScrollRect_)
-            Log()->error("the ScrollRect of ListView '{}' has no content", name());
+            ListViewLog()->error("the ScrollRect of ListView '{}' has no content", name());
         warnedNoScrollRect_ = true;
         return false;
     }
@@ -249,7 +249,7 @@ int ListView::GetDataIndexAtPosition(float position) const {
 
 ListViewCell* ListView::GetCellView(const ListViewCell* cellTemplate) {
     if (!cellTemplate) {
-        Log()->error("ListView '{}': GetCellView needs a template cell", name());
+        ListViewLog()->error("ListView '{}': GetCellView needs a template cell", name());
         return nullptr;
     }
     for (size_t i = recycled_.size(); i-- > 0;) {
@@ -313,7 +313,8 @@ bool ListView::Fetch(int cellIndex, bool front) {
         bool shown = false;
         for (auto& e : active_) shown = shown || e.cell.get() == cell;
         if (shown) {
-            Log()->error("ListView '{}': the data source gave one cell for two indices", name());
+            ListViewLog()->error("ListView '{}': the data source gave one cell for two indices",
+                                 name());
             cell = nullptr;
         }
     }
@@ -527,7 +528,7 @@ void ListView::RefreshVisible(bool force) {
     if (!outermost || !me || !pendingReload_) return;
     // Reloads asked by the refresh's call-backs; one asked on every refresh is cut off.
     if (++queuedReloads_ > 8) {
-        Log()->error("ListView '{}': a reload is asked on every refresh; dropped", name());
+        ListViewLog()->error("ListView '{}': a reload is asked on every refresh; dropped", name());
         pendingReload_.reset();
     } else {
         const PendingReload r = *pendingReload_;

@@ -4,17 +4,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/ui_internal.h"
 
 namespace eng::ui {
-
-namespace {
-float& Axis(Vector2& v, bool horizontal) {
-    return horizontal ? v.x : v.y;
-}
-float AxisOf(Vector2 v, bool horizontal) {
-    return horizontal ? v.x : v.y;
-}
-}  // namespace
 
 void Scrollbar::Set(float v, bool notify) {
     if (!std::isfinite(v)) return;
@@ -64,11 +56,11 @@ void Scrollbar::UpdateVisuals() {
     Vector2 amin{0, 0}, amax{1, 1};
     float movement = value_ * (1 - size_);
     if (reverse()) {
-        Axis(amin, horizontal()) = 1 - movement - size_;
-        Axis(amax, horizontal()) = 1 - movement;
+        detail::Axis(amin, horizontal()) = 1 - movement - size_;
+        detail::Axis(amax, horizontal()) = 1 - movement;
     } else {
-        Axis(amin, horizontal()) = movement;
-        Axis(amax, horizontal()) = movement + size_;
+        detail::Axis(amin, horizontal()) = movement;
+        detail::Axis(amax, horizontal()) = movement + size_;
     }
     h->SetAnchorMin(amin);
     h->SetAnchorMax(amax);
@@ -85,10 +77,10 @@ void Scrollbar::DragTo(Vector2 screenPoint) {
     Vector2 cursor = local - Vector2{cr.x, cr.y};
     Vector2 handleCenter = cursor - grabOffset_;
     Vector2 handleCorner = handleCenter - (h->rect().size() - h->sizeDelta()) * 0.5f;
-    float parentSize = AxisOf(cr.size(), horizontal());
+    float parentSize = detail::AxisOf(cr.size(), horizontal());
     float remaining = parentSize * (1 - size_);
     if (remaining <= 0) return;
-    float v = Mathf::Clamp01(AxisOf(handleCorner, horizontal()) / remaining);
+    float v = Mathf::Clamp01(detail::AxisOf(handleCorner, horizontal()) / remaining);
     SetValue(reverse() ? 1 - v : v);
 }
 
@@ -102,7 +94,7 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     // A press on the track pages toward the pointer.
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*h, e.position, local)) return;
-    float dir = AxisOf(local, horizontal()) < 0 ? -1.0f : 1.0f;
+    float dir = detail::AxisOf(local, horizontal()) < 0 ? -1.0f : 1.0f;
     if (reverse()) dir = -dir;
     SetValue(value_ + dir * size_);
 }

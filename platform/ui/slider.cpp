@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/ui_internal.h"
 
 namespace eng::ui {
 
@@ -12,12 +13,6 @@ namespace {
 RectTransform* ParentRect(RectTransform* r) {
     if (!r || !r->parent() || !r->parent()->isRect()) return nullptr;
     return static_cast<RectTransform*>(r->parent());
-}
-float& Axis(Vector2& v, bool horizontal) {
-    return horizontal ? v.x : v.y;
-}
-float AxisOf(Vector2 v, bool horizontal) {
-    return horizontal ? v.x : v.y;
 }
 }  // namespace
 
@@ -93,16 +88,16 @@ void Slider::UpdateVisuals() {
         if (img && img->type() == Image::Type::Filled) {
             img->SetFillAmount(n);
         } else if (reverse()) {
-            Axis(amin, horizontal()) = 1 - n;
+            detail::Axis(amin, horizontal()) = 1 - n;
         } else {
-            Axis(amax, horizontal()) = n;
+            detail::Axis(amax, horizontal()) = n;
         }
         fill->SetAnchorMin(amin);
         fill->SetAnchorMax(amax);
     }
     if (RectTransform* handle = handleRect_.get()) {
         Vector2 amin{0, 0}, amax{1, 1};
-        Axis(amin, horizontal()) = Axis(amax, horizontal()) = reverse() ? 1 - n : n;
+        detail::Axis(amin, horizontal()) = detail::Axis(amax, horizontal()) = reverse() ? 1 - n : n;
         handle->SetAnchorMin(amin);
         handle->SetAnchorMax(amax);
     }
@@ -114,13 +109,13 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     if (!click) click = gameObject()->rectTransform();
     if (!click) return;
     Rect r = click->rect();
-    float len = AxisOf(r.size(), horizontal());
+    float len = detail::AxisOf(r.size(), horizontal());
     if (len <= 0) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*click, e.position, local))
         return;
     local = local - Vector2{r.x, r.y} - offset_;
-    float v = Mathf::Clamp01(AxisOf(local, horizontal()) / len);
+    float v = Mathf::Clamp01(detail::AxisOf(local, horizontal()) / len);
     SetNormalizedValue(reverse() ? 1 - v : v);
 }
 

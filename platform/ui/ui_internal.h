@@ -13,6 +13,14 @@ struct ScreenInfo {
     float dpi = 96;
 };
 
+// The coordinate of a vector along a slider's or scrollbar's axis.
+inline float& Axis(Vector2& v, bool horizontal) {
+    return horizontal ? v.x : v.y;
+}
+inline float AxisOf(Vector2 v, bool horizontal) {
+    return horizontal ? v.x : v.y;
+}
+
 // The current Runtime's screen, or defaults without a Runtime.
 ScreenInfo CurrentScreen();
 // The current Runtime's CanvasManager, made on demand; null without a Runtime.

@@ -25,7 +25,7 @@ namespace {
 using eng::TextAsset;
 using eng::ui::Sprite;
 using testing::OptionsFor;
-using testing::ScratchRoot;
+using testing::ScratchFolder;
 
 class AssetCacheTest : public ::testing::Test {
   protected:
@@ -48,7 +48,7 @@ class AssetCacheTest : public ::testing::Test {
             cache.LoadAsync<T>(path, [&got](std::shared_ptr<T> asset) { got.push_back(asset); }));
     }
 
-    ScratchRoot root;
+    ScratchFolder root;
     eng::Runtime runtime{OptionsFor(root.path(), std::make_shared<eng::ManualClock>())};
     AssetCache cache;
     Util::RoutineHost* host = nullptr;

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExecutable = fs::path(BREVIK_BINARY_DIR) / "app" / "brevik";
+const fs::path kBrevikPath = fs::path(BREVIK_BINARY_DIR) / "app" / "brevik";
 
 struct Result {
     int exitCode = -1;
@@ -37,7 +37,7 @@ struct Result {
 };
 
 Result RunCommand(const std::string& arguments) {
-    const std::string command = "'" + kExecutable.string() + "' " + arguments + " 2>&1";
+    const std::string command = "'" + kBrevikPath.string() + "' " + arguments + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
@@ -73,7 +73,7 @@ class BrevikExecutable : public ::testing::Test {
 };
 
 TEST_F(BrevikExecutable, BootsANewFolderThenLoadsItsSaveAndRecoversFromDamagedMasterData) {
-    ASSERT_TRUE(fs::exists(kExecutable)) << kExecutable;
+    ASSERT_TRUE(fs::exists(kBrevikPath)) << kBrevikPath;
 
     const Result first = RunGame(dir_);
     ASSERT_EQ(first.exitCode, 0) << first.output;

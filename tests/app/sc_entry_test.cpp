@@ -43,24 +43,24 @@ namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const fs::path kPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
-const fs::path kResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+const fs::path kScEntryPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+const fs::path kScEntryResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
 
 // A persistent folder that outlives the runs started on it.
-class Folder : public testing::PersistentFolder {
+class ScEntryFolder : public testing::PersistentFolder {
   public:
-    Folder() : PersistentFolder("brevik-boot") {}
+    ScEntryFolder() : PersistentFolder("brevik-boot") {}
 };
 
 // One start of the game on the folder: a Runtime, the entry scene's root, frames until
 // the start-up has ended.
-struct Boot {
-    explicit Boot(const fs::path& persistent, fs::path package = kPackage,
-                  std::optional<nlohmann::json> settings = std::nullopt) {
+struct ScEntryBoot {
+    explicit ScEntryBoot(const fs::path& persistent, fs::path package = kScEntryPackage,
+                         std::optional<nlohmann::json> settings = std::nullopt) {
         eng::RuntimeOptions options;
         options.persistentDataPath = persistent;
         options.streamingAssetsPath = std::move(package);
-        options.resourcesPath = kResources;
+        options.resourcesPath = kScEntryResources;
         options.clock = std::make_shared<eng::ManualClock>();
         runtime = std::make_unique<eng::Runtime>(options);
         if (settings) GameSettings::Current().Use(eng::Settings(*settings));
@@ -109,10 +109,10 @@ std::vector<fs::path> KeptAside(const fs::path& file) {
 }
 
 TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoadsIt) {
-    Folder folder;
+    ScEntryFolder folder;
     {
         eng::log::TestSink sink;
-        Boot boot(folder.root());
+        ScEntryBoot boot(folder.root());
         ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         const auto& report = boot.report();
         EXPECT_TRUE(report.firstRun);
@@ -129,7 +129,8 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
         for (const char* name :
              {"masterdb.db", "localize.db", "temp_masterdb.db", "temp_localize.db"})
             EXPECT_TRUE(fs::exists(folder.data(name))) << name;
-        EXPECT_EQ(ReadBytes(folder.data("masterdb.db")), ReadBytes(kPackage / "masterdb.db"));
+        EXPECT_EQ(ReadBytes(folder.data("masterdb.db")),
+                  ReadBytes(kScEntryPackage / "masterdb.db"));
 
         // The context holds what the start-up brought up.
         EXPECT_TRUE(GameContext::IsInitialized());
@@ -153,7 +154,7 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
     const std::string master = ReadBytes(folder.data("masterdb.db"));
     {
         eng::log::TestSink sink;
-        Boot boot(folder.root());
+        ScEntryBoot boot(folder.root());
         ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         EXPECT_FALSE(boot.report().firstRun);
         EXPECT_FALSE(boot.report().copiedMaster) << "the shipped version is already in";
@@ -167,12 +168,12 @@ TEST(ScEntry, ANewFolderGetsBothDataFilesAndTheNewPlayersSaveAndTheNextStartLoad
 // A start on a folder that an earlier start prepared, after `spoil` has broken something.
 struct FailureCase {
     const char* name;
-    std::function<void(const Folder&)> spoil;
+    std::function<void(const ScEntryFolder&)> spoil;
     const char* step;
-    std::function<fs::path(const Folder&)> file;  // the file the line must name
+    std::function<fs::path(const ScEntryFolder&)> file;  // the file the line must name
     const char* reason;
     std::optional<nlohmann::json> settings;
-    std::function<void(const Folder&, const std::string& before)> check;
+    std::function<void(const ScEntryFolder&, const std::string& before)> check;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -183,15 +184,15 @@ class BootFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
     const FailureCase& c = GetParam();
-    Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    ScEntryFolder folder;
+    { ASSERT_EQ(ScEntryBoot(folder.root()).status(), ScEntry::Status::Succeeded); }
     c.spoil(folder);
     const fs::path file = c.file(folder);
     const std::string before = fs::exists(file) ? ReadBytes(file) : std::string();
     const std::string saveBefore = ReadBytes(folder.root() / "etc.json");
 
     eng::log::TestSink sink;
-    Boot boot(folder.root(), kPackage, c.settings);
+    ScEntryBoot boot(folder.root(), kScEntryPackage, c.settings);
     ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
     const std::string& line = boot.report().failure;
     EXPECT_NE(line.find(std::string("at ") + c.step + ":"), std::string::npos) << line;
@@ -209,10 +210,10 @@ TEST_P(BootFailure, StopsWithOneLineNamingTheFileAndOverwritesNothing) {
 
 const FailureCase kFailures[] = {
     // The package's copy does not open either: the file goes back as it was.
-    {"WrongPassword", [](const Folder&) {}, "open databases",
-     [](const Folder& f) { return f.data("masterdb.db"); }, "docdb.password",
+    {"WrongPassword", [](const ScEntryFolder&) {}, "open databases",
+     [](const ScEntryFolder& f) { return f.data("masterdb.db"); }, "docdb.password",
      nlohmann::json{{"docdb", {{"password", "Zz9Zz9Zz9Zz9Zz9Z"}}}},
-     [](const Folder& f, const std::string& before) {
+     [](const ScEntryFolder& f, const std::string& before) {
          EXPECT_EQ(ReadBytes(f.data("masterdb.db")), before);
          EXPECT_TRUE(KeptAside(f.data("masterdb.db")).empty()) << "nothing left aside";
      }},
@@ -237,21 +238,21 @@ class BootRecovery : public ::testing::TestWithParam<DamagedDataFile> {};
 
 TEST_P(BootRecovery, KeepsTheDamagedFileAsideAndStartsOnThePackagesCopy) {
     const DamagedDataFile& c = GetParam();
-    Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    ScEntryFolder folder;
+    { ASSERT_EQ(ScEntryBoot(folder.root()).status(), ScEntry::Status::Succeeded); }
     const fs::path file = folder.data(c.file);
     const std::string damaged = c.spoil(ReadBytes(file));
     WriteBytes(file, damaged);
 
     {
         eng::log::TestSink sink;
-        Boot boot(folder.root());
+        ScEntryBoot boot(folder.root());
         ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         const auto kept = KeptAside(file);
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(boot.report().keptAside, kept);
         EXPECT_EQ(ReadBytes(kept[0]), damaged) << "kept as it was";
-        EXPECT_EQ(ReadBytes(file), ReadBytes(kPackage / c.file));
+        EXPECT_EQ(ReadBytes(file), ReadBytes(kScEntryPackage / c.file));
         EXPECT_TRUE(GameContext::MasterDatabase().IsLoaded());
         EXPECT_TRUE(GameContext::LocalizeManager().IsOpen());
         const auto warnings = BootLines(sink, eng::log::Level::Warn);
@@ -262,7 +263,7 @@ TEST_P(BootRecovery, KeepsTheDamagedFileAsideAndStartsOnThePackagesCopy) {
 
     // The next start finds the folder sound.
     eng::log::TestSink next;
-    Boot again(folder.root());
+    ScEntryBoot again(folder.root());
     ASSERT_EQ(again.status(), ScEntry::Status::Succeeded);
     EXPECT_TRUE(again.report().keptAside.empty());
     EXPECT_EQ(KeptAside(file).size(), 1u);
@@ -292,12 +293,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootRecovery, ::testing::ValuesIn(kDamaged),
 // A copy of a data file that stopped part-way (the process killed while writing) leaves a
 // partial temporary beside no file: the next start copies the file whole and clears it.
 TEST(ScEntry, ACopyStoppedPartWayIsMadeWholeByTheNextStart) {
-    const std::string shipped = ReadBytes(kPackage / "masterdb.db");
+    const std::string shipped = ReadBytes(kScEntryPackage / "masterdb.db");
     ASSERT_GT(shipped.size(), 4096u);
     for (const std::size_t stopAt : {std::size_t{0}, std::size_t{1}, std::size_t{4096},
                                      shipped.size() / 2, shipped.size() - 1}) {
         SCOPED_TRACE(stopAt);
-        Folder folder;
+        ScEntryFolder folder;
         fs::create_directories(folder.data());
         eng::storage::StorageFaults faults;
         faults.crashAfterBytes = stopAt;
@@ -305,7 +306,7 @@ TEST(ScEntry, ACopyStoppedPartWayIsMadeWholeByTheNextStart) {
                      eng::storage::SimulatedCrash);
         ASSERT_FALSE(fs::exists(folder.data("masterdb.db")));
 
-        ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded);
+        ASSERT_EQ(ScEntryBoot(folder.root()).status(), ScEntry::Status::Succeeded);
         EXPECT_EQ(ReadBytes(folder.data("masterdb.db")), shipped);
         for (const auto& entry : fs::directory_iterator(folder.data()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
@@ -314,13 +315,13 @@ TEST(ScEntry, ACopyStoppedPartWayIsMadeWholeByTheNextStart) {
 }
 
 TEST(ScEntry, ADamagedCoreStoreIsKeptAsideAndTheSameStartGoesOn) {
-    Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    ScEntryFolder folder;
+    { ASSERT_EQ(ScEntryBoot(folder.root()).status(), ScEntry::Status::Succeeded); }
     const fs::path core = folder.root() / "core.json";
     ASSERT_TRUE(fs::exists(core));
     WriteBytes(core, "{\"sqlite_ver\": [damaged");
     eng::log::TestSink sink;
-    Boot boot(folder.root());
+    ScEntryBoot boot(folder.root());
     ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
     ASSERT_FALSE(boot.report().coreKeptAside.empty());
     EXPECT_EQ(ReadBytes(boot.report().coreKeptAside), "{\"sqlite_ver\": [damaged");
@@ -335,11 +336,11 @@ TEST(ScEntry, ADamagedCoreStoreIsKeptAsideAndTheSameStartGoesOn) {
 
 // The web client takes its time limit from the settings at start-up.
 TEST(ScEntry, TheWebClientTakesItsSettings) {
-    Folder folder;
+    ScEntryFolder folder;
     nlohmann::json settings =
         nlohmann::json::parse(ReadBytes(fs::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
     settings["web"]["timeoutSeconds"] = 7.5;
-    Boot boot(folder.root(), kPackage, settings);
+    ScEntryBoot boot(folder.root(), kScEntryPackage, settings);
     ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
     EXPECT_EQ(boot.runtime->Service<eng::web::WebClient>().defaultTimeout(), 7.5);
 }
@@ -350,22 +351,22 @@ TEST(ScEntry, TheServicesTakeTheirSettings) {
     const nlohmann::json base =
         nlohmann::json::parse(ReadBytes(fs::path(BREVIK_SOURCE_DIR) / "assets" / "settings.json"));
     {
-        Folder folder;
+        ScEntryFolder folder;
         nlohmann::json settings = base;
         settings["device"]["model"] = "Pocket 9";
         settings["ads"]["networkB"]["name"] = "NetB";
-        Boot boot(folder.root(), kPackage, settings);
+        ScEntryBoot boot(folder.root(), kScEntryPackage, settings);
         ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded) << boot.report().failure;
         auto& services = eng::services::Services::Of(*boot.runtime);
         EXPECT_EQ(services.device().deviceModel(), "Pocket 9");
         EXPECT_EQ(services.ads(eng::services::AdNetworkId::B).name(), "NetB");
     }
     {
-        Folder folder;
+        ScEntryFolder folder;
         nlohmann::json settings = base;
         settings["device"]["utcOffsetMinutes"] = 24 * 60;
         eng::log::TestSink sink;
-        Boot boot(folder.root(), kPackage, settings);
+        ScEntryBoot boot(folder.root(), kScEntryPackage, settings);
         ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
         EXPECT_NE(boot.report().failure.find("at services: settings"), std::string::npos)
             << boot.report().failure;
@@ -375,12 +376,12 @@ TEST(ScEntry, TheServicesTakeTheirSettings) {
 // An unreadable key store no longer stops the start: it is kept aside as it was, reported,
 // and the start goes on as a first run.
 TEST(ScEntry, AnUnreadableSaveIsKeptAsideAndTheStartGoesOn) {
-    Folder folder;
-    { ASSERT_EQ(Boot(folder.root()).status(), ScEntry::Status::Succeeded); }
+    ScEntryFolder folder;
+    { ASSERT_EQ(ScEntryBoot(folder.root()).status(), ScEntry::Status::Succeeded); }
     const std::string before = "{\"player_data\": [unreadable";
     WriteBytes(folder.root() / "etc.json", before);
     eng::log::TestSink sink;
-    Boot boot(folder.root());
+    ScEntryBoot boot(folder.root());
     ASSERT_EQ(boot.status(), ScEntry::Status::Succeeded);
     EXPECT_TRUE(boot.report().firstRun);
     EXPECT_TRUE(sink.Contains("kept aside"));
@@ -395,10 +396,10 @@ TEST(ScEntry, AnUnreadableSaveIsKeptAsideAndTheStartGoesOn) {
 }
 
 TEST(ScEntry, APackageWithoutTheDataFilesStopsAtTheDataFolder) {
-    Folder folder;
-    Folder emptyPackage;
+    ScEntryFolder folder;
+    ScEntryFolder emptyPackage;
     eng::log::TestSink sink;
-    Boot boot(folder.root(), emptyPackage.root());
+    ScEntryBoot boot(folder.root(), emptyPackage.root());
     ASSERT_EQ(boot.status(), ScEntry::Status::Failed);
     EXPECT_NE(boot.report().failure.find("at data folder"), std::string::npos);
     EXPECT_NE(boot.report().failure.find((emptyPackage.root() / "masterdb.db").string()),

@@ -70,12 +70,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kPackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
-const fs::path kResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
+const fs::path kScTitlePackage = fs::path(BREVIK_BINARY_DIR) / "StreamingAssets";
+const fs::path kScTitleResources = fs::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
 
-class Folder : public testing::PersistentFolder {
+class ScTitleFolder : public testing::PersistentFolder {
   public:
-    Folder() : PersistentFolder("brevik-title") {}
+    ScTitleFolder() : PersistentFolder("brevik-title") {}
 };
 
 // A start of the game up to the title, ready to tap.
@@ -83,8 +83,8 @@ struct TitleRun {
     explicit TitleRun(const fs::path& persistent) {
         eng::RuntimeOptions options;
         options.persistentDataPath = persistent;
-        options.streamingAssetsPath = kPackage;
-        options.resourcesPath = kResources;
+        options.streamingAssetsPath = kScTitlePackage;
+        options.resourcesPath = kScTitleResources;
         options.clock = std::make_shared<eng::ManualClock>();
         runtime = std::make_unique<eng::Runtime>(options);
         eng::input::Screen::Current().SetResolution(1920, 1080);
@@ -146,7 +146,7 @@ struct TitleRun {
                               LocalDatabaseFile::kDataFolderName / "masterdb.db";
         std::map<std::string, std::vector<nlohmann::json>> tables;
         {
-            eng::docdb::Database from(kPackage / "masterdb.db", password,
+            eng::docdb::Database from(kScTitlePackage / "masterdb.db", password,
                                       eng::docdb::OpenMode::ReadOnly);
             for (const auto& name : from.CollectionNames())
                 tables[name] = from.Collection(name).FindAll();
@@ -168,7 +168,7 @@ struct TitleRun {
 };
 
 TEST(ScTitle, TheBootEndsOnTheTitleAndAnOfflineStartGoesToTheMainSceneWithoutSignIn) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_NE(run.Title(), nullptr);
     ASSERT_TRUE(run.WaitReady());
@@ -190,7 +190,7 @@ TEST(ScTitle, PlatformSignInFailingOrAnsweringLateHasOneOutcome) {
     const Case cases[] = {{"Fails", false, 0, 0}, {"PastSixSeconds", true, 7, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         auto script = run.Social().script();
@@ -215,7 +215,7 @@ TEST(ScTitle, PlatformSignInFailingOrAnsweringLateHasOneOutcome) {
 }
 
 TEST(ScTitle, ANewPlatformAccountIsLinkedToThisDeviceOnce) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     run.TapStart();
@@ -226,7 +226,7 @@ TEST(ScTitle, ANewPlatformAccountIsLinkedToThisDeviceOnce) {
 }
 
 TEST(ScTitle, ANewPlayersFourTitleMonstersComeFromRowsOneToSevenAtLevelOne) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     const auto& db = GameContext::MasterDatabase();
@@ -266,7 +266,7 @@ TEST(ScTitle, ALinkToAnotherIdIsSettledByTheAnswersAndItsSaveAppliedBeforeItsId)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         auto* backend =
@@ -315,7 +315,7 @@ TEST(ScTitle, TheBackKeyAsksToQuitOnlyWithNoDialogNoOverlayAndFullTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         if (c.before) c.before();
@@ -343,7 +343,7 @@ std::shared_ptr<eng::skel::SkeletonDataAsset> TitleSkeleton(const std::string& s
 }
 
 TEST(ScTitle, ATitleMonsterWalksRightOnItsOwnLoopAndIdlesWithoutItsSkill) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     const auto& db = GameContext::MasterDatabase();
@@ -390,7 +390,7 @@ TEST(ScTitle, ATitleMonsterWalksRightOnItsOwnLoopAndIdlesWithoutItsSkill) {
 }
 
 TEST(ScTitle, ACloudSignInPastEightSecondsHasOneOutcomeAndItsLateAnswerOnlyLogs) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     auto* backend =
@@ -432,7 +432,7 @@ TEST(ScTitle, StartWaitsForTheConfigurationAtMostFourRealSecondsAndOnlyOnline) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         // A fetch that fails leaves the configuration never done.
@@ -473,7 +473,7 @@ TEST(ScTitle, AnUpdateIsForcedOrOfferedByTheVersionManifest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         MasterDataVersions::DTO manifest;
@@ -522,7 +522,7 @@ TEST(ScTitle, ASettledLinkIsNotReadAgainAndTheSaveGoesUpOnlyWhenItsCooldownIsDue
     const Case cases[] = {{"Due", true}, {"NotDue", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         GameContext::Prefs().SetInt(ScTitle::GAMECENTER_CHECK_KEY, 1);
@@ -548,7 +548,7 @@ TEST(ScTitle, ASettledLinkIsNotReadAgainAndTheSaveGoesUpOnlyWhenItsCooldownIsDue
 }
 
 TEST(ScTitle, AStopWhileTheLinkedSaveIsReadLeavesTheNextStartWithThisDevicesIdAndSave) {
-    Folder folder;
+    ScTitleFolder folder;
     std::string own;
     std::string nick;
     {
@@ -597,7 +597,7 @@ TEST(ScTitle, TheTitleShowsFourMonstersChosenByWhatThePlayerOwnsThreeAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         TitleRun run(folder.root());
         ASSERT_TRUE(run.WaitReady());
         auto& db = GameContext::MasterDatabase();
@@ -657,7 +657,7 @@ TEST(ScTitle, TheTitleShowsFourMonstersChosenByWhatThePlayerOwnsThreeAtOnce) {
 }
 
 TEST(ScTitle, APlayerReplacedWhileTheTitleOpensIsThePlayerItShows) {
-    Folder folder;
+    ScTitleFolder folder;
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     // The title entered again; the player's model replaced during its first frames.
@@ -696,7 +696,7 @@ TEST(ScTitle, ASaveKeptAsideIsToldAndTheCloudCopyOfThisIdIsOfferedOnceSignedIn) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
+        ScTitleFolder folder;
         std::string own;
         fs::path store;
         {

@@ -66,12 +66,12 @@ using GameDefine::PlayerSkillKind;
 using GameDefine::TimeItemKind;
 using nlohmann::json;
 
-json Monster(std::int64_t uid, const char* id, int level) {
+json BattleFieldControlsMonster(std::int64_t uid, const char* id, int level) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", 0}, {"add_lv", 0}};
 }
 
 // A player with three monsters in team 1, `exp` experience and the given time items.
-json PlayerSave(std::int64_t exp = 0, json timeItems = json::array()) {
+json BattleFieldControlsPlayerSave(std::int64_t exp = 0, json timeItems = json::array()) {
     return {{"nick", "Field"},
             {"cur_map", 1},
             {"last_map", 1},
@@ -80,8 +80,9 @@ json PlayerSave(std::int64_t exp = 0, json timeItems = json::array()) {
             {"exp", exp},
             {"time_item", timeItems},
             {"monsters",
-             {Monster(11, "mon_goblin", 5), Monster(12, "mon_archer", 5),
-              Monster(13, "mon_slime", 5)}},
+             {BattleFieldControlsMonster(11, "mon_goblin", 5),
+              BattleFieldControlsMonster(12, "mon_archer", 5),
+              BattleFieldControlsMonster(13, "mon_slime", 5)}},
             {"unit_teams", {{{"unitId", 1}, {"units", {11, 12, 13}}}}}};
 }
 
@@ -184,8 +185,8 @@ TEST_F(FieldScene, SkillButtonsShowByThePlayersLevel) {
     const Case cases[] = {{4, false, false, false}, {5, true, false, false}, {30, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        Fresh(PlayerSave());
-        Fresh(PlayerSave(ExpOf(c.level)));
+        Fresh(BattleFieldControlsPlayerSave());
+        Fresh(BattleFieldControlsPlayerSave(ExpOf(c.level)));
         ASSERT_EQ(GameContext::UserDataManager().GetUserLevel(), c.level);
         Open();
         for (auto [name, shown] : {std::pair{"btn_frozen", c.frozen}, {"btn_recovery_heal", c.heal},
@@ -200,8 +201,8 @@ TEST_F(FieldScene, SkillButtonsShowByThePlayersLevel) {
 class SkillScene : public FieldScene {
   protected:
     void SetUp() override {
-        Fresh(PlayerSave());
-        Fresh(PlayerSave(ExpOf(30)));
+        Fresh(BattleFieldControlsPlayerSave());
+        Fresh(BattleFieldControlsPlayerSave(ExpOf(30)));
         battle = Open();
         skills = Part<SpecialSkillManager>("MainCanvas/special_skill_root");
         ASSERT_NE(skills, nullptr);
@@ -391,7 +392,7 @@ TEST_F(TornadoScene, WhenTheEnemyTowerFallsTheTornadoStopsWaitsAFifthAndReleases
 TEST_F(TornadoScene, ABossKilledWhileTheTornadoTravelsStillEndsTheBattle) {
     for (bool carried : {false, true}) {
         SCOPED_TRACE(carried ? "carried" : "on the way");
-        Fresh(PlayerSave(ExpOf(30)));
+        Fresh(BattleFieldControlsPlayerSave(ExpOf(30)));
         GameContext::StageGroupProgress().SetBoss(std::make_shared<StageGroupProgress>(
             GameContext::MasterDatabase(), 1, 1, GameDefine::MapType::Boss));
         battle = Open(BattleMode::BOSS);
@@ -464,7 +465,7 @@ TEST_F(TornadoScene, EveryEnemyAliveAtTheReleaseIsStunnedAndTheCameraEndsAtItsSt
 // ---- summon buttons and tokens ----
 
 TEST_F(FieldScene, ASummonButtonGreysOnlyBelowItsCostAndSummonsOnATap) {
-    Fresh(PlayerSave());
+    Fresh(BattleFieldControlsPlayerSave());
     BattleMain* battle = Open();
     auto* local = dynamic_cast<BattlePlayerSide*>(battle->player());
     auto* panel = Part<BattleControlPanel>("MainCanvas/bottom_ui_root/control_panel");
@@ -493,7 +494,7 @@ TEST_F(FieldScene, ASummonButtonGreysOnlyBelowItsCostAndSummonsOnATap) {
 }
 
 TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
-    Fresh(PlayerSave());
+    Fresh(BattleFieldControlsPlayerSave());
     BattleMain* battle = Open();
     auto* queue = dynamic_cast<SummonOrderQueue*>(battle->player()->GetSummonScheduler());
     ASSERT_NE(queue, nullptr);
@@ -551,7 +552,7 @@ TEST_F(FieldScene, TokensNumberTheirTapsAndAReusedTokenStartsClean) {
 // ---- touch ----
 
 TEST_F(FieldScene, TouchPansByReferencePixelsAndGlidesWithItsEstimate) {
-    Fresh(PlayerSave());
+    Fresh(BattleFieldControlsPlayerSave());
     eng::input::Screen::Current().SetResolution(568, 320);
     Open();
     auto* touch = Part<TouchController>("MainCanvas/touch");
@@ -608,7 +609,8 @@ TEST_F(FieldScene, TouchPansByReferencePixelsAndGlidesWithItsEstimate) {
 // ---- boosts ----
 
 TEST_F(FieldScene, TheSpeedUpCountsWhileOnAndItsOffIsKept) {
-    Fresh(PlayerSave(0, json::array({Item("SPEED_UP_2X", 125), Item("SPEED_UP_3X", 2)})));
+    Fresh(BattleFieldControlsPlayerSave(
+        0, json::array({Item("SPEED_UP_2X", 125), Item("SPEED_UP_3X", 2)})));
     BattleMain* battle = Open();
     auto* speed = Part<BattleSpeedController>("MainCanvas/battle_speed");
     ASSERT_NE(speed, nullptr);
@@ -643,8 +645,9 @@ TEST_F(FieldScene, TheSpeedUpCountsWhileOnAndItsOffIsKept) {
 }
 
 TEST_F(FieldScene, BoostMinutesAndNothingCountsAfterTheEnd) {
-    Fresh(PlayerSave(0, json::array({Item("SPEED_UP_2X", 125), Item("MERGE_BOOST_2X", 150),
-                                     Item("CREATE_SPEED_2X", 100)})));
+    Fresh(BattleFieldControlsPlayerSave(
+        0, json::array({Item("SPEED_UP_2X", 125), Item("MERGE_BOOST_2X", 150),
+                        Item("CREATE_SPEED_2X", 100)})));
     SaveDictionary mbc(MergeBoostManager::kStoreName);
     mbc.Set("toggle", 1);
     mbc.Save();
@@ -684,10 +687,13 @@ TEST_F(FieldScene, BoostMinutesAndNothingCountsAfterTheEnd) {
 }
 
 TEST_F(FieldScene, TheCreationBoostIsOffInPvpButItsTimeRuns) {
-    Fresh(PlayerSave(0, json::array({Item("CREATE_SPEED_3X", 100)})));
+    Fresh(BattleFieldControlsPlayerSave(0, json::array({Item("CREATE_SPEED_3X", 100)})));
     // A PVP battle needs its match: an opponent with one monster.
-    json opponent = {{"nick", "Tilde"}, {"uid", "opp-1"}, {"monsters", {Monster(301, "mon_wolf", 3)}},
-                     {"upgrade", json::array()}, {"summon_order", json::array()}};
+    json opponent = {{"nick", "Tilde"},
+                     {"uid", "opp-1"},
+                     {"monsters", {BattleFieldControlsMonster(301, "mon_wolf", 3)}},
+                     {"upgrade", json::array()},
+                     {"summon_order", json::array()}};
     auto match = std::make_shared<PvpHistoryEntry>(
         std::string(), PvpProfile(eng::codec::FromJson<PvpProfile::DTO>(opponent)), 0, 0, 0);
     GameContext::PvpRanking().SetCurrentMatchRecord(match);

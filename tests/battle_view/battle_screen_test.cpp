@@ -476,7 +476,7 @@ TEST(BattleStatusReportRule, TheTargetComparesBothSidesWithinTheMargin) {
         {0, 100, 0.2f, 0.2f},     // clamped from below
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b << " margin " << c.margin);
+        SCOPED_TRACE(::testing::Message() << c.a << " vs " << c.b << " margin " << c.margin);
         EXPECT_FLOAT_EQ(BattleStatusReport::Target(c.a, c.b, c.margin), c.target);
     }
 }

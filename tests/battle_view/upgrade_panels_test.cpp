@@ -37,7 +37,7 @@ namespace {
 using GameDefine::PlayerUpgradeKind;
 using nlohmann::json;
 
-json Monster(std::int64_t uid, const char* id, int level) {
+json UpgradePanelsMonster(std::int64_t uid, const char* id, int level) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", 0}, {"add_lv", 0}};
 }
 
@@ -143,8 +143,8 @@ TEST_F(UpgradePanelsTest, TheMonsterPanelSortsOwnedMonstersAfterItsTitleAndLeave
     const Case cases[] = {
         {"no monsters", json::array(), {}},
         {"sorted, an unknown one left out",
-         {Monster(30, "mon_golem", 1), Monster(20, "mon_goblin", 1), Monster(10, "mon_golem", 1),
-          Monster(40, "mon_gone", 1)},
+         {UpgradePanelsMonster(30, "mon_golem", 1), UpgradePanelsMonster(20, "mon_goblin", 1),
+          UpgradePanelsMonster(10, "mon_golem", 1), UpgradePanelsMonster(40, "mon_gone", 1)},
          {}},
     };
     for (const Case& c : cases) {
@@ -176,7 +176,7 @@ TEST_F(UpgradePanelsTest, TheMonsterPanelSortsOwnedMonstersAfterItsTitleAndLeave
 }
 
 TEST_F(UpgradePanelsTest, AnUpgradeInTheDetailDialogRefreshesItsCellAndTheTitle) {
-    Fresh(json::array({Monster(10, "mon_goblin", 1)}));
+    Fresh(json::array({UpgradePanelsMonster(10, "mon_goblin", 1)}));
     auto* panel = FromTemplate<pnl_monster_upgrade>("UI/pnl_monster_upgrade");
     panel->SetData();
     Frames(1);

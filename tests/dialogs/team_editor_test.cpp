@@ -26,7 +26,7 @@ using GameDefine::TextKey;
 using nlohmann::json;
 using Units = std::vector<std::int64_t>;
 
-json Monster(std::int64_t uid, const char* id, int level = 1) {
+json EditorMonster(std::int64_t uid, const char* id, int level = 1) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", 0}, {"add_lv", 0}};
 }
 json Team(int number, Units units) {
@@ -104,9 +104,10 @@ class TeamEditorTest : public MonsterSideRoad {
 
 TEST_F(TeamEditorTest, AFreedSlotTakesTheNextMonsterAndTwoOfAKindShareATeam) {
     // Eight monsters; the one outside the team has the lowest index, so its row is first.
-    Fresh(Save({Monster(1, "mon_wolf"), Monster(2, "mon_wolf"), Monster(3, "mon_goblin"),
-                Monster(4, "mon_archer"), Monster(5, "mon_knight"), Monster(6, "mon_mage"),
-                Monster(7, "mon_golem"), Monster(8, "mon_slime")},
+    Fresh(Save({EditorMonster(1, "mon_wolf"), EditorMonster(2, "mon_wolf"),
+                EditorMonster(3, "mon_goblin"), EditorMonster(4, "mon_archer"),
+                EditorMonster(5, "mon_knight"), EditorMonster(6, "mon_mage"),
+                EditorMonster(7, "mon_golem"), EditorMonster(8, "mon_slime")},
                {Team(1, {1, 3, 4, 5, 6, 7, 2}), Team(2, {}), Team(3, {})}));
     auto* d = OpenEditor();
     ASSERT_EQ(Shown(d), (Units{1, 3, 4, 5, 6, 7, 2}));
@@ -130,7 +131,8 @@ TEST_F(TeamEditorTest, AFreedSlotTakesTheNextMonsterAndTwoOfAKindShareATeam) {
 }
 
 TEST_F(TeamEditorTest, TheCloseFillsAnEmptiedCurrentTeamWithTheLargestUidOnly) {
-    Fresh(Save({Monster(4, "mon_wolf"), Monster(9, "mon_goblin"), Monster(2, "mon_archer")},
+    Fresh(Save({EditorMonster(4, "mon_wolf"), EditorMonster(9, "mon_goblin"),
+                EditorMonster(2, "mon_archer")},
                {Team(1, {4}), Team(2, {9, 2}), Team(3, {})}));
     auto* d = OpenEditor();
     // Team 2 emptied, then team 1 emptied and left current.
@@ -150,7 +152,7 @@ TEST_F(TeamEditorTest, TheCloseFillsAnEmptiedCurrentTeamWithTheLargestUidOnly) {
 }
 
 TEST_F(TeamEditorTest, ThePageChosenStaysCurrentThroughTheCloseAndANewRun) {
-    Fresh(Save({Monster(1, "mon_wolf"), Monster(2, "mon_goblin")},
+    Fresh(Save({EditorMonster(1, "mon_wolf"), EditorMonster(2, "mon_goblin")},
                {Team(1, {1}), Team(2, {2}), Team(3, {1})}));
     auto* d = OpenEditor();
     NextPage(d);
@@ -183,9 +185,7 @@ TEST_F(TeamEditorTest, EmptySlotsAndAMissingTeamOrMonsterChangeNothing) {
         {"no monster owned: nothing added at the close", json::array(), 1, Units{}},
         // A save naming a missing team is repaired on load; a run can still point at one.
         {"no current team: a row tap and the close add nothing",
-         json::array({Monster(5, "mon_wolf")}),
-         7,
-         Units{}},
+         json::array({EditorMonster(5, "mon_wolf")}), 7, Units{}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +207,8 @@ TEST_F(TeamEditorTest, EmptySlotsAndAMissingTeamOrMonsterChangeNothing) {
 
 TEST_F(TeamEditorTest, AMonsterAboveTheSoulMaximumIsAddedWithAWarning) {
     // A cost above the "Max" soul row of level 1 (its Grade8, 180).
-    Fresh(Save({Monster(1, "mon_dragon"), Monster(2, "mon_slime")}, {Team(1, {}), Team(2, {})}),
+    Fresh(Save({EditorMonster(1, "mon_dragon"), EditorMonster(2, "mon_slime")},
+               {Team(1, {}), Team(2, {})}),
           [](const std::string& name, std::vector<json>& rows) {
               if (name != "MonsterMaster") return;
               for (auto& r : rows)
@@ -223,7 +224,7 @@ TEST_F(TeamEditorTest, AMonsterAboveTheSoulMaximumIsAddedWithAWarning) {
 }
 
 TEST_F(TeamEditorTest, TheDetailOpensFromASlotAndARowAndItsUpgradeShowsInTheRow) {
-    Fresh(Save({Monster(1, "mon_wolf", 3), Monster(2, "mon_goblin", 5)},
+    Fresh(Save({EditorMonster(1, "mon_wolf", 3), EditorMonster(2, "mon_goblin", 5)},
                json::array({Team(1, {1})})));
     auto* d = OpenEditor();
     LongPress(Slot(d, 0));

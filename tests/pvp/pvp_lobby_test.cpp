@@ -27,7 +27,7 @@ using GameDefine::CooldownKind;
 using GameDefine::TextKey;
 
 template <class... A>
-std::string Fmt(TextKey key, const A&... args) {
+std::string PvpLobbyFmt(TextKey key, const A&... args) {
     return GameContext::LocalizeManager().FormatSystemText(key, args...);
 }
 
@@ -237,7 +237,7 @@ TEST_F(PvpLobbyRanking, TheOwnRowsPositionIsTheRankAndTheRankingButtonComesOn) {
     Score(AppUid::Get(), 875, 3);
     auto* d = OpenLobby();
     Step(30);
-    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 4.0f));
+    EXPECT_EQ(TextAt(d, "txt_rank"), PvpLobbyFmt(TextKey::PVP_RANK, 4.0f));
     EXPECT_EQ(TextAt(d, "txt_score"), "875");
     EXPECT_TRUE(ButtonAt(d, "btn_ranking")->interactable());
     EXPECT_FALSE(GameContext::Cooldowns().IsReady(CooldownKind::PVP_RANKING)) << "stamped on success";
@@ -260,7 +260,7 @@ TEST_F(PvpLobbyRanking, BelowTheRankingTheNextPositionOrOnceFullAFractionShownAt
         Score(AppUid::Get(), 5, 1);
         auto* d = OpenLobby();
         Step(40);
-        EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(c.text, c.value)) << c.rows << " rows";
+        EXPECT_EQ(TextAt(d, "txt_rank"), PvpLobbyFmt(c.text, c.value)) << c.rows << " rows";
         EXPECT_EQ(TextAt(d, "txt_score"), "5");
     }
 }
@@ -308,7 +308,7 @@ TEST_F(PvpLobbyRanking, AFailedReadKeepsTheShownRecordAndTheHeldRanking) {
     d = OpenLobby();
     Step(30);
     EXPECT_EQ(TextAt(d, "txt_score"), "500") << "the stored record stays shown";
-    EXPECT_EQ(TextAt(d, "txt_rank"), Fmt(TextKey::PVP_RANK, 4.0f));
+    EXPECT_EQ(TextAt(d, "txt_rank"), PvpLobbyFmt(TextKey::PVP_RANK, 4.0f));
     const auto rows = PvpLobbyData::GetRankRows();
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->size(), 4u) << "the held ranking is not replaced by an empty one";

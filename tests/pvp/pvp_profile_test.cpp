@@ -22,7 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-json Entry(std::int64_t uid, const char* id, int level, int ev = 0, int add = 0) {
+json ProfileEntry(std::int64_t uid, const char* id, int level, int ev = 0, int add = 0) {
     return json{{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", ev}, {"add_lv", add}};
 }
 
@@ -119,8 +119,8 @@ TEST_F(PvpProfileTest, ARecordReadBackRecomputesTotalLevelAndBattleRateAndKeepsT
 TEST_F(PvpProfileTest, ThePeerCheckedReadDropsWhatCannotBePlayedAndTheStoredReadKeepsIt) {
     PvpProfile::DTO dto;
     dto.uid = "peer";
-    dto.monsters = json::array({Entry(1, "m_atk", 5), Entry(2, "m_gone", 5), Entry(1, "m_def", 2),
-                                "not a record"});
+    dto.monsters = json::array({ProfileEntry(1, "m_atk", 5), ProfileEntry(2, "m_gone", 5),
+                                ProfileEntry(1, "m_def", 2), "not a record"});
     dto.heroes = json::array({json{{"uid", 1}, {"id", "m_atk"}, {"isDis", false}}, 7});
     dto.upgrade = json::array({json{{"lv", 99}, {"type", "TOWER_HP"}}});
     dto.p_equip = json::array({json{{"lv", 1}, {"id", 999}}});

@@ -23,7 +23,7 @@ namespace {
 
 using testing::EffectTemplate;
 using testing::OptionsFor;
-using testing::ScratchRoot;
+using testing::ScratchFolder;
 
 constexpr float kFrame = 0.1f;
 
@@ -48,7 +48,7 @@ class GameResourceManagerTest : public ::testing::Test {
         return go->transform()->root()->gameObject()->scene() == runtime.world().persistentScene();
     }
 
-    ScratchRoot root;
+    ScratchFolder root;
     std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
     eng::Runtime runtime{OptionsFor(root.path(), clock)};
     AssetCache cache;

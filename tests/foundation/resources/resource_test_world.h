@@ -12,20 +12,20 @@
 
 namespace Brevik::testing {
 
-class ScratchRoot {
+class ScratchFolder {
   public:
-    ScratchRoot() {
+    ScratchFolder() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
                 ("brevik-res-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
-    ~ScratchRoot() {
+    ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    ScratchRoot(const ScratchRoot&) = delete;
-    ScratchRoot& operator=(const ScratchRoot&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 

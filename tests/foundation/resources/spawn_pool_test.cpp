@@ -16,7 +16,7 @@ namespace Brevik::Core {
 namespace {
 
 using testing::OptionsFor;
-using testing::ScratchRoot;
+using testing::ScratchFolder;
 
 class SpawnPoolTest : public ::testing::Test {
   protected:
@@ -24,7 +24,7 @@ class SpawnPoolTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) runtime.Tick(0.1f);
     }
 
-    ScratchRoot root;
+    ScratchFolder root;
     eng::Runtime runtime{OptionsFor(root.path(), std::make_shared<eng::ManualClock>())};
     std::shared_ptr<const eng::GameObjectTemplate> coin = eng::GameObjectTemplate::FromJson(
         nlohmann::json::parse(R"({"name": "coin", "children": [{"name": "shine"}]})"), "coin");

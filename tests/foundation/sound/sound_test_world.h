@@ -41,7 +41,7 @@ class SoundWorld {
     eng::audio::AudioMixer& mixer() { return *eng::audio::AudioMixer::Current(); }
     int Plays(const std::string& clip) { return mixer().CountPlays(clip); }
 
-    ScratchRoot root;
+    ScratchFolder root;
     Core::ValueStore store;
     Core::SoundVolumeSettings settings{
         store, [](GameDefine::CommonValueKey key) {

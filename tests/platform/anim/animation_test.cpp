@@ -9,8 +9,8 @@ namespace {
 using testing::AnimTest;
 using testing::EventRecorder;
 
-AnimationClipPtr Clip(std::string name, float length, bool loop = false,
-                      std::vector<AnimationEvent> events = {}) {
+AnimationClipPtr TestClip(std::string name, float length, bool loop = false,
+                          std::vector<AnimationEvent> events = {}) {
     return std::make_shared<const AnimationClip>(std::move(name), length, loop, std::move(events));
 }
 
@@ -20,9 +20,9 @@ class LegacyAnimationTest : public AnimTest {
         go = GameObject::Create("door");
         anim = go->AddComponent<Animation>();
         anim->SetPlayAutomatically(false);
-        anim->AddClip(Clip("open", 0.5f, false, {{0.5f, "OnOpened"}}));
-        anim->AddClip(Clip("swing", 1.0f, true));
-        anim->AddClip(Clip("close", 0.5f));
+        anim->AddClip(TestClip("open", 0.5f, false, {{0.5f, "OnOpened"}}));
+        anim->AddClip(TestClip("swing", 1.0f, true));
+        anim->AddClip(TestClip("close", 0.5f));
         recorder = go->AddComponent<EventRecorder>();
         recorder->accept = {"OnOpened"};
     }
@@ -86,7 +86,7 @@ TEST_F(LegacyAnimationTest, ClampForeverHoldsTheEndAndPlayAutomaticallyStartsThe
     EXPECT_FLOAT_EQ(anim->GetState("close")->normalizedTime(), 1.0f);
 
     auto* other = GameObject::Create("auto")->AddComponent<Animation>();
-    other->SetClip(Clip("spin", 1.0f, true));
+    other->SetClip(TestClip("spin", 1.0f, true));
     go->SetActive(false);
     other->gameObject()->SetActive(false);
     other->gameObject()->SetActive(true);

@@ -15,8 +15,8 @@ namespace {
 using testing::AnimTest;
 using testing::EventRecorder;
 
-AnimationClipPtr Clip(std::string name, float length, bool loop = false,
-                      std::vector<AnimationEvent> events = {}) {
+AnimationClipPtr PlayableClip(std::string name, float length, bool loop = false,
+                              std::vector<AnimationEvent> events = {}) {
     return std::make_shared<const AnimationClip>(std::move(name), length, loop, std::move(events));
 }
 
@@ -35,7 +35,7 @@ class PlayableGraphTest : public AnimTest {
 
 TEST_F(PlayableGraphTest, AClipNodeAdvancesWithItsSpeedPausesAndFiresIntoTheAnimator) {
     PlayableGraph graph;
-    auto node = PlayClip(*animator, Clip("attack", 1.0f, false, {{0.5f, "Hit"}}), graph);
+    auto node = PlayClip(*animator, PlayableClip("attack", 1.0f, false, {{0.5f, "Hit"}}), graph);
     EXPECT_TRUE(graph.IsPlaying());
     EXPECT_DOUBLE_EQ(node.GetDuration(), 1.0);
     node.SetSpeed(2);
@@ -63,7 +63,7 @@ TEST_F(PlayableGraphTest, AClipNodeAdvancesWithItsSpeedPausesAndFiresIntoTheAnim
 
 TEST_F(PlayableGraphTest, GraphsRunOnTheirOwnClock) {
     PlayableGraph graph;
-    auto node = PlayClip(*animator, Clip("walk", 1.0f, true, {{0.0f, "Step"}}), graph);
+    auto node = PlayClip(*animator, PlayableClip("walk", 1.0f, true, {{0.0f, "Step"}}), graph);
     rt.time().SetTimeScale(0);
     Tick(0.25f, 2);
     EXPECT_DOUBLE_EQ(node.GetTime(), 0.0);
@@ -87,8 +87,9 @@ TEST_F(PlayableGraphTest, GraphsRunOnTheirOwnClock) {
 TEST_F(PlayableGraphTest, AMixerSharesItsSpeedAndOnlyWeightedInputsFireEvents) {
     auto graph = PlayableGraph::Create("mix");
     auto mixer = AnimationMixerPlayable::Create(graph, 2, true);
-    auto a = AnimationClipPlayable::Create(graph, Clip("a", 1.0f, false, {{0.25f, "Hit"}}));
-    auto b = AnimationClipPlayable::Create(graph, Clip("b", 1.0f, false, {{0.25f, "Step"}}));
+    auto a = AnimationClipPlayable::Create(graph, PlayableClip("a", 1.0f, false, {{0.25f, "Hit"}}));
+    auto b =
+        AnimationClipPlayable::Create(graph, PlayableClip("b", 1.0f, false, {{0.25f, "Step"}}));
     graph.Connect(a, 0, mixer, 0);
     graph.Connect(b, 0, mixer, 1);
     mixer.SetInputWeight(0, 0);
@@ -112,8 +113,8 @@ TEST_F(PlayableGraphTest, AMixerSharesItsSpeedAndOnlyWeightedInputsFireEvents) {
 
 TEST_F(PlayableGraphTest, OnlyNodesFeedingAnOutputAdvance) {
     auto graph = PlayableGraph::Create();
-    auto a = AnimationClipPlayable::Create(graph, Clip("a", 1.0f));
-    auto b = AnimationClipPlayable::Create(graph, Clip("b", 1.0f));
+    auto a = AnimationClipPlayable::Create(graph, PlayableClip("a", 1.0f));
+    auto b = AnimationClipPlayable::Create(graph, PlayableClip("b", 1.0f));
     auto out = AnimationPlayableOutput::Create(graph, "output", animator);
     out.SetSourcePlayable(b);
     graph.Play();
@@ -124,7 +125,7 @@ TEST_F(PlayableGraphTest, OnlyNodesFeedingAnOutputAdvance) {
 
 TEST_F(PlayableGraphTest, DestroyedNodesAndGraphsReadInvalidAndRefuseUse) {
     auto graph = PlayableGraph::Create();
-    auto a = AnimationClipPlayable::Create(graph, Clip("a", 1.0f));
+    auto a = AnimationClipPlayable::Create(graph, PlayableClip("a", 1.0f));
     auto copy = a;
     auto out = AnimationPlayableOutput::Create(graph, "output", animator);
     out.SetSourcePlayable(a);
@@ -132,20 +133,20 @@ TEST_F(PlayableGraphTest, DestroyedNodesAndGraphsReadInvalidAndRefuseUse) {
     EXPECT_FALSE(copy.IsValid());
     EXPECT_THROW(copy.GetTime(), std::logic_error);
     EXPECT_FALSE(out.GetSourcePlayable().IsValid());
-    auto b = AnimationClipPlayable::Create(graph, Clip("b", 1.0f));
+    auto b = AnimationClipPlayable::Create(graph, PlayableClip("b", 1.0f));
     graph.Destroy();
     EXPECT_FALSE(graph.IsValid());
     EXPECT_FALSE(b.IsValid());
     EXPECT_FALSE(out.IsOutputValid());
     EXPECT_THROW(graph.Play(), std::logic_error);
-    EXPECT_THROW(AnimationClipPlayable::Create(graph, Clip("c", 1.0f)), std::logic_error);
+    EXPECT_THROW(AnimationClipPlayable::Create(graph, PlayableClip("c", 1.0f)), std::logic_error);
     EXPECT_FALSE(Playable().IsValid());
     Tick(0.25f);  // nothing left to step
 }
 
 TEST_F(PlayableGraphTest, AGraphIntoADestroyedAnimatorStepsQuietly) {
     PlayableGraph graph;
-    auto node = PlayClip(*animator, Clip("attack", 1.0f, true, {{0.1f, "Hit"}}), graph);
+    auto node = PlayClip(*animator, PlayableClip("attack", 1.0f, true, {{0.1f, "Hit"}}), graph);
     Object::DestroyImmediate(animator);
     Tick(0.25f, 2);
     EXPECT_DOUBLE_EQ(node.GetTime(), 0.5);

@@ -149,16 +149,16 @@ TEST(CodecMsgpack, EveryTruncationIsAClearError) {
     }
 }
 
-struct BadCase {
+struct MsgpackRecordBadCase {
     Bytes bytes;
     const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) {
+void PrintTo(const MsgpackRecordBadCase& c, std::ostream* os) {
     *os << eng_testing::PlainWords(c.message);
 }
 
-class CodecMsgpackErrors : public ::testing::TestWithParam<BadCase> {};
+class CodecMsgpackErrors : public ::testing::TestWithParam<MsgpackRecordBadCase> {};
 
 TEST_P(CodecMsgpackErrors, NameTheMemberAndTheProblem) {
     try {
@@ -173,32 +173,33 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CodecMsgpackErrors,
     ::testing::Values(
         // {0: {0: "x"}}
-        BadCase{{0x81, 0x00, 0x81, 0x00, 0xA1, 'x'},
-                "MessagePack member 'info.code': expected an integer, got a string"},
+        MsgpackRecordBadCase{{0x81, 0x00, 0x81, 0x00, 0xA1, 'x'},
+                             "MessagePack member 'info.code': expected an integer, got a string"},
         // {0: {0: 2^31}}
-        BadCase{{0x81, 0x00, 0x81, 0x00, 0xCE, 0x80, 0x00, 0x00, 0x00},
-                "MessagePack member 'info.code': integer out of range for int32"},
+        MsgpackRecordBadCase{{0x81, 0x00, 0x81, 0x00, 0xCE, 0x80, 0x00, 0x00, 0x00},
+                             "MessagePack member 'info.code': integer out of range for int32"},
         // {2: [1, 1.5]}
-        BadCase{{0x81, 0x02, 0x92, 0x01, 0xCB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0},
-                "MessagePack member 'values[1]': expected an integer, got a float"},
+        MsgpackRecordBadCase{{0x81, 0x02, 0x92, 0x01, 0xCB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0},
+                             "MessagePack member 'values[1]': expected an integer, got a float"},
         // {5: {"a": -1}}
-        BadCase{{0x81, 0x05, 0x81, 0xA1, 'a', 0xFF},
-                "MessagePack member 'counts[0]': integer out of range for uint16"},
+        MsgpackRecordBadCase{{0x81, 0x05, 0x81, 0xA1, 'a', 0xFF},
+                             "MessagePack member 'counts[0]': integer out of range for uint16"},
         // {1: true}
-        BadCase{{0x81, 0x01, 0xC3}, "MessagePack member 'text': expected a string, got a boolean"},
+        MsgpackRecordBadCase{{0x81, 0x01, 0xC3},
+                             "MessagePack member 'text': expected a string, got a boolean"},
         // "str" where the record should be
-        BadCase{{0xA1, 'x'}, "MessagePack: expected a map, got a string"},
+        MsgpackRecordBadCase{{0xA1, 'x'}, "MessagePack: expected a map, got a string"},
         // array header declaring 2^32-1 elements in a 5-byte input
-        BadCase{{0xDD, 0xFF, 0xFF, 0xFF, 0xFF},
-                "MessagePack: input ends inside a value (truncated)"},
+        MsgpackRecordBadCase{{0xDD, 0xFF, 0xFF, 0xFF, 0xFF},
+                             "MessagePack: input ends inside a value (truncated)"},
         // str32 declaring 4 GiB
-        BadCase{{0xDB, 0xFF, 0xFF, 0xFF, 0xFF},
-                "MessagePack: input ends inside a value (truncated)"},
+        MsgpackRecordBadCase{{0xDB, 0xFF, 0xFF, 0xFF, 0xFF},
+                             "MessagePack: input ends inside a value (truncated)"},
         // 0xC1 is never used
-        BadCase{{0xC1}, "MessagePack: not valid MessagePack"},
+        MsgpackRecordBadCase{{0xC1}, "MessagePack: not valid MessagePack"},
         // a whole value followed by one more byte
-        BadCase{{0x80, 0x00}, "MessagePack: 1 bytes after the value"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) {
+        MsgpackRecordBadCase{{0x80, 0x00}, "MessagePack: 1 bytes after the value"}),
+    [](const ::testing::TestParamInfo<MsgpackRecordBadCase>& info) {
         return eng_testing::CaseName(info.index, info.param.message);
     });
 

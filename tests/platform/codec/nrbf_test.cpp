@@ -33,14 +33,14 @@ void AppendText(Bytes& b, const char* text) {
 
 // A checksum file as the .NET binary formatter writes it, laid out field by field from
 // the published record layout. Offsets of the fields the malformed cases change are kept.
-struct Sample {
+struct NrbfSample {
     Bytes bytes;
     std::size_t headerRootId, version, libraryId, classType, classId, memberCount, memberName,
         binaryType, classLibraryId, valueType, valueId, valueLength, end;
 };
 
-Sample HandMade() {
-    Sample s;
+NrbfSample HandMade() {
+    NrbfSample s;
     Bytes& b = s.bytes;
     // SerializationHeaderRecord
     Append(b, {0x00});  // RecordTypeEnumeration: SerializedStreamHeader
@@ -91,7 +91,7 @@ ClassRecord Expected() {
 }
 
 TEST(CodecNrbf, ReadsTheHandMadeRecord) {
-    Sample s = HandMade();
+    NrbfSample s = HandMade();
     ClassRecord r = Read(s.bytes);
     EXPECT_EQ(r.libraryName, kLibrary);
     EXPECT_EQ(r.className, kClass);
@@ -127,7 +127,7 @@ TEST(CodecNrbf, EveryTruncationIsRejected) {
 
 struct Mutation {
     const char* what;
-    std::function<void(Sample&)> apply;
+    std::function<void(NrbfSample&)> apply;
 };
 
 void PrintTo(const Mutation& m, std::ostream* os) {
@@ -137,7 +137,7 @@ void PrintTo(const Mutation& m, std::ostream* os) {
 class CodecNrbfMalformed : public ::testing::TestWithParam<Mutation> {};
 
 TEST_P(CodecNrbfMalformed, IsRejected) {
-    Sample s = HandMade();
+    NrbfSample s = HandMade();
     GetParam().apply(s);
     EXPECT_THROW(Read(s.bytes), FormatError);
 }
@@ -150,67 +150,71 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CodecNrbfMalformed,
     ::testing::Values(
-        Mutation{"not a header first", [](Sample& s) { s.bytes[0] = 0x01; }},
-        Mutation{"version 2.0", [](Sample& s) { Set32(s.bytes, s.version, 2); }},
+        Mutation{"not a header first", [](NrbfSample& s) { s.bytes[0] = 0x01; }},
+        Mutation{"version 2.0", [](NrbfSample& s) { Set32(s.bytes, s.version, 2); }},
         Mutation{"system class record instead of a class with library",
-                 [](Sample& s) { s.bytes[s.classType] = 0x04; }},
+                 [](NrbfSample& s) { s.bytes[s.classType] = 0x04; }},
         Mutation{"class with members only (no types)",
-                 [](Sample& s) { s.bytes[s.classType] = 0x03; }},
+                 [](NrbfSample& s) { s.bytes[s.classType] = 0x03; }},
         Mutation{"null object instead of the string",
-                 [](Sample& s) { s.bytes[s.valueType] = 0x0A; }},
+                 [](NrbfSample& s) { s.bytes[s.valueType] = 0x0A; }},
         Mutation{"member reference instead of the string",
-                 [](Sample& s) { s.bytes[s.valueType] = 0x09; }},
-        Mutation{"member of binary type Object", [](Sample& s) { s.bytes[s.binaryType] = 0x02; }},
-        Mutation{"member of a primitive type", [](Sample& s) { s.bytes[s.binaryType] = 0x00; }},
+                 [](NrbfSample& s) { s.bytes[s.valueType] = 0x09; }},
+        Mutation{"member of binary type Object",
+                 [](NrbfSample& s) { s.bytes[s.binaryType] = 0x02; }},
+        Mutation{"member of a primitive type", [](NrbfSample& s) { s.bytes[s.binaryType] = 0x00; }},
         Mutation{"class names another library",
-                 [](Sample& s) { Set32(s.bytes, s.classLibraryId, 7); }},
-        Mutation{"library id zero", [](Sample& s) { Set32(s.bytes, s.libraryId, 0); }},
-        Mutation{"root is not the class", [](Sample& s) { Set32(s.bytes, s.headerRootId, 9); }},
+                 [](NrbfSample& s) { Set32(s.bytes, s.classLibraryId, 7); }},
+        Mutation{"library id zero", [](NrbfSample& s) { Set32(s.bytes, s.libraryId, 0); }},
+        Mutation{"root is not the class", [](NrbfSample& s) { Set32(s.bytes, s.headerRootId, 9); }},
         Mutation{"string reuses the class's object id",
-                 [](Sample& s) { Set32(s.bytes, s.valueId, 1); }},
-        Mutation{"negative object id", [](Sample& s) { Set32(s.bytes, s.valueId, 0xFFFFFFFF); }},
+                 [](NrbfSample& s) { Set32(s.bytes, s.valueId, 1); }},
+        Mutation{"negative object id",
+                 [](NrbfSample& s) { Set32(s.bytes, s.valueId, 0xFFFFFFFF); }},
         Mutation{"negative member count",
-                 [](Sample& s) { Set32(s.bytes, s.memberCount, 0xFFFFFFFF); }},
+                 [](NrbfSample& s) { Set32(s.bytes, s.memberCount, 0xFFFFFFFF); }},
         Mutation{"member count past the input",
-                 [](Sample& s) { Set32(s.bytes, s.memberCount, 1000); }},
-        Mutation{"string length past the input", [](Sample& s) { s.bytes[s.valueLength] = 0x7F; }},
+                 [](NrbfSample& s) { Set32(s.bytes, s.memberCount, 1000); }},
+        Mutation{"string length past the input",
+                 [](NrbfSample& s) { s.bytes[s.valueLength] = 0x7F; }},
         Mutation{"string length of 2^31-1",
-                 [](Sample& s) {
+                 [](NrbfSample& s) {
                      s.bytes[s.valueLength] = 0xFF;
                      s.bytes.insert(
                          s.bytes.begin() + static_cast<std::ptrdiff_t>(s.valueLength) + 1,
                          {0xFF, 0xFF, 0xFF, 0x07});
                  }},
         Mutation{"string length above 2^31-1",
-                 [](Sample& s) {
+                 [](NrbfSample& s) {
                      s.bytes[s.valueLength] = 0xFF;
                      s.bytes.insert(
                          s.bytes.begin() + static_cast<std::ptrdiff_t>(s.valueLength) + 1,
                          {0xFF, 0xFF, 0xFF, 0x0F});
                  }},
         Mutation{"length prefix of six bytes",
-                 [](Sample& s) {
+                 [](NrbfSample& s) {
                      s.bytes[s.valueLength] = 0xA0;
                      s.bytes.insert(
                          s.bytes.begin() + static_cast<std::ptrdiff_t>(s.valueLength) + 1,
                          {0x80, 0x80, 0x80, 0x80, 0x00});
                  }},
         Mutation{"length not in shortest form",
-                 [](Sample& s) {
+                 [](NrbfSample& s) {
                      s.bytes[s.valueLength] = 0xA0;
                      s.bytes.insert(
                          s.bytes.begin() + static_cast<std::ptrdiff_t>(s.valueLength) + 1, 0x00);
                  }},
-        Mutation{"value is not UTF-8", [](Sample& s) { s.bytes[s.valueLength + 1] = 0xC0; }},
+        Mutation{"value is not UTF-8", [](NrbfSample& s) { s.bytes[s.valueLength + 1] = 0xC0; }},
         Mutation{"empty member name",
-                 [](Sample& s) {
+                 [](NrbfSample& s) {
                      s.bytes[s.memberName] = 0x00;
                      s.bytes.erase(s.bytes.begin() + static_cast<std::ptrdiff_t>(s.memberName) + 1,
                                    s.bytes.begin() + static_cast<std::ptrdiff_t>(s.memberName) + 9);
                  }},
-        Mutation{"missing message end", [](Sample& s) { s.bytes[s.end] = 0x06; }},
-        Mutation{"byte after the message end", [](Sample& s) { s.bytes.push_back(0x00); }},
-        Mutation{"input above 64 KiB", [](Sample& s) { s.bytes.resize(64 * 1024 + 1, 0x00); }}));
+        Mutation{"missing message end", [](NrbfSample& s) { s.bytes[s.end] = 0x06; }},
+        Mutation{"byte after the message end", [](NrbfSample& s) { s.bytes.push_back(0x00); }},
+        Mutation{"input above 64 KiB",
+                 [](NrbfSample& s) { s.bytes.resize(64 * 1024 + 1, 0x00); }}));
 
 TEST(CodecNrbf, DuplicateMembersAndIdsAreRejected) {
     // Two members with the same name.
@@ -239,7 +243,7 @@ TEST(CodecNrbf, WriterRefusesWhatTheReaderWouldRefuse) {
 }
 
 TEST(CodecNrbf, ErrorsSayWhereAndWhat) {
-    Sample s = HandMade();
+    NrbfSample s = HandMade();
     s.bytes[s.valueType] = 0x0A;
     try {
         Read(s.bytes);

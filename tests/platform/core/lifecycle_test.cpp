@@ -42,7 +42,7 @@ class Probe : public Behaviour {
 };
 
 // One frame of the object model, in the Runtime's order.
-void Frame(World& world, double time = 0) {
+void LifecycleFrame(World& world, double time = 0) {
     world.SetTime(time);
     world.RunStart();
     world.RunUpdate();
@@ -50,7 +50,7 @@ void Frame(World& world, double time = 0) {
     world.RunDestroyQueue();
 }
 
-size_t CountOf(const Journal& j, const std::string& entry) {
+size_t LifecycleCountOf(const Journal& j, const std::string& entry) {
     return std::count(j.begin(), j.end(), entry);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Lifecycle, RefReadsNullOnceItsObjectIsDestroyed) {
 
     Object::Destroy(probe->gameObject());
     EXPECT_TRUE(go) << "Destroy takes effect at the end of the frame";
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_FALSE(go);
     EXPECT_FALSE(component);
     EXPECT_FALSE(asBase);
@@ -97,8 +97,8 @@ TEST_F(Lifecycle, RefToARemovedComponentReadsNullWhileItsObjectLives) {
 TEST_F(Lifecycle, AwakeAndOnEnableAtCreationStartOnceBeforeTheFirstUpdate) {
     Make("a");
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
-    Frame(world);
-    Frame(world);
+    LifecycleFrame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
                                 "a.Update", "a.LateUpdate"}));
 }
@@ -112,18 +112,18 @@ TEST_F(Lifecycle, ObjectMadeDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
             Make("child");
         }
     };
-    Frame(world);  // spawner starts and spawns
-    EXPECT_EQ(CountOf(journal, "child.Start"), 0u);
-    EXPECT_EQ(CountOf(journal, "child.Update"), 0u);
-    EXPECT_EQ(CountOf(journal, "child.LateUpdate"), 0u) << "no LateUpdate before Start";
+    LifecycleFrame(world);  // spawner starts and spawns
+    EXPECT_EQ(LifecycleCountOf(journal, "child.Start"), 0u);
+    EXPECT_EQ(LifecycleCountOf(journal, "child.Update"), 0u);
+    EXPECT_EQ(LifecycleCountOf(journal, "child.LateUpdate"), 0u) << "no LateUpdate before Start";
     journal.clear();
-    Frame(world);
-    Frame(world);
-    EXPECT_EQ(CountOf(journal, "child.Start"), 1u);
+    LifecycleFrame(world);
+    LifecycleFrame(world);
+    EXPECT_EQ(LifecycleCountOf(journal, "child.Start"), 1u);
     auto start = std::find(journal.begin(), journal.end(), "child.Start");
     auto update = std::find(journal.begin(), journal.end(), "child.Update");
     EXPECT_LT(start, update);
-    EXPECT_EQ(CountOf(journal, "child.Update"), 2u);
+    EXPECT_EQ(LifecycleCountOf(journal, "child.Update"), 2u);
 }
 
 TEST_F(Lifecycle, DisabledBehaviourAwakesButStartsOnlyWhenEnabled) {
@@ -133,10 +133,10 @@ TEST_F(Lifecycle, DisabledBehaviourAwakesButStartsOnlyWhenEnabled) {
     EXPECT_TRUE(journal.empty()) << "no Awake while inactive";
     probe->SetEnabled(false);
     go->SetActive(true);
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(journal, (Journal{"a.Awake"}));
     probe->SetEnabled(true);
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
@@ -145,7 +145,7 @@ TEST_F(Lifecycle, DestroyingSelfAndOthersInsideUpdateIsSafe) {
     for (int i = 0; i < 6; ++i) probes.push_back(Make("p" + std::to_string(i)));
     std::vector<Ref<Probe>> refs(probes.begin(), probes.end());
     Ref<GameObject> p5Object(probes[5]->gameObject());
-    Frame(world);
+    LifecycleFrame(world);
     journal.clear();
     // p1 destroys itself, p2 destroys p4 at once and p5 at frame end, p3 destroys p0
     // (already updated) and p3 itself at once.
@@ -159,11 +159,12 @@ TEST_F(Lifecycle, DestroyingSelfAndOthersInsideUpdateIsSafe) {
         Object::Destroy(self.gameObject());
         Object::Destroy(self.gameObject());  // twice is harmless
     };
-    Frame(world);
-    EXPECT_EQ(CountOf(journal, "p4.Update"), 0u) << "destroyed before its turn";
-    EXPECT_EQ(CountOf(journal, "p5.Update"), 1u);
-    EXPECT_EQ(CountOf(journal, "p1.LateUpdate"), 1u) << "Destroy waits for the end of the frame";
-    EXPECT_EQ(CountOf(journal, "p4.OnDestroy"), 1u);
+    LifecycleFrame(world);
+    EXPECT_EQ(LifecycleCountOf(journal, "p4.Update"), 0u) << "destroyed before its turn";
+    EXPECT_EQ(LifecycleCountOf(journal, "p5.Update"), 1u);
+    EXPECT_EQ(LifecycleCountOf(journal, "p1.LateUpdate"), 1u)
+        << "Destroy waits for the end of the frame";
+    EXPECT_EQ(LifecycleCountOf(journal, "p4.OnDestroy"), 1u);
     for (int i : {0, 1, 3, 4}) EXPECT_FALSE(refs[i]) << i;
     EXPECT_TRUE(refs[2]);
     EXPECT_FALSE(refs[5]) << "its component was destroyed";
@@ -171,7 +172,7 @@ TEST_F(Lifecycle, DestroyingSelfAndOthersInsideUpdateIsSafe) {
     EXPECT_EQ(p5Object->GetComponent<Probe>(), nullptr);
     journal.clear();
     refs[2]->onUpdate = nullptr;
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(journal, (Journal{"p2.Update", "p2.LateUpdate"}));
     EXPECT_EQ(world.updateCount(), 1u);
 }
@@ -236,26 +237,26 @@ TEST_F(Lifecycle, OnEnableAndOnDisableFollowActiveInHierarchy) {
 
 TEST_F(Lifecycle, DisabledBehaviourGetsNoUpdateAndResumesWithoutASecondStart) {
     Probe* a = Make("a");
-    Frame(world);
+    LifecycleFrame(world);
     a->SetEnabled(false);
     journal.clear();
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_TRUE(journal.empty());
     a->SetEnabled(true);
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(journal, (Journal{"a.OnEnable", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyWithDelayWaitsForScaledTime) {
     Probe* a = Make("a");
     Ref<Probe> ref(a);
-    Frame(world, 0.0);
+    LifecycleFrame(world, 0.0);
     Object::Destroy(a->gameObject(), 1.0f);
-    Frame(world, 0.5);
+    LifecycleFrame(world, 0.5);
     EXPECT_TRUE(ref);
-    Frame(world, 0.99);
+    LifecycleFrame(world, 0.99);
     EXPECT_TRUE(ref);
-    Frame(world, 1.0);
+    LifecycleFrame(world, 1.0);
     EXPECT_FALSE(ref);
 }
 
@@ -264,8 +265,8 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndTheOthersStillRun) {
     Probe* a = Make("a");
     Make("b");
     a->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
-    Frame(world);
-    EXPECT_EQ(CountOf(journal, "b.Update"), 1u);
+    LifecycleFrame(world);
+    EXPECT_EQ(LifecycleCountOf(journal, "b.Update"), 1u);
     EXPECT_TRUE(sink.Contains("boom"));
 }
 
@@ -275,7 +276,7 @@ class Quiet : public Behaviour {};
 TEST_F(Lifecycle, TypesWithoutUpdateCostNothingPerFrame) {
     GameObject::Create("q")->AddComponent<Quiet>();
     Make("a");
-    Frame(world);
+    LifecycleFrame(world);
     EXPECT_EQ(world.updateCount(), 1u);
 }
 

@@ -19,7 +19,7 @@ using eng::GameObject;
 using eng::Object;
 using eng::World;
 
-void Frame(World& world) {
+void WorldFrame(World& world) {
     world.RunStart();
     world.RunUpdate();
     world.RunLateUpdate();
@@ -68,19 +68,19 @@ TEST(WorldSteadyState, SwitchingAPooledObjectOffAndOnAllocatesNothing) {
             part->AddComponent<Ticking>();
             GameObject::Create("spark", part->transform())->AddComponent<Ticking>();
         }
-        if (c.startedFirst) Frame(world);
+        if (c.startedFirst) WorldFrame(world);
         auto cycle = [&] {
             missile->SetActive(false);
-            if (c.frameBetween) Frame(world);
+            if (c.frameBetween) WorldFrame(world);
             missile->SetActive(true);
-            if (c.frameBetween) Frame(world);
+            if (c.frameBetween) WorldFrame(world);
         };
         for (int i = 0; i < c.warmCycles; ++i) cycle();  // lists reach their steady size
         EXPECT_EQ(testing::AllocationCount::During([&] {
                       for (int i = 0; i < c.countedCycles; ++i) cycle();
                   }),
                   0);
-        Frame(world);
+        WorldFrame(world);
         const int activeFrames =
             1 + c.startedFirst + (c.frameBetween ? c.warmCycles + c.countedCycles : 0);
         EXPECT_EQ(missile->GetComponent<Ticking>()->updates, activeFrames)
@@ -159,7 +159,7 @@ TEST(WorldChildren, ManyChildrenDestroyedInOneFrameLeaveAConsistentList) {
             const int i = c.backwards ? kChildren - 1 - n : n;
             if (c.destroyed(i)) Object::Destroy(children[static_cast<size_t>(i)]);
         }
-        Frame(world);
+        WorldFrame(world);
         EXPECT_GT(checks, 0);
         ASSERT_EQ(parent->childCount(), static_cast<int>(expected.size()));
         for (int k = 0; k < parent->childCount(); ++k) {

@@ -24,7 +24,7 @@ using tpltest::TplButton;
 using tpltest::TplDialog;
 using tpltest::TplLabel;
 
-eng::RuntimeOptions Options() {
+eng::RuntimeOptions TemplateOptions() {
     eng::RuntimeOptions o;
     o.clock = std::make_shared<eng::ManualClock>();
     o.resourcesPath = tpltest::FixtureRoot();
@@ -44,7 +44,7 @@ class TemplateTest : public ::testing::Test {
         EXPECT_NE(t, nullptr);
         return t;
     }
-    eng::Runtime runtime{Options()};
+    eng::Runtime runtime{TemplateOptions()};
 };
 
 TEST_F(TemplateTest, BuildsTheTreeWithTransforms) {

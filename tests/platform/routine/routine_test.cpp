@@ -427,15 +427,15 @@ Routine Until(int* counter, Journal* j) {
     j->push_back("while " + std::to_string(*counter));
 }
 
-class Counter : public MonoBehaviour {
-public:
+class RoutineCounter : public MonoBehaviour {
+  public:
     void Update() override { ++value; }
     int value = 0;
 };
 
 TEST_F(RoutineTest, ConditionsAreCheckedAtTheAwaitAndThenEachFrame) {
     Journal j;
-    auto* c = MakeHost<Counter>();
+    auto* c = MakeHost<RoutineCounter>();
     c->StartCoroutine(Until(&c->value, &j));
     EXPECT_EQ(j, (Journal{"at once"}));
     Tick(2);

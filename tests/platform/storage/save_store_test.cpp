@@ -28,7 +28,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr std::int64_t kAboveDoublePrecision = (std::int64_t{1} << 53) + 1;
+constexpr std::int64_t kSaveStoreAboveDoublePrecision = (std::int64_t{1} << 53) + 1;
 const auto kWhen = std::chrono::system_clock::time_point(
     std::chrono::seconds(1709296496));  // 2024-03-01 12:34:56Z
 
@@ -50,7 +50,7 @@ TEST(SaveStore, WhatOneRunSavesTheNextReadsExactly) {
         etc.Set("int", -42);
         etc.Set("long.max", std::numeric_limits<std::int64_t>::max());
         etc.Set("long.min", std::numeric_limits<std::int64_t>::min());
-        etc.Set("long.odd", kAboveDoublePrecision);
+        etc.Set("long.odd", kSaveStoreAboveDoublePrecision);
         etc.Set("double", 0.1);
         etc.Set("bool", true);
         etc.Set("text", "quote \" ünïcödé");
@@ -65,7 +65,7 @@ TEST(SaveStore, WhatOneRunSavesTheNextReadsExactly) {
     EXPECT_EQ(etc.Get("int", 0), -42);
     EXPECT_EQ(etc.Get<std::int64_t>("long.max", 0), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(etc.Get<std::int64_t>("long.min", 0), std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(etc.Get<std::int64_t>("long.odd", 0), kAboveDoublePrecision);
+    EXPECT_EQ(etc.Get<std::int64_t>("long.odd", 0), kSaveStoreAboveDoublePrecision);
     EXPECT_EQ(etc.GetRaw("long.odd"), "9007199254740993");
     EXPECT_EQ(etc.Get("double", 0.0), 0.1);
     EXPECT_EQ(etc.Get("bool", false), true);
@@ -84,11 +84,11 @@ TEST(SaveStore, WhatOneRunSavesTheNextReadsExactly) {
 TEST(SaveStore, TheFileIsOneJsonObjectNamedAfterTheStore) {
     TempFolder folder;
     SaveStore ts(folder.path(), "ts");
-    ts.Set("last", kAboveDoublePrecision);
+    ts.Set("last", kSaveStoreAboveDoublePrecision);
     ts.Save();
     EXPECT_EQ(ts.path(), folder / "ts.json");
     EXPECT_EQ(json::parse(TempFolder::Read(folder / "ts.json")),
-              (json{{"last", kAboveDoublePrecision}}));
+              (json{{"last", kSaveStoreAboveDoublePrecision}}));
 }
 
 TEST(SaveStore, ALoadedValueKeepsTheExactTextOfTheFile) {

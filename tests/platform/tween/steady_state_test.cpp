@@ -14,7 +14,7 @@
 namespace eng::tween {
 namespace {
 
-RuntimeOptions Manual() {
+RuntimeOptions SteadyStateManual() {
     RuntimeOptions o;
     o.clock = std::make_shared<ManualClock>();
     return o;
@@ -22,7 +22,7 @@ RuntimeOptions Manual() {
 
 TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
     if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
-    Runtime rt(Manual());
+    Runtime rt(SteadyStateManual());
     GameObject* shot = GameObject::Create("shot");
     Transform& t = *shot->transform();
     PathOptions options;
@@ -57,7 +57,7 @@ TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
 // hold no tween's storage, so such bursts allocate nothing once one has warmed the pool.
 TEST(TweenSteadyState, BurstsWithKeptHandlesAllocateNothingOnceWarm) {
     if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
-    Runtime rt(Manual());
+    Runtime rt(SteadyStateManual());
     constexpr int kFrames = 30, kPerFrame = 50;
     std::vector<Transform*> items;
     for (int i = 0; i < kFrames * kPerFrame; ++i)
@@ -85,7 +85,7 @@ TEST(TweenSteadyState, BurstsWithKeptHandlesAllocateNothingOnceWarm) {
 }
 
 TEST(TweenSteadyState, TwoPathsAtOnceEachEndOnTheirOwnPoints) {
-    Runtime rt(Manual());
+    Runtime rt(SteadyStateManual());
     Transform& a = *GameObject::Create("a")->transform();
     Transform& b = *GameObject::Create("b")->transform();
     PathOptions options;

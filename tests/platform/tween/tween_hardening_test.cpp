@@ -19,7 +19,7 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-RuntimeOptions Manual() {
+RuntimeOptions TweenHardeningManual() {
     RuntimeOptions o;
     o.clock = std::make_shared<ManualClock>();
     return o;
@@ -35,7 +35,7 @@ float Wrapped(float degrees) {
 
 class TweenHardeningTest : public ::testing::Test {
   protected:
-    TweenHardeningTest() : rt(Manual()) {
+    TweenHardeningTest() : rt(TweenHardeningManual()) {
         DOTween::Settings().defaultEaseType = Ease::Linear;
         go = GameObject::Create("thing");
         t = go->transform();

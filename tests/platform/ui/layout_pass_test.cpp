@@ -25,7 +25,7 @@
 namespace eng::ui {
 namespace {
 
-RuntimeOptions Manual() {
+RuntimeOptions LayoutPassManual() {
     RuntimeOptions o;
     o.clock = std::make_shared<ManualClock>();
     return o;
@@ -67,7 +67,7 @@ class LayoutPassTest : public ::testing::Test {
         return e;
     }
 
-    Runtime runtime_{Manual()};
+    Runtime runtime_{LayoutPassManual()};
 };
 
 TEST_F(LayoutPassTest, FitterFollowsChildrenAddedRemovedAndHidden) {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-RuntimeOptions Manual() {
+RuntimeOptions ListViewManual() {
     RuntimeOptions o;
     o.clock = std::make_shared<ManualClock>();
     return o;
@@ -119,7 +119,7 @@ class ListViewTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) runtime_.Tick(kDt);
     }
 
-    Runtime runtime_{Manual()};
+    Runtime runtime_{ListViewManual()};
     int created_ = 0;
     Rows rows_;
     ScrollRect* scroll_ = nullptr;

@@ -25,9 +25,9 @@
 namespace eng::ui {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kScrollRectDt = 1.0f / 60;
 
-RuntimeOptions Manual() {
+RuntimeOptions ScrollRectManual() {
     RuntimeOptions o;
     o.clock = std::make_shared<ManualClock>();
     return o;
@@ -71,11 +71,11 @@ class ScrollRectTest : public ::testing::Test {
     static float Y(const ScrollRect* sr) { return sr->content()->anchoredPosition().y; }
 
     void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_.Tick(kDt);
+        for (int i = 0; i < n; ++i) runtime_.Tick(kScrollRectDt);
     }
     PointerDriver Finger() { return PointerDriver::ForCurrent(); }
 
-    Runtime runtime_{Manual()};
+    Runtime runtime_{ScrollRectManual()};
     GameObject* canvas_ = nullptr;
 };
 
@@ -254,8 +254,8 @@ TEST_P(ScrollRectInertiaTest, VelocityDecaysByTheDecelerationRate) {
             EXPECT_EQ(Y(sr), y);
             continue;
         }
-        v *= std::pow(0.5f, kDt);
-        y += v * kDt;
+        v *= std::pow(0.5f, kScrollRectDt);
+        y += v * kScrollRectDt;
         EXPECT_NEAR(sr->velocity().y, v, 1e-2);
         EXPECT_NEAR(Y(sr), y, 1e-2);
     }
