@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/hub_fixture.h"
@@ -10,6 +11,7 @@
 #include "data/master_database.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
+#include "player/seeded_random.h"
 #include "player/user_data.h"
 #include "shop/dlg_random.h"
 #include "shop/dlg_random_soul.h"
@@ -50,6 +52,9 @@ class BoxMenuRoad : public ::testing::Test {
         eng::GameObject* go = HubGame::Dialog(dialogName);
         if (!go) return false;
         auto* box = go->GetComponent<T>();
+        // A fixed draw: the soul box can hand back a ticket, which the counts below assume
+        // it does not.
+        box->SetRandom(std::make_unique<SeededRandom>(7));
         if (!game.TapObject(*go->transform()->Find("btn_root/btn_buy")->gameObject())) return false;
         if (!game.RunUntil([] { return HubGame::Dialog("dlg_pay_yesno") != nullptr; }, 2))
             return false;
