@@ -64,7 +64,11 @@ class ActorRun {
             eng::Settings(nlohmann::json{{"docdb", {{"password", "Kv7Rq2Lm9Xw4Tz8B"}}}}));
         GameContext::MasterDatabase().Open();
         GameContext::ResourceManager().Init(&GameContext::AssetLoader(), nullptr);
-        eng::GameObject::Create("MainCanvas")->AddComponent<BattleMainCanvas>();
+        eng::GameObject* canvas = eng::GameObject::Create("MainCanvas");
+        canvas->AddComponent<BattleMainCanvas>();
+        // The battle screen's layer of floating texts, as the battle scene has it (without
+        // one, every frame that shows a text searches the whole scene for it).
+        eng::GameObject::Create("world_ui", canvas->transform());
         const auto& db = GameContext::MasterDatabase();
         battle_ = eng::GameObject::Create("main_behaviour")->AddComponent<BattleMain>();
         battle_->Configure(db, 42, GameDefine::BattleMode::NORMAL);
