@@ -1,5 +1,6 @@
 #include "battle_view/go_damage_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
 
@@ -54,11 +56,27 @@ void GoDamageText::Init(std::string_view text, eng::Color colour, int stackOrder
 }
 
 void GoDamageText::KillTweens() {
-    for (auto& tween : tweens_) {
-        tween.Kill();
-        tween = {};
-    }
+    tween_.Kill();
+    tween_ = {};
 }
+
+namespace {
+
+// The parts of the motion, in seconds from its start.
+constexpr float kRiseSeconds = 0.5f;
+constexpr float kHoldAfterPop = 0.2f;
+constexpr float kShrinkSeconds = 0.3f;
+constexpr float kFadeDelay = 0.5f;
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kShrunkScale = 0.5f;
+constexpr float kMotionSeconds = kFadeDelay + kFadeSeconds;  // the last part to end
+
+// The normalised time of a part that starts at `delay` and lasts `duration`.
+float PartTime(float seconds, float delay, float duration) {
+    return std::clamp((seconds - delay) / duration, 0.0f, 1.0f);
+}
+
+}  // namespace
 
 void GoDamageText::PlayMotion(bool critical, bool spread) {
     using eng::tween::Ease;
@@ -68,25 +86,72 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
     const float dx = spread ? Lean(stackOrder_) : 0.0f;
     direction_ = eng::Vector3(dx, 1.0f, 0.0f);
     distance_ = critical ? 150.0f : 120.0f;
-    tweens_[0] = eng::tween::DOLocalMove(*t, t->localPosition() + direction_ * distance_, 0.5f)
-                     .SetEase(Ease::OutSine);
+    auto& manager = eng::tween::TweenManager::Current();
+    const auto& settings = manager.settings();
+    motion_.defaultEase =
+        settings.defaultEaseType == Ease::Unset ? Ease::OutQuad : settings.defaultEaseType;
+    motion_.params = {};
+    motion_.params.overshoot = settings.defaultEaseOvershoot;
+    motion_.from = t->localPosition();
+    const eng::Vector3 to = motion_.from + direction_ * distance_;
+    motion_.rise = to - motion_.from;
     t->SetLocalEulerAngles({0, 0, 0});
+    motion_.eulerFrom = t->localEulerAngles();
     const float angle = std::atan2(-dx, 1.0f) * eng::Mathf::Rad2Deg;
-    tweens_[1] = eng::tween::DOLocalRotate(*t, {0, 0, angle}, 0.5f).SetEase(Ease::InSine);
+    motion_.turn = eng::Vector3(0, 0, angle) - motion_.eulerFrom;
     t->SetLocalScale({0.5f, 0.5f, 0.5f});
-    // The pop, then 0.2 s later the shrink: a delayed tween rather than a completion
-    // call-back, whose captured handle would allocate at every hit.
-    const float pop = critical ? 0.1f : 0.2f;
-    tweens_[2] = eng::tween::DOScale(*t, critical ? 1.7f : 1.25f, pop).SetEase(Ease::OutBack);
-    tweens_[3] = eng::tween::DOScale(*t, 0.5f, 0.3f).SetDelay(pop + 0.2f);
+    motion_.scaleFrom = 0.5f;
+    motion_.popTo = critical ? 1.7f : 1.25f;
+    motion_.popSeconds = critical ? 0.1f : 0.2f;
+    motion_.fades = false;
     if (auto* label = text_.get()) {
         eng::Color c = label->color();
         c.a = 1.0f;
         label->SetColor(c);
-        tweens_[4] = eng::tween::DOFade(*label, 0.0f, 0.3f).SetDelay(0.5f);
+        motion_.fades = true;
     }
+    // Linear over the whole motion: its value is the seconds since the start.
+    eng::Ref<GoDamageText> self(this);
+    tween_ = manager
+                 .To<float>([] { return 0.0f; },
+                            [self](float seconds) {
+                                if (GoDamageText* text = self.get()) text->ShowMotion(seconds);
+                            },
+                            kMotionSeconds, kMotionSeconds)
+                 .SetEase(Ease::Linear)
+                 .SetTarget(*t);
     age_ = 0.0f;
     live_ = true;
+}
+
+void GoDamageText::ShowMotion(float seconds) {
+    using eng::tween::Ease;
+    using eng::tween::Evaluate;
+    eng::Transform* t = transform();
+    const Motion& m = motion_;
+    // Rising along its path while turning towards it.
+    const float rise = PartTime(seconds, 0.0f, kRiseSeconds);
+    t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+    t->SetLocalRotation(
+        eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params)));
+    // The pop, then 0.2 s later the shrink from where the pop ended.
+    const float popEnd =
+        m.scaleFrom + (m.popTo - m.scaleFrom) *
+                          Evaluate(Ease::OutBack, PartTime(seconds, 0.0f, m.popSeconds), m.params);
+    float scale = popEnd;
+    const float shrinkDelay = m.popSeconds + kHoldAfterPop;
+    if (seconds >= shrinkDelay)
+        scale = popEnd + (kShrunkScale - popEnd) *
+                             Evaluate(m.defaultEase, PartTime(seconds, shrinkDelay, kShrinkSeconds),
+                                      m.params);
+    t->SetLocalScale({scale, scale, scale});
+    if (m.fades && seconds >= kFadeDelay)
+        if (auto* label = text_.get()) {
+            eng::Color c = label->color();
+            c.a = 1.0f - Evaluate(m.defaultEase, PartTime(seconds, kFadeDelay, kFadeSeconds),
+                                  m.params);
+            label->SetColor(c);
+        }
 }
 
 void GoDamageText::OnDisable() { KillTweens(); }

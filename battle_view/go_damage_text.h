@@ -5,11 +5,15 @@
 // 0 and 1 straight up, then alternating with growing offsets, repeating every 15), turns
 // towards its path, pops and shrinks, fades after 0.5 s, and 1.5 s after Init goes back to
 // the pool, telling the battle screen (which keeps the per-side counts).
+// The motion is one tween that shows all of it (rise, turn, pop, shrink, fade, each with
+// its own ease and delay): a packed lane has a couple of thousand texts in flight, and a
+// tween for each part would hold five times the tween storage and steps.
 #include <string_view>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 
 namespace eng::ui {
@@ -52,7 +56,9 @@ class GoDamageText : public eng::Behaviour {
   private:
     void Bind();
     void PlayMotion(bool critical, bool spread);
-    // Its own tweens, killed by handle (a kill by target would scan every tween).
+    // The motion `seconds` after its start.
+    void ShowMotion(float seconds);
+    // Its own tween, killed by handle (a kill by target would scan every tween).
     void KillTweens();
 
     eng::Ref<eng::ui::Text> text_;
@@ -65,7 +71,17 @@ class GoDamageText : public eng::Behaviour {
     float age_ = 0.0f;
     eng::Vector3 direction_{0, 1, 0};
     float distance_ = 0.0f;
-    eng::tween::Tween tweens_[5];
+    // What the motion started from and goes to.
+    struct Motion {
+        eng::Vector3 from, rise;
+        eng::Vector3 eulerFrom, turn;
+        float popSeconds = 0.2f;
+        float scaleFrom = 0.5f, popTo = 1.25f;
+        eng::tween::Ease defaultEase = eng::tween::Ease::OutQuad;
+        eng::tween::EaseParams params;
+        bool fades = false;
+    } motion_;
+    eng::tween::Tween tween_;
 };
 
 }  // namespace Brevik

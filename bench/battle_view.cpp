@@ -2,6 +2,12 @@
 // skeleton keys, with floating texts and reactions (stuns, knock-backs, push-backs, heals);
 // one runtime frame (1/60 s) per iteration. Prints µs per frame and allocations per steady
 // frame (aim: none).
+// Steady: the lane's bursts of splash hits fill the pools (floating texts, hit effects,
+// tweens, track entries) to their working size within about 20 s of battle, so each run
+// plays 30 s before it counts. The allocations are counted over the next 30 s, untimed:
+// the lane is deterministic, so the same frames every run, whatever the timed loop's
+// length. (Rare bursts bigger than any before still grow a spawn pool now and then, less
+// and less often; allocs_timed_per_frame counts over the timed frames.)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,6 +45,9 @@ using namespace Brevik;
 
 using bench::BenchSide;
 
+constexpr int kWarmFrames = 1800;
+constexpr int kCountedFrames = 1800;
+
 class ActorRun {
   public:
     explicit ActorRun(bool reactions) : reactions_(reactions) {
@@ -55,7 +64,11 @@ class ActorRun {
             eng::Settings(nlohmann::json{{"docdb", {{"password", "Kv7Rq2Lm9Xw4Tz8B"}}}}));
         GameContext::MasterDatabase().Open();
         GameContext::ResourceManager().Init(&GameContext::AssetLoader(), nullptr);
-        eng::GameObject::Create("MainCanvas")->AddComponent<BattleMainCanvas>();
+        eng::GameObject* canvas = eng::GameObject::Create("MainCanvas");
+        canvas->AddComponent<BattleMainCanvas>();
+        // The battle screen's layer of floating texts, as the battle scene has it (without
+        // one, every frame that shows a text searches the whole scene for it).
+        eng::GameObject::Create("world_ui", canvas->transform());
         const auto& db = GameContext::MasterDatabase();
         battle_ = eng::GameObject::Create("main_behaviour")->AddComponent<BattleMain>();
         battle_->Configure(db, 42, GameDefine::BattleMode::NORMAL);
@@ -73,7 +86,7 @@ class ActorRun {
             actors_.push_back(Place(player_, kinds[i % 6], -20.0f - static_cast<float>(i)));
             actors_.push_back(Place(enemy_, kinds[(i + 2) % 6], 20.0f + static_cast<float>(i)));
         }
-        for (int i = 0; i < 600; ++i) Frame();  // warm the pools and the animations
+        for (int i = 0; i < kWarmFrames; ++i) Frame();  // warm the pools and the animations
     }
     ~ActorRun() {
         eng::Object::DestroyImmediate(battle_->gameObject());
@@ -135,6 +148,9 @@ class ActorRun {
 
 void BM_ActorFrame(benchmark::State& state) {
     ActorRun run(state.range(0) != 0);
+    const long long countedBefore = gAllocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) run.Frame();
+    const long long counted = gAllocations.load() - countedBefore;
     long long frames = 0;
     const long long actionsBefore = run.Actions();
     const long long before = gAllocations.load();
@@ -143,8 +159,10 @@ void BM_ActorFrame(benchmark::State& state) {
         ++frames;
     }
     state.SetLabel("aim: 0 allocs per frame");
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) /
-                                         static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counted) / static_cast<double>(kCountedFrames);
+    state.counters["allocs_timed_per_frame"] = static_cast<double>(gAllocations.load() - before) /
+                                               static_cast<double>(frames ? frames : 1);
     state.counters["actors"] = run.Live();
     state.counters["actions_per_frame"] =
         static_cast<double>(run.Actions() - actionsBefore) / static_cast<double>(frames ? frames : 1);

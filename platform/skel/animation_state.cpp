@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
 #include "platform/skel/skeleton.h"
 
 namespace eng::skel {
@@ -62,8 +63,14 @@ void TrackEntry::SetAnimationEnd(float t) {
 // Entries nobody holds, ready for reuse, and the freed blocks their handles were made in.
 // A handle (TrackEntryPtr) shares the ownership of a Lease: when the last one goes, the
 // entry comes back here reset, and the next handle is a new generation in a new block.
+// One pool serves every state of a run (a Runtime service): each state of a packed lane
+// needs a few entries only at its busiest moments (a hit reaction queued behind an
+// action it interrupts), which a pool of its own would meet with new entries long after
+// the start; shared, those moments even out, and a state made later (a spawn) finds
+// entries waiting. Bounded: it keeps at most kMaxFree of each.
 struct AnimationState::Pool {
-    static constexpr size_t kMaxFree = 16;
+    // A packed lane of 60 actors holds up to about three entries each at once.
+    static constexpr size_t kMaxFree = 256;
 
     struct Lease {
         Lease(std::shared_ptr<Pool> p, std::unique_ptr<TrackEntry> e)
@@ -90,7 +97,10 @@ struct AnimationState::Pool {
         std::shared_ptr<Pool> pool;
     };
 
-    Pool() = default;
+    Pool() {
+        entries.reserve(kMaxFree);
+        blocks.reserve(kMaxFree);
+    }
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool() {
@@ -170,8 +180,22 @@ float TrackEntry::AnimationTime() const {
     return std::min(trackTime_ + animationStart_, animationEnd_);
 }
 
+namespace {
+
+// The run's pool of entries (a state made off any run's thread has one of its own).
+struct SharedEntryPool {
+    std::shared_ptr<AnimationState::Pool> pool = std::make_shared<AnimationState::Pool>();
+};
+
+std::shared_ptr<AnimationState::Pool> RunPool() {
+    if (Runtime* rt = Runtime::Current()) return rt->Service<SharedEntryPool>().pool;
+    return std::make_shared<AnimationState::Pool>();
+}
+
+}  // namespace
+
 AnimationState::AnimationState(SkeletonDataPtr data)
-    : data_(std::move(data)), pool_(std::make_shared<Pool>()) {
+    : data_(std::move(data)), pool_(RunPool()) {
     if (!data_) throw std::invalid_argument("an animation state needs skeleton data");
 }
 

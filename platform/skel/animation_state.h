@@ -25,9 +25,10 @@
 // Entries are shared (TrackEntryPtr) so a holder may keep one after it ends. An entry
 // that has left its track delivers nothing more (an entry replaced from its own handler
 // loses the rest of that step's events and completions). Once no TrackEntryPtr holds
-// it, its storage is reused by a later Set/AddAnimation, handlers dropped, so a steady
-// loop of animations allocates nothing; each reuse is a new generation: a weak_ptr to
-// the old entry reads expired, never the new one.
+// it, its storage is reused by a later Set/AddAnimation of any state of the same run
+// (a bounded store the run's states share), handlers dropped, so steady loops of
+// animations, across a lane of states, allocate nothing; each reuse is a new generation:
+// a weak_ptr to the old entry reads expired, never the new one.
 // Times (track time, track end, delay, animation start and end) must be numbers: NaN is
 // refused, as are infinities except a track end of +infinity (never).
 #include <limits>

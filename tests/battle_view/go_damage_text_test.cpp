@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/runtime.h"
+#include "platform/tween/tween.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_types.h"
@@ -114,6 +116,57 @@ TEST_F(DamageTexts, TextsFreezeWhileTheGameIsPausedAndTheStageResetClearsTheCoun
     EXPECT_EQ(canvas->playerTextCount, 0);
 }
 
+// The motion is one tween showing what five of the kit's would: the rise (OutSine) and
+// the turn (InSine) over 0.5 s, the pop (OutBack), the shrink 0.2 s after it, the fade
+// after 0.5 s. Played beside those five on a plain object, they match frame by frame.
+TEST_F(DamageTexts, TheMotionMatchesTheKitsTweensFrameByFrame) {
+    using eng::tween::Ease;
+    struct Pair {
+        bool critical;
+        GoDamageText* text;
+        eng::Transform* reference;
+        eng::ui::Text* label;
+    };
+    std::vector<Pair> pairs;
+    Hit();  // stack orders that lean come next
+    for (const bool critical : {false, true}) {
+        GoDamageText* text = Hit(critical);
+        ASSERT_NE(text, nullptr);
+        eng::GameObject* reference = eng::GameObject::Create("reference");
+        auto* label = reference->AddComponent<eng::ui::Text>();
+        eng::Transform& r = *reference->transform();
+        r.SetLocalPosition(text->transform()->localPosition());
+        const eng::Vector3 direction = text->MotionDirection();
+        ASSERT_NE(direction.x, 0.0f);
+        eng::tween::DOLocalMove(r, r.localPosition() + direction * text->MotionDistance(), 0.5f)
+            .SetEase(Ease::OutSine);
+        const float angle = std::atan2(-direction.x, 1.0f) * eng::Mathf::Rad2Deg;
+        eng::tween::DOLocalRotate(r, {0, 0, angle}, 0.5f).SetEase(Ease::InSine);
+        r.SetLocalScale({0.5f, 0.5f, 0.5f});
+        const float pop = critical ? 0.1f : 0.2f;
+        eng::tween::DOScale(r, critical ? 1.7f : 1.25f, pop).SetEase(Ease::OutBack);
+        eng::tween::DOScale(r, 0.5f, 0.3f).SetDelay(pop + 0.2f);
+        label->SetColor(eng::Color(1, 1, 1, 1));
+        eng::tween::DOFade(*label, 0.0f, 0.3f).SetDelay(0.5f);
+        pairs.push_back({critical, text, &r, label});
+    }
+    for (int frame = 1; frame <= 60; ++frame) {
+        run.runtime().Tick(1.0f / 60.0f);
+        for (const Pair& c : pairs) {
+            SCOPED_TRACE(std::string(c.critical ? "critical" : "plain") + ", frame " +
+                         std::to_string(frame));
+            const eng::Transform& t = *c.text->transform();
+            const eng::Vector3 p = t.localPosition(), rp = c.reference->localPosition();
+            EXPECT_NEAR(p.x, rp.x, 1e-3f);
+            EXPECT_NEAR(p.y, rp.y, 1e-3f);
+            EXPECT_NEAR(t.localScale().x, c.reference->localScale().x, 1e-4f);
+            EXPECT_NEAR(t.localEulerAngles().z, c.reference->localEulerAngles().z, 1e-3f);
+            EXPECT_NEAR(c.text->label()->color().a, c.label->color().a, 1e-4f);
+        }
+    }
+    for (const Pair& c : pairs) EXPECT_NEAR(c.text->label()->color().a, 0.0f, 1e-6f);
+}
+
 int LiveTweens() { return eng::tween::TweenManager::Current().TotalActiveTweens(); }
 
 // However a text goes back to the pool (its own end, or parked early by the pool or a
@@ -144,10 +197,9 @@ TEST_F(DamageTexts, TextsBackInThePoolLeaveNoLiveTween) {
     }
 }
 
-// Bursts of texts as a packed lane's splash hits make them (over a thousand in flight,
-// thousands of tweens): once a burst has warmed the pools, the next allocates nothing.
-// Off until it holds: a warm burst of 1,200 texts still allocates about one block per text.
-TEST_F(DamageTexts, DISABLED_BurstsOfTextsAllocateNothingOnceWarm) {
+// Bursts of texts as a packed lane's splash hits make them (over a thousand in flight):
+// once a burst has warmed the pools, the next allocates nothing.
+TEST_F(DamageTexts, BurstsOfTextsAllocateNothingOnceWarm) {
     if (!::testing::AllocationCount::Available())
         GTEST_SKIP() << "allocation counting needs the sanitizer build";
     auto burst = [&] {

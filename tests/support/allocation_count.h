@@ -3,7 +3,17 @@
 // runtime's malloc hooks (the CI build); elsewhere Available() is false and tests skip.
 #include <cstddef>
 
+// g++ says so with __SANITIZE_ADDRESS__; clang (what CI builds the sanitizer suite with)
+// only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define BREVIK_COUNT_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREVIK_COUNT_ALLOCATIONS 1
+#endif
+#endif
+
+#if defined(BREVIK_COUNT_ALLOCATIONS)
 // From the sanitizer runtime (g++ ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
@@ -16,7 +26,7 @@ class AllocationCount {
   public:
     // Installs the hooks once; false without the sanitizer runtime.
     static bool Available() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_COUNT_ALLOCATIONS)
         static const bool installed =
             __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
         return installed;
