@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/allocation_count.h"
 #include "support/case_name.h"
-#if defined(__SANITIZE_ADDRESS__)
-// From the sanitizer runtime (g++ ships no header declaring it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t),
-    void (*free_hook)(const volatile void*));
-#endif
 
 #include <atomic>
 #include <cstdint>
@@ -212,14 +207,14 @@ TEST(CodecMsgpack, DeepNestingIsRefused) {
 // Sum of the heap allocations made since the hooks went in (sanitizer builds only; 0
 // elsewhere, where the check below cannot see allocations).
 std::atomic<std::size_t> allocatedBytes{0};
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_COUNT_ALLOCATIONS)
 extern "C" void CountMalloc(const volatile void*, std::size_t size) {
     allocatedBytes += size;
 }
 extern "C" void IgnoreFree(const volatile void*) {}
 #endif
 std::size_t AllocatedSoFar() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_COUNT_ALLOCATIONS)
     static const bool installed =
         __sanitizer_install_malloc_and_free_hooks(&CountMalloc, &IgnoreFree) != 0;
     (void)installed;
