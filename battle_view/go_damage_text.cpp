@@ -67,9 +67,9 @@ constexpr float kRiseSeconds = 0.5f;
 constexpr float kHoldAfterPop = 0.2f;
 constexpr float kShrinkSeconds = 0.3f;
 constexpr float kFadeDelay = 0.5f;
-constexpr float kFadeSeconds = 0.3f;
+constexpr float kTextFadeSeconds = 0.3f;
 constexpr float kShrunkScale = 0.5f;
-constexpr float kMotionSeconds = kFadeDelay + kFadeSeconds;  // the last part to end
+constexpr float kMotionSeconds = kFadeDelay + kTextFadeSeconds;  // the last part to end
 
 // The normalised time of a part that starts at `delay` and lasts `duration`.
 float PartTime(float seconds, float delay, float duration) {
@@ -148,7 +148,7 @@ void GoDamageText::ShowMotion(float seconds) {
     if (m.fades && seconds >= kFadeDelay)
         if (auto* label = text_.get()) {
             eng::Color c = label->color();
-            c.a = 1.0f - Evaluate(m.defaultEase, PartTime(seconds, kFadeDelay, kFadeSeconds),
+            c.a = 1.0f - Evaluate(m.defaultEase, PartTime(seconds, kFadeDelay, kTextFadeSeconds),
                                   m.params);
             label->SetColor(c);
         }

@@ -14,7 +14,7 @@ namespace tw = eng::tween;
 
 namespace {
 template <class T>
-T* ChildComponent(eng::GameObject* root, const char* name) {
+T* SkillChild(eng::GameObject* root, const char* name) {
     eng::Transform* t = root->transform()->Find(name);
     if (!t) return nullptr;
     if (T* c = t->gameObject()->GetComponent<T>()) return c;
@@ -25,8 +25,8 @@ T* ChildComponent(eng::GameObject* root, const char* name) {
 void GoSpecialSkillButton::Init(SpecialSkillType type, float speed, float cooldown, OnUse onUse,
                                 bool manualRestart, float startRate) {
     eng::GameObject* self = gameObject();
-    fill_ = ChildComponent<eng::ui::Image>(self, "fill");
-    icon_ = ChildComponent<eng::ui::Image>(self, "icon");
+    fill_ = SkillChild<eng::ui::Image>(self, "fill");
+    icon_ = SkillChild<eng::ui::Image>(self, "icon");
     type_ = type;
     speed_ = speed;
     cooldown_ = cooldown;

@@ -16,25 +16,26 @@
 namespace Brevik {
 
 namespace {
-UserData& User() {
+UserData& BoostUser() {
     return GameContext::UserDataManager().GetUserData();
 }
 }  // namespace
 
 int MergeBoostManager::Remaining() const {
-    return User().GetMergeBoostRemaining();
+    return BoostUser().GetMergeBoostRemaining();
 }
 
 int MergeBoostManager::Rate() const {
-    return User().GetMergeBoostRate();
+    return BoostUser().GetMergeBoostRate();
 }
 
 bool MergeBoostManager::TickItem() {
-    return User().TickMergeBoost();
+    return BoostUser().TickMergeBoost();
 }
 
 void MergeBoostManager::ShowBonus() {
-    if (auto* t = txt_speed_.get()) t->SetText("+" + std::to_string(User().GetMergeBoostRate() - 1));
+    if (auto* t = txt_speed_.get())
+        t->SetText("+" + std::to_string(BoostUser().GetMergeBoostRate() - 1));
 }
 
 void MergeBoostManager::WriteToggle(int value) {

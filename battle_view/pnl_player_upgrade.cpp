@@ -33,7 +33,7 @@ namespace Brevik {
 using eng::reflect::Bind;
 using GameDefine::PlayerUpgradeKind;
 using GameDefine::TextKey;
-using C = pnl_player_upgrade_cell;
+using UpgradeCell = pnl_player_upgrade_cell;
 
 namespace {
 eng::reflect::BindMarker Field(const char* name) {
@@ -48,25 +48,25 @@ std::string ApplyFormat(const std::string& format, float value) {
 }
 }  // namespace
 
-void C::Reflect(eng::reflect::TypeBuilder<C>& t) {
-    t.Field("icon", &C::icon, Field("icon"))
-        .Field("iconFrame", &C::iconFrame, Field("iconFrame"))
-        .Field("btnUpgrade", &C::btnUpgrade, Field("btnUpgrade"))
-        .Field("txt_upgrade", &C::txt_upgrade, Field("btnUpgrade/txt_upgrade"))
-        .Field("lv", &C::lv, Field("lv"))
-        .Field("title", &C::title, Field("title"))
-        .Field("desc", &C::desc, Field("desc"))
-        .Field("before", &C::before, Field("before"))
-        .Field("after", &C::after, Field("after"))
-        .Field("price_icon", &C::price_icon, Field("btnUpgrade/price_icon"))
-        .Field("price", &C::price, Field("btnUpgrade/price"));
+void UpgradeCell::Reflect(eng::reflect::TypeBuilder<UpgradeCell>& t) {
+    t.Field("icon", &UpgradeCell::icon, Field("icon"))
+        .Field("iconFrame", &UpgradeCell::iconFrame, Field("iconFrame"))
+        .Field("btnUpgrade", &UpgradeCell::btnUpgrade, Field("btnUpgrade"))
+        .Field("txt_upgrade", &UpgradeCell::txt_upgrade, Field("btnUpgrade/txt_upgrade"))
+        .Field("lv", &UpgradeCell::lv, Field("lv"))
+        .Field("title", &UpgradeCell::title, Field("title"))
+        .Field("desc", &UpgradeCell::desc, Field("desc"))
+        .Field("before", &UpgradeCell::before, Field("before"))
+        .Field("after", &UpgradeCell::after, Field("after"))
+        .Field("price_icon", &UpgradeCell::price_icon, Field("btnUpgrade/price_icon"))
+        .Field("price", &UpgradeCell::price, Field("btnUpgrade/price"));
 }
 
-void C::RegisterType() {
-    eng::reflect::Registry::Register<C>("pnl_player_upgrade_cell");
+void UpgradeCell::RegisterType() {
+    eng::reflect::Registry::Register<UpgradeCell>("pnl_player_upgrade_cell");
 }
 
-std::string C::Text(std::string_view field) const {
+std::string UpgradeCell::Text(std::string_view field) const {
     const std::pair<std::string_view, const eng::Ref<eng::ui::Text>*> texts[] = {
         {"lv", &lv},         {"title", &title}, {"desc", &desc},
         {"before", &before}, {"after", &after}, {"price", &price}};
@@ -75,7 +75,7 @@ std::string C::Text(std::string_view field) const {
     return {};
 }
 
-void C::SetData(pnl_player_upgrade* panel, const PlayerUpgradeEntry& entry) {
+void UpgradeCell::SetData(pnl_player_upgrade* panel, const PlayerUpgradeEntry& entry) {
     Util::UiBinder::BindComponents(*this);
     if (eng::Transform* a = transform()->Find("arrow")) arrow_ = a->gameObject();
     panel_ = panel;
@@ -84,13 +84,13 @@ void C::SetData(pnl_player_upgrade* panel, const PlayerUpgradeEntry& entry) {
     Util::UiUtil::SetText(txt_upgrade.get(), TextKey::UPGRADE);
     Refresh();
     if (auto* b = btnUpgrade.get()) Util::UiBinder::DisableClickSound(*b);
-    eng::Ref<C> self(this);
+    eng::Ref<UpgradeCell> self(this);
     Util::UiUtil::SetOnClick(btnUpgrade.get(), [self] {
         if (self) self->OnClickUpgrade();
     });
 }
 
-void C::Refresh() {
+void UpgradeCell::Refresh() {
     const auto& db = GameContext::MasterDatabase();
     const int level = GameContext::UserDataManager().GetUserData().GetUpgradeLevel(kind_);
     const auto priceRow = db.GetPriceEntry(row_.PriceTable, level);
@@ -132,7 +132,7 @@ void C::Refresh() {
     if (auto* b = btnUpgrade.get()) b->SetInteractable(complete_);
 }
 
-int C::Price() const {
+int UpgradeCell::Price() const {
     auto& tutorial = GameContext::Tutorial();
     if (tutorial.IsTutorialMode(static_cast<int>(GameDefine::TutorialGroup::UPGRADE)) ||
         tutorial.IsTutorialMode(static_cast<int>(GameDefine::TutorialGroup::LOSE)))
@@ -141,7 +141,7 @@ int C::Price() const {
     return GameContext::GameFormula().GetPlayerUpgradePrice(row_, level);
 }
 
-void C::OnClickUpgrade() {
+void UpgradeCell::OnClickUpgrade() {
     if (!complete_) {
         GameContext::Log()->warn("player upgrade {}: no price or texts, not sold",
                                  GameDefine::EnumName(kind_));
@@ -164,7 +164,7 @@ void C::OnClickUpgrade() {
     Dialogs::dlg_pay_yesno::RegisterType();
     auto* ask = GameContext::DialogManager().OpenDialogAs<Dialogs::dlg_pay_yesno>(
         Dialogs::dlg_pay_yesno::kDialogName, Core::Dialog::DialogOption::BLACK_MASK);
-    eng::Ref<C> self(this);
+    eng::Ref<UpgradeCell> self(this);
     ask->Init(payType_, p,
               GameContext::LocalizeManager().FormatSystemText(TextKey::ASK_PLAYER_SKILL_UPGRADE,
                                                               title ? title->text() : std::string()),
@@ -174,7 +174,7 @@ void C::OnClickUpgrade() {
               true, true);
 }
 
-void C::Buy(int p) {
+void UpgradeCell::Buy(int p) {
     auto& user = GameContext::UserDataManager();
     if (!user.TrySpend(payType_, p, true)) {
         GameContext::DialogManager().ShowOk("SYSTEM ERROR");
@@ -189,7 +189,7 @@ void C::Buy(int p) {
 }
 
 void pnl_player_upgrade::RegisterType() {
-    C::RegisterType();
+    UpgradeCell::RegisterType();
     eng::reflect::Registry::Register<pnl_player_upgrade>("pnl_player_upgrade");
 }
 
@@ -203,8 +203,8 @@ void pnl_player_upgrade::SetData(IPlayerUpgradeHost* scMain) {
     scroller_ = UpgradeList::EnsureList(*gameObject());
     if (!cellTemplate_) {
         eng::GameObject* cell = UpgradeList::LoadCellTemplate(kCellTemplate, *gameObject());
-        auto* c = cell->GetComponent<C>();
-        cellTemplate_ = c ? c : cell->AddComponent<C>();
+        auto* c = cell->GetComponent<UpgradeCell>();
+        cellTemplate_ = c ? c : cell->AddComponent<UpgradeCell>();
         cellTemplate_->SetCellIdentifier("cell");
         cellSize_ = cell->rectTransform()->sizeDelta().x;
     }
@@ -229,7 +229,7 @@ float pnl_player_upgrade::GetCellViewSize(eng::ui::ListView&, int) {
 
 eng::ui::ListViewCell* pnl_player_upgrade::GetCellView(eng::ui::ListView& list, int dataIndex,
                                                        int) {
-    auto* cell = static_cast<C*>(list.GetCellView(cellTemplate_.get()));
+    auto* cell = static_cast<UpgradeCell*>(list.GetCellView(cellTemplate_.get()));
     cell->gameObject()->SetName("Cell_" + std::to_string(dataIndex));
     cell->SetData(this, entries_.at(static_cast<std::size_t>(dataIndex)));
     return cell;

@@ -44,7 +44,7 @@ using Util::UiUtil;
 
 namespace {
 
-void Say(TextKey key) {
+void SayMedal(TextKey key) {
     GameContext::DialogManager().ShowOk(key, {}, 42);
 }
 
@@ -120,10 +120,10 @@ void dlg_medal_shop_item::OnBuy() {
         GameContext::DialogManager().ShowOk(std::string_view("Max Level"), {}, 42);
         return;
     }
-    if (data_->IsSoldOut()) return Say(TextKey::SOLD_OUT);
+    if (data_->IsSoldOut()) return SayMedal(TextKey::SOLD_OUT);
     const int asked = data_->GetPrice();
     if (!GameContext::UserDataManager().CanAfford(PayType::MEDAL, asked))
-        return Say(TextKey::NEED_MEDAL);
+        return SayMedal(TextKey::NEED_MEDAL);
     eng::Ref<dlg_medal_shop_item> self(this);
     GameContext::DialogManager().ShowYesNo(
         TextKey::ASK_BUY,
@@ -229,12 +229,12 @@ bool dlg_medal_shop::OnBuyItem(dlg_medal_shop_item& row, int askedPrice) {
     auto& user = GameContext::UserDataManager();
     bool paid = false;
     if (item.IsSoldOut()) {
-        Say(TextKey::SOLD_OUT);
+        SayMedal(TextKey::SOLD_OUT);
     } else if (item.GetPrice() != askedPrice) {
         DialogsLog()->warn("dlg_medal_shop: row {} costs {} now, not {}; nothing bought",
                            item.GetPid(), item.GetPrice(), askedPrice);
     } else if (!user.CanAfford(PayType::MEDAL, askedPrice)) {
-        Say(TextKey::NEED_MEDAL);
+        SayMedal(TextKey::NEED_MEDAL);
     } else {
         {
             // Payment, record and goods reach the device save together.
@@ -246,7 +246,7 @@ bool dlg_medal_shop::OnBuyItem(dlg_medal_shop_item& row, int askedPrice) {
             }
         }
         if (paid) {
-            Say(TextKey::BUY_COMPLETE);
+            SayMedal(TextKey::BUY_COMPLETE);
             AnalyticsLogger::LogMedalShopBuy(item.GetKind(), item.GetItemId());
         }
     }

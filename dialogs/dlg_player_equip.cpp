@@ -43,13 +43,13 @@ using Util::UiUtil;
 
 namespace {
 
-constexpr const char* kRowPath = "Dialog/UGUI/dlg_player_equip_item";
+constexpr const char* kPlayerEquipRowPath = "Dialog/UGUI/dlg_player_equip_item";
 constexpr const char* kTopPath = "Dialog/UGUI/dlg_player_equip_item_top";
 constexpr const char* kNewIconPath = "UI/new_icon";
 // A bound on the slot cells whatever the master data says.
 constexpr int kMaxSlotCells = 64;
 
-void Show(eng::Component* c, bool on) {
+void ShowPart(eng::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
 
@@ -93,9 +93,9 @@ bool dlg_player_equip_item_top::IsLocked() const {
 void dlg_player_equip_item_top::SetData(dlg_player_equip* dialog, const InventoryItem& item,
                                         bool /*unused*/) {
     BindFields();
-    Show(iconRoot.get(), true);
-    Show(btn_info.get(), false);
-    Show(lock_ob.get(), false);
+    ShowPart(iconRoot.get(), true);
+    ShowPart(btn_info.get(), false);
+    ShowPart(lock_ob.get(), false);
     dialog_ = dialog;
     data_ = item;
     equip_ = item.ToPlayerEquipItem();
@@ -126,18 +126,18 @@ void dlg_player_equip_item_top::SetEmpty() {
     BindFields();
     data_.reset();
     equip_.reset();
-    Show(iconRoot.get(), false);
-    Show(btn_info.get(), false);
-    Show(lock_ob.get(), false);
+    ShowPart(iconRoot.get(), false);
+    ShowPart(btn_info.get(), false);
+    ShowPart(lock_ob.get(), false);
 }
 
 void dlg_player_equip_item_top::Lock() {
     BindFields();
     data_.reset();
     equip_.reset();
-    Show(iconRoot.get(), false);
-    Show(btn_info.get(), false);
-    Show(lock_ob.get(), true);
+    ShowPart(iconRoot.get(), false);
+    ShowPart(btn_info.get(), false);
+    ShowPart(lock_ob.get(), true);
 }
 
 // ---- dlg_player_equip_item ----
@@ -158,8 +158,8 @@ void dlg_player_equip_item::Reflect(eng::reflect::TypeBuilder<dlg_player_equip_i
 void dlg_player_equip_item::SetData(dlg_player_equip* dialog, const InventoryItem& item,
                                     bool equipped, bool isNew) {
     Util::UiBinder::BindComponents(*this);
-    Show(iconRoot.get(), true);
-    Show(btn_info.get(), true);
+    ShowPart(iconRoot.get(), true);
+    ShowPart(btn_info.get(), true);
     dialog_ = dialog;
     data_ = item;
     equip_ = item.ToPlayerEquipItem();
@@ -202,14 +202,14 @@ void dlg_player_equip_item::OpenDetail() {
 }
 
 void dlg_player_equip_item::SetEquipView(bool equipped) {
-    Show(equip_root.get(), equipped);
+    ShowPart(equip_root.get(), equipped);
     if (equipped) UiUtil::SetText(txt_equiped.get(), TextKey::EQUIPED);
 }
 
 void dlg_player_equip_item::SetEmpty() {
     Util::UiBinder::BindComponents(*this);
-    Show(iconRoot.get(), false);
-    Show(btn_info.get(), false);
+    ShowPart(iconRoot.get(), false);
+    ShowPart(btn_info.get(), false);
 }
 
 void dlg_player_equip_item::Lock() {
@@ -278,7 +278,7 @@ void dlg_player_equip::SetData() {
             .GetOrAddDialog<dlg_help>(DialogOption::BLACK_MASK)
             ->SetData(GameDefine::HelpKind::PlayerEquip, 0);
     });
-    rowTemplate_ = LoadRowTemplate(kRowPath);
+    rowTemplate_ = LoadRowTemplate(kPlayerEquipRowPath);
     topTemplate_ = LoadRowTemplate(kTopPath);
 
     RefreshEquippedView();
@@ -335,7 +335,7 @@ void dlg_player_equip::RefreshInventoryView() {
     const UserData& user = GameContext::UserDataManager().GetUserData();
     std::vector<InventoryItem> items = user.GetInventoryItemsOfKind(ItemKind::PLAYER_EQUIP);
     std::erase_if(items, [](const InventoryItem& i) { return i.GetCount() <= 0; });
-    Show(txt_empty.get(), items.empty());
+    ShowPart(txt_empty.get(), items.empty());
     const std::vector<int> equipped = user.GetEquipIds();
     eng::Transform* parent = invenRoot ? invenRoot.get() : transform();
     for (const auto& item : items) {

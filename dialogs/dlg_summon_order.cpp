@@ -37,7 +37,7 @@ using Util::UiUtil;
 namespace {
 
 constexpr const char* kSlotPath = "Dialog/UGUI/dlg_summon_order_top_item";
-constexpr const char* kRowPath = "Dialog/UGUI/dlg_summon_order_bottom_item";
+constexpr const char* kOrderRowPath = "Dialog/UGUI/dlg_summon_order_bottom_item";
 
 bool SameKind(const MonsterSaveEntry& a, const MonsterSaveEntry& b) {
     return a.GetId() == b.GetId();
@@ -206,7 +206,7 @@ void dlg_summon_order::SetData() {
     UiUtil::SetText(txt_auto_atk.get(), TextKey::AUTO_SORT_ATK);
 
     if (!rowTemplate_) {
-        if (eng::GameObject* go = MakeRow(LoadRowTemplate(kRowPath), transform())) {
+        if (eng::GameObject* go = MakeRow(LoadRowTemplate(kOrderRowPath), transform())) {
             go->SetActive(false);
             auto* row = go->GetComponent<dlg_summon_order_bottom_item>();
             rowTemplate_ = row ? row : go->AddComponent<dlg_summon_order_bottom_item>();

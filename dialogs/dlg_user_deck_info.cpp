@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kItemPath = "Dialog/UGUI/dlg_user_deck_info_item";
 constexpr const char* kEquipPath = "Dialog/UGUI/dlg_user_deck_info_equip";
-constexpr const char* kNewIconPath = "UI/new_icon";
+constexpr const char* kDeckNewIconPath = "UI/new_icon";
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void dlg_user_deck_info_equip::SetData(const PlayerEquipItem& item, bool isNew) 
     UiUtil::SetText(txt_count.get(), "Lv." + std::to_string(item.GetLevel()));
     if (item.GetMaster()) GameUtil::SetEquipIcon(icon.get(), *item.GetMaster());
     if (isNew && !newBadge_)
-        if (auto* badge = MakeRow(LoadRowTemplate(kNewIconPath), transform())) {
+        if (auto* badge = MakeRow(LoadRowTemplate(kDeckNewIconPath), transform())) {
             badge->transform()->SetLocalPosition({-31.0f, 24.0f, 0.0f});
             newBadge_ = badge;
         }

@@ -24,7 +24,7 @@ std::shared_ptr<spdlog::logger> NetworkProcesserLog() {
     return eng::log::Get("NetworkProcesser");
 }
 
-struct State {
+struct ProcesserState {
     std::map<std::string, NetworkProcesser::SendInfo, std::less<>> sendInfoList;
     std::string retryKey;
     // Silent repeats done in the current failure run, per key.
@@ -33,10 +33,10 @@ struct State {
     std::string reportedBadUrl;
 };
 
-State& Shared() {
+ProcesserState& ProcesserShared() {
     auto* runtime = eng::Runtime::Current();
     if (!runtime) throw std::logic_error("NetworkProcesser: no Runtime");
-    return runtime->Service<State>();
+    return runtime->Service<ProcesserState>();
 }
 
 const eng::Settings& Settings() {
@@ -103,7 +103,7 @@ std::string NetworkProcesser::BaseUrl() {
 void NetworkProcesser::SendForm(std::string key, std::string_view baseUrl,
                                 std::string_view command, eng::web::WebForm form,
                                 ResponseCallback callback, bool showLoading) {
-    auto& state = Shared();
+    auto& state = ProcesserShared();
     SendInfo info;
     info.url_ = std::string(baseUrl);
     info.apiCommand_ = std::string(command);
@@ -119,7 +119,7 @@ void NetworkProcesser::SendForm(std::string key, std::string_view baseUrl,
 }
 
 void NetworkProcesser::Transmit(const std::string& key, const SendInfo& info) {
-    auto& state = Shared();
+    auto& state = ProcesserShared();
     const auto checked = CheckedBaseUrl(info.url_);
     AKConnection* c = AKRequest::Create(checked ? *checked : info.url_, info.apiCommand_,
                                         info.param_);
@@ -145,7 +145,7 @@ void NetworkProcesser::Transmit(const std::string& key, const SendInfo& info) {
 void NetworkProcesser::HandleReply(const std::string& key, AKResponse& record,
                                    std::span<const ResponseCode> allowed, bool retry,
                                    bool moveToTitleOnCancel) {
-    auto& state = Shared();
+    auto& state = ProcesserShared();
     auto& count = state.retryCounts[key];
     if (record.result == static_cast<int>(ResponseCode::NOT_CONNECTION) &&
         count < RETRY_COUNT_FOR_CONNECTION_ERROR && state.sendInfoList.contains(key)) {
@@ -185,7 +185,7 @@ void NetworkProcesser::HandleReply(const std::string& key, AKResponse& record,
 }
 
 void NetworkProcesser::RetryFunction() {
-    auto& state = Shared();
+    auto& state = ProcesserShared();
     if (state.retryKey.empty()) return;
     auto it = state.sendInfoList.find(state.retryKey);
     if (it == state.sendInfoList.end()) return;
@@ -219,17 +219,17 @@ void NetworkProcesser::MaintenaceMsgboxCallback(std::string_view) {
 }
 
 int NetworkProcesser::GetSendInfoCount() {
-    return static_cast<int>(Shared().sendInfoList.size());
+    return static_cast<int>(ProcesserShared().sendInfoList.size());
 }
 
 const NetworkProcesser::SendInfo* NetworkProcesser::FindSendInfo(std::string_view key) {
-    auto& list = Shared().sendInfoList;
+    auto& list = ProcesserShared().sendInfoList;
     auto it = list.find(key);
     return it == list.end() ? nullptr : &it->second;
 }
 
 std::string NetworkProcesser::RetryKey() {
-    return Shared().retryKey;
+    return ProcesserShared().retryKey;
 }
 
 }  // namespace Brevik::Network

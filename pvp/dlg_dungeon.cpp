@@ -45,7 +45,7 @@ using Util::UiUtil;
 
 namespace {
 
-int CommonInt(std::string_view key, int defaultValue) {
+int CommonIntByName(std::string_view key, int defaultValue) {
     return GameContext::MasterDatabase().GetCommonIntByName(key, defaultValue);
 }
 
@@ -308,7 +308,7 @@ void dlg_dungeon::OnHeal() {
         GameContext::DialogManager().ShowOk(TextKey::USE_LIMIT_ONCE_DAY);
         return;
     }
-    const int price = CommonInt("DUNGEON_RECOVERY_PRICE", 100);
+    const int price = CommonIntByName("DUNGEON_RECOVERY_PRICE", 100);
     Dialogs::dlg_pay_yesno::RegisterType();
     auto* pay = GameContext::DialogManager().GetOrAddDialog<Dialogs::dlg_pay_yesno>(
         DialogOption::BLACK_MASK);

@@ -36,7 +36,7 @@ int Percent(float rate) {
     return static_cast<int>(std::nearbyint(static_cast<double>(rate) * 100.0));
 }
 
-void SetShown(eng::GameObject* go, bool shown) {
+void ShowObject(eng::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
@@ -69,7 +69,7 @@ void dlg_dungeon_stage_item::SetData(int index, std::shared_ptr<DungeonMapState>
     if (auto* bg = background_.get())
         bg->SetColor(ColorText::GetGradeColor(static_cast<int>(difficulty)));
 
-    SetShown(result_root.get(), false);
+    ShowObject(result_root.get(), false);
     auto& texts = GameContext::LocalizeManager();
     UiUtil::SetText(txt_name.get(), texts.FormatSystemText(TextKey::DUNGEON_STAGE_FORMAT, index + 1));
     if (auto rates = GameContext::MasterDatabase().GetPvpDifficulty(difficulty))
@@ -99,14 +99,14 @@ void dlg_dungeon_stage_item::SetData(int index, std::shared_ptr<DungeonMapState>
     });
 
     if (index < current) {
-        SetShown(result_root.get(), true);
-        SetShown(lock_root.get(), false);
+        ShowObject(result_root.get(), true);
+        ShowObject(lock_root.get(), false);
         if (auto* b = btn_main.get()) b->SetInteractable(false);
     } else if (index == current) {
-        SetShown(lock_root.get(), false);
+        ShowObject(lock_root.get(), false);
         if (auto* b = btn_main.get()) b->SetInteractable(true);
     } else {
-        SetShown(lock_root.get(), true);
+        ShowObject(lock_root.get(), true);
         // A recycled cell may come from a choosable row: the cover alone must not be all
         // that keeps a locked stage from its button.
         if (auto* b = btn_main.get()) b->SetInteractable(false);

@@ -72,7 +72,7 @@ const MasterDatabase& Db() {
     return GameContext::MasterDatabase();
 }
 
-DateTime Now() {
+DateTime ServerNow() {
     return GameContext::ServerTime().GetNow();
 }
 
@@ -261,14 +261,14 @@ void dlg_pvp_list::SetRefreshText(const std::string& value) {
 }
 
 void dlg_pvp_list::ComputeLeagueTimes() {
-    const DateTime now = Now();
+    const DateTime now = ServerNow();
     leagueStart_ = GameUtil::StartOfWeek(now, std::chrono::Monday) + std::chrono::minutes(30);
     leagueEnd_ = GameUtil::StartOfNextWeek(now, std::chrono::Monday);
 }
 
 std::pair<int, int> dlg_pvp_list::CurrentLeagueWeek() const {
     DateTime at = leagueStart_;
-    if (!(at < Now())) at -= std::chrono::hours(1);
+    if (!(at < ServerNow())) at -= std::chrono::hours(1);
     return PvpLobbyData::LeagueWeekOf(at);
 }
 
@@ -329,7 +329,7 @@ void dlg_pvp_list::SetData(int) {
     UiUtil::SetText(rank_total_score.get(), "");
 
     ComputeLeagueTimes();
-    const DateTime now = Now();
+    const DateTime now = ServerNow();
     UiUtil::SetText(txt_remaintime_end.get(), Text(TextKey::PVP_LEAGUE_END_TO) + " " +
                                                   GameUtil::FormatRemainTimeDetail(leagueEnd_, now));
 
@@ -567,11 +567,12 @@ void dlg_pvp_list::OpenRanking() {
 
 void dlg_pvp_list::CheckLastWeekReward() {
     eng::Ref<dlg_pvp_list> self(this);
-    PvpWeekReward::Check(GameContext::PvpRanking(), Now(), [self](PvpWeekReward::Result result) {
-        if (result.outcome != PvpWeekReward::Outcome::Paid) return;
-        // Granted already; the dialog only shows it.
-        if (self && self->Alive()) PvpWeekReward::ShowReward(result);
-    });
+    PvpWeekReward::Check(GameContext::PvpRanking(), ServerNow(),
+                         [self](PvpWeekReward::Result result) {
+                             if (result.outcome != PvpWeekReward::Outcome::Paid) return;
+                             // Granted already; the dialog only shows it.
+                             if (self && self->Alive()) PvpWeekReward::ShowReward(result);
+                         });
 }
 
 void dlg_pvp_list::Close(bool withAnimation) {
@@ -675,7 +676,7 @@ void dlg_pvp_list::OnOpponentsReceived(std::shared_ptr<ProfileMap> found) {
 
 void dlg_pvp_list::FinishSearch() {
     searchStep_ = 0;
-    const auto targets = PvpLobbyData::MakeTargets(collected_, Now());
+    const auto targets = PvpLobbyData::MakeTargets(collected_, ServerNow());
     PvpLobbyData::SetTargets(targets);
     GameContext::Cooldowns().Stamp(CooldownKind::PVP_REFRESH);
     GameContext::UserDataManager().StampPvpTime();
@@ -726,7 +727,7 @@ eng::Routine dlg_pvp_list::RefreshCountdownRoutine() {
 eng::Routine dlg_pvp_list::LeagueEndCountdownRoutine() {
     const std::string endTo = Text(TextKey::PVP_LEAGUE_END_TO);
     while (true) {
-        const DateTime now = Now();
+        const DateTime now = ServerNow();
         if (!(now < leagueEnd_)) {
             SetInteractable(btn_ranking.get(), false);
             ComputeLeagueTimes();
@@ -745,7 +746,7 @@ eng::Routine dlg_pvp_list::LeagueRestartCountdownRoutine() {
     UiUtil::SetText(static_league_end.get(), TextKey::PVP_LEAGUE_END);
     const std::string restartTo = Text(TextKey::PVP_RESTART_TO);
     while (true) {
-        const DateTime now = Now();
+        const DateTime now = ServerNow();
         UiUtil::SetText(league_restart_remain.get(),
                         restartTo + GameUtil::FormatRemainTimeDetail(leagueStart_, now));
         if (!(now < leagueStart_)) {

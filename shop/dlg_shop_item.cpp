@@ -43,7 +43,7 @@ using Util::UiUtil;
 
 namespace {
 
-void SetShown(const eng::Ref<eng::RectTransform>& root, bool shown) {
+void ShowRoot(const eng::Ref<eng::RectTransform>& root, bool shown) {
     if (root) root->gameObject()->SetActive(shown);
 }
 
@@ -109,13 +109,13 @@ bool dlg_shop_item::IsSoldOutShown() const {
 void dlg_shop_item::Refresh() {
     if (!state_) return;
     const ShopItemState& s = *state_;
-    SetShown(soldout, false);
+    ShowRoot(soldout, false);
     const PayType pay = s.GetPayType();
-    SetShown(only_text_root, pay == PayType::PURCHASE);
-    SetShown(ads_root, pay == PayType::ADS);
-    SetShown(icon_price_root, pay != PayType::PURCHASE && pay != PayType::ADS);
+    ShowRoot(only_text_root, pay == PayType::PURCHASE);
+    ShowRoot(ads_root, pay == PayType::ADS);
+    ShowRoot(icon_price_root, pay != PayType::PURCHASE && pay != PayType::ADS);
     if (pay == PayType::ADS) {
-        if (!GameContext::Cooldowns().IsReadyByName(s.GetStoreKey())) SetShown(soldout, true);
+        if (!GameContext::Cooldowns().IsReadyByName(s.GetStoreKey())) ShowRoot(soldout, true);
     } else if (pay != PayType::PURCHASE) {
         GameUtil::SetCurrencyIcon(price_icon.get(), pay);
     }
@@ -145,10 +145,10 @@ void dlg_shop_item::Refresh() {
             if (ShopCounters::ResetDailyIfReady()) break;
             if (s.GetSalesCount() > 0 &&
                 ShopCounters::GetDailyCount(s.GetItemId()) >= s.GetSalesCount())
-                SetShown(soldout, true);
+                ShowRoot(soldout, true);
             break;
         case ShopLimitType::COUNT_LIMIT:
-            if (ShopCounters::IsLimitCountOver(s)) SetShown(soldout, true);
+            if (ShopCounters::IsLimitCountOver(s)) ShowRoot(soldout, true);
             break;
         case ShopLimitType::REPEAT:
             break;
@@ -244,7 +244,7 @@ void dlg_shop_item::AfterPurchase() {
     Refresh();
     if (state_ && state_->GetLimitType() == ShopLimitType::REPEAT &&
         state_->GetPayType() == PayType::ADS)
-        SetShown(soldout, true);
+        ShowRoot(soldout, true);
     const auto goods = GameContext::MasterDatabase().GetRewardItems(state_->GetRewardId());
     const bool tickets = std::any_of(goods.begin(), goods.end(), [](const RewardItem& r) {
         return r.GetKind() == ItemKind::SOUL_TICKET;

@@ -32,7 +32,7 @@ std::shared_ptr<spdlog::logger> UguiDialogManagerLog() {
     return eng::log::Get("UguiDialogManager");
 }
 
-std::shared_ptr<eng::GameObjectTemplate> LoadTemplate(const std::string& path) {
+std::shared_ptr<eng::GameObjectTemplate> LoadDialogTemplate(const std::string& path) {
     return LoadTemplateOrNull(path, *UguiDialogManagerLog());
 }
 
@@ -60,7 +60,7 @@ void UguiDialogManager::MakeRoot() {
     Dialogs::dlg_network_error::RegisterType();
     Util::RoutineHost::RegisterType();
     eng::GameObject* go = nullptr;
-    if (auto tpl = LoadTemplate(kRootPath)) go = eng::Instantiate(*tpl);
+    if (auto tpl = LoadDialogTemplate(kRootPath)) go = eng::Instantiate(*tpl);
     if (!go) {
         // Without the template (a run with no resources) the dialogs still get a canvas.
         UguiDialogManagerLog()->error("missing {}: using a bare canvas", kRootPath);
@@ -122,12 +122,12 @@ eng::GameObject* UguiDialogManager::OpenDialog(
     eng::Transform* parent = Canvas();
     const std::string path = std::string(kFolder) + std::string(name);
     // The template first: a missing one must not close dialogs or pause the game.
-    auto tpl = LoadTemplate(path);
+    auto tpl = LoadDialogTemplate(path);
     if (!tpl || !parent) {
         UguiDialogManagerLog()->error("dialog template not found: {}", path);
         return nullptr;
     }
-    auto maskTpl = LoadTemplate(kMaskPath);
+    auto maskTpl = LoadDialogTemplate(kMaskPath);
     if (HasOption(option, DialogOption::CLOSE_ALL_DLG)) CloseAll(false);
 
     eng::GameObject* go = eng::Instantiate(*tpl, parent);

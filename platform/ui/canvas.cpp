@@ -14,6 +14,16 @@ namespace eng::ui {
 
 namespace detail {
 
+std::int64_t FrameCount() {
+    Runtime* r = Runtime::Current();
+    return r ? r->time().frameCount() : 0;
+}
+
+float UnscaledDeltaTime() {
+    Runtime* r = Runtime::Current();
+    return r ? r->time().unscaledDeltaTime() : 0.0f;
+}
+
 ScreenInfo CurrentScreen() {
     ScreenInfo info;
     if (Runtime* rt = Runtime::Current()) {

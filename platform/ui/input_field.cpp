@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_generator.h"
+#include "platform/ui/ui_internal.h"
 
 namespace eng::ui {
 
@@ -23,11 +24,6 @@ bool IsDigit(char32_t c) {
 bool IsOtherLetter(char32_t c) {
     return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F) &&
            !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF00 && c <= 0xFF20);
-}
-
-std::int64_t FrameCount() {
-    Runtime* r = Runtime::Current();
-    return r ? r->time().frameCount() : 0;
 }
 
 }  // namespace
@@ -196,7 +192,7 @@ void InputField::UpdateLabel() {
 void InputField::ActivateInputField() {
     if (focused_ || !IsActive() || !IsInteractable()) return;
     focused_ = true;
-    activatedFrame_ = FrameCount();
+    activatedFrame_ = detail::FrameCount();
     originalText_ = text_;
     Select();
 }
@@ -257,7 +253,7 @@ void InputField::Update() {
     const bool enter =
         input.GetKeyDown(input::KeyCode::Return) || input.GetKeyDown(input::KeyCode::KeypadEnter);
     // The Return that focused the field (a submit to the selected field) does not end it too.
-    if (enter && activatedFrame_ != FrameCount()) {
+    if (enter && activatedFrame_ != detail::FrameCount()) {
         if (lineType_ == LineType::MultiLineNewline) {
             Append("\n");
         } else {

@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_internal.h"
 
 namespace eng::ui {
 
@@ -14,16 +15,6 @@ namespace {
 
 auto ListViewLog() {
     return log::Get("ListView");
-}
-
-float UnscaledDeltaTime() {
-    Runtime* r = Runtime::Current();
-    return r ? r->time().unscaledDeltaTime() : 0.0f;
-}
-
-std::int64_t FrameCount() {
-    Runtime* r = Runtime::Current();
-    return r ? r->time().frameCount() : 0;
 }
 
 int PositiveModulo(int v, int n) {
@@ -732,7 +723,7 @@ void ListView::JumpToCell(int cellIndex, JumpOptions options) {
     tween_.to = target;
     tween_.duration = options.duration;
     tween_.elapsed = 0;
-    tween_.startFrame = FrameCount();
+    tween_.startFrame = detail::FrameCount();
     tween_.ease = std::move(options.ease);
     tween_.onComplete = std::move(options.onComplete);
     onTweeningChanged_.Invoke(true);
@@ -794,8 +785,8 @@ void ListView::Update() {
         if (me) snapArmed_ = true;
         return;
     }
-    if (tween_.active && FrameCount() != tween_.startFrame) {
-        tween_.elapsed += UnscaledDeltaTime();
+    if (tween_.active && detail::FrameCount() != tween_.startFrame) {
+        tween_.elapsed += detail::UnscaledDeltaTime();
         const float t = Mathf::Clamp01(tween_.elapsed / tween_.duration);
         const float e = t >= 1 ? 1.0f : (tween_.ease ? tween_.ease(t) : t);
         sr->StopMovement();

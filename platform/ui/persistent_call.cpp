@@ -13,7 +13,7 @@ using reflect::Json;
 
 namespace {
 
-const std::string& Text(const Json& j, const char* key) {
+const std::string& StringField(const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end()) throw FieldError(std::string("a listener needs \"") + key + "\"");
     if (!it->is_string() || it->get_ref<const std::string&>().empty())
@@ -36,12 +36,12 @@ PersistentCall::Bound PersistentCall::Read(const Json& j, const reflect::FieldTy
             it.key() != "argument" && it.key() != "comment")
             throw FieldError("unknown key '" + it.key() + "' in a listener");
 
-    const std::string& target = Text(j, "target");
+    const std::string& target = StringField(j, "target");
     if (target.front() != '@')
         throw FieldError("\"target\" is an object path starting with '@', got '" + target + "'");
     const std::string path = target.substr(1);
-    const std::string& typeName = Text(j, "component");
-    const std::string& methodName = Text(j, "method");
+    const std::string& typeName = StringField(j, "component");
+    const std::string& methodName = StringField(j, "method");
 
     const reflect::TypeInfo* type = reflect::Registry::Find(typeName);
     if (!type) throw FieldError("unknown component type '" + typeName + "'");

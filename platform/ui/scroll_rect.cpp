@@ -8,6 +8,7 @@
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/ui_internal.h"
 
 namespace eng::ui {
 
@@ -43,11 +44,6 @@ float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
     return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
            Mathf::Sign(overStretching);
-}
-
-float UnscaledDeltaTime() {
-    Runtime* r = Runtime::Current();
-    return r ? r->time().unscaledDeltaTime() : 0.0f;
 }
 
 bool IsLeft(const PointerEventData& e) {
@@ -310,7 +306,7 @@ void ScrollRect::LateUpdate() {
     RectTransform* c = content_.get();
     if (!c) return;
     LayoutRebuilder::EnsureLayoutHasRebuilt();
-    const float dt = UnscaledDeltaTime();
+    const float dt = detail::UnscaledDeltaTime();
     Bounds2D view, content;
     ComputeBounds(view, content);
     Vector2 offset = OffsetWithin(view, content, {}, horizontal_, vertical_, movementType_);

@@ -1,5 +1,7 @@
 #pragma once
 // Kit-internal helpers (not part of the public API).
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace eng::ui {
@@ -23,6 +25,9 @@ inline float AxisOf(Vector2 v, bool horizontal) {
 
 // The current Runtime's screen, or defaults without a Runtime.
 ScreenInfo CurrentScreen();
+// The current Runtime's frame count and unscaled frame time; 0 without a Runtime.
+std::int64_t FrameCount();
+float UnscaledDeltaTime();
 // The current Runtime's CanvasManager, made on demand; null without a Runtime.
 CanvasManager* CanvasManagerIfRuntime(bool create);
 

@@ -54,18 +54,19 @@ namespace {
 using GameDefine::BattleMode;
 using nlohmann::json;
 
-json Monster(std::int64_t uid, const char* id, int level) {
+json BattleScreenMonster(std::int64_t uid, const char* id, int level) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", 0}, {"add_lv", 0}};
 }
 
-json PlayerSave(int exp = 40) {
+json ScreenPlayerSave(int exp = 40) {
     return {{"nick", "Screen"},
             {"exp", exp},
             {"cur_map", 1},
             {"last_map", 1},
             {"last_stage", 4},
             {"cur_team", 1},
-            {"monsters", {Monster(11, "mon_goblin", 5), Monster(12, "mon_archer", 5)}},
+            {"monsters",
+             {BattleScreenMonster(11, "mon_goblin", 5), BattleScreenMonster(12, "mon_archer", 5)}},
             {"unit_teams", {{{"unitId", 1}, {"units", {11, 12}}}}}};
 }
 
@@ -88,7 +89,8 @@ class BattleScreenTest : public ::testing::Test {
     }
 
     // A fresh run holding `save`, the battle scene loaded (not yet started).
-    void Fresh(const json& save = PlayerSave(), const std::function<void()>& beforeLoad = {}) {
+    void Fresh(const json& save = ScreenPlayerSave(),
+               const std::function<void()>& beforeLoad = {}) {
         session.reset();
         BattleScenario scenario;
         scenario.frameLimit = 10;
@@ -214,7 +216,7 @@ TEST_F(BattleScreenTest, TheCoinEventBadgeShowsWhileACoinEventRuns) {
                           {"before it", sys_days{year{2024} / December / 30}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(PlayerSave(), [this, &c] { session->clock().SetUtc(c.day + hours(12)); });
+        Fresh(ScreenPlayerSave(), [this, &c] { session->clock().SetUtc(c.day + hours(12)); });
         EXPECT_EQ(Active("MainCanvas/top_ui/event_gold_root"), c.shown);
         if (c.shown) {
             EXPECT_EQ(Text("MainCanvas/top_ui/event_gold_root/txt_event_gold"),
@@ -244,7 +246,7 @@ TEST_F(BattleScreenTest, TheBackKeyOpensThePauseOnlyWhenNothingElseHoldsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(PlayerSave(c.exp));
+        Fresh(ScreenPlayerSave(c.exp));
         BattleMain* battle = Open();
         ASSERT_TRUE(battle && battle->IsInitialised()) << battle->InitError();
         Frames(2);

@@ -35,7 +35,7 @@ constexpr int kBoost = 103;      // SPEED_UP_2X, 1800 s
 constexpr int kSlimeSoul = 151;  // MONSTER_SOUL of monster index 1, sells for 5
 constexpr int kNoRow = 199;      // a consume item the master data does not know
 
-json Save(int boosts, int souls, int addLevel, int stone = 10) {
+json ItemDetailSave(int boosts, int souls, int addLevel, int stone = 10) {
     return {
         {"nick", "Tester"},
         {"stone", stone},
@@ -74,7 +74,7 @@ class ItemDetail : public DialogRoad {
 };
 
 TEST_F(ItemDetail, WhatTheDetailShows) {
-    Fresh(Save(1, 3, 0));
+    Fresh(ItemDetailSave(1, 3, 0));
     struct Case {
         const char* name;
         InventoryItem item;
@@ -115,7 +115,7 @@ TEST_F(ItemDetail, WhatTheDetailShows) {
 }
 
 TEST_F(ItemDetail, ABoostIsTakenOnceWithItsTimeInTheSameSave) {
-    Fresh(Save(1, 3, 0));
+    Fresh(ItemDetailSave(1, 3, 0));
     // Two details of the one boost, as two taps could leave them.
     auto* first = Open<dlg_item_detail>();
     first->SetData(Item(kBoost, 1), 0);
@@ -147,7 +147,7 @@ TEST_F(ItemDetail, ABoostIsTakenOnceWithItsTimeInTheSameSave) {
 }
 
 TEST_F(ItemDetail, NoOnABoostChangesNothing) {
-    Fresh(Save(1, 3, 0));
+    Fresh(ItemDetailSave(1, 3, 0));
     const std::string before = StoredSave();
     auto* d = Open<dlg_item_detail>();
     d->SetData(Item(kBoost, 1), 0);
@@ -168,7 +168,7 @@ TEST_F(ItemDetail, ASoulRaisesItsMonsterUpToTheOneCap) {
         {"BelowTheCap", 48, true}, {"LastStep", 49, true}, {"AtTheCap", 50, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fresh(Save(0, 1, c.addLevel));
+        Fresh(ItemDetailSave(0, 1, c.addLevel));
         ASSERT_EQ(GameConstants::GetInt(GameContext::MasterDatabase(),
                                         GameDefine::CommonValueKey::MAX_ADD_LEVEL),
                   50);
@@ -199,7 +199,7 @@ TEST_F(ItemDetail, ASoulRaisesItsMonsterUpToTheOneCap) {
 }
 
 TEST_F(ItemDetail, ASaleTakesTheSoulThenPays) {
-    Fresh(Save(0, 3, 0, 10));
+    Fresh(ItemDetailSave(0, 3, 0, 10));
     auto* d = Open<dlg_item_monster>();
     d->SetData(Item(kSlimeSoul, 3));
     Frames(2);
@@ -217,7 +217,7 @@ TEST_F(ItemDetail, ASaleTakesTheSoulThenPays) {
     EXPECT_EQ(StoredCount(kSlimeSoul), 2);
 
     // A detail left open on a stack that has run out: nothing is paid.
-    Fresh(Save(0, 0, 0, 10));
+    Fresh(ItemDetailSave(0, 0, 0, 10));
     auto* stale = Open<dlg_item_monster>();
     stale->SetData(Item(kSlimeSoul, 1));
     Frames(2);
@@ -230,7 +230,7 @@ TEST_F(ItemDetail, ASaleTakesTheSoulThenPays) {
 }
 
 TEST_F(ItemDetail, AnItemWithoutItsRowIsNeitherUsedNorSold) {
-    Fresh(Save(0, 0, 0, 10));
+    Fresh(ItemDetailSave(0, 0, 0, 10));
     const std::string before = StoredSave();
     for (const char* button : {"btn_use", "btn_sell"}) {
         SCOPED_TRACE(button);
@@ -249,7 +249,7 @@ TEST_F(ItemDetail, AnItemWithoutItsRowIsNeitherUsedNorSold) {
 TEST_F(ItemDetail, WithoutTheCapsRowASoulAtFiftyIsKept) {
     // Without the row the cap is the player data's own default: a monster at 50 gains
     // nothing more, so the soul is not taken.
-    Fresh(Save(0, 1, 50), "MAX_ADD_LEVEL");
+    Fresh(ItemDetailSave(0, 1, 50), "MAX_ADD_LEVEL");
     ASSERT_FALSE(GameContext::MasterDatabase()
                      .GetCommonValueRow(GameDefine::CommonValueKey::MAX_ADD_LEVEL)
                      .has_value());
@@ -266,7 +266,7 @@ TEST_F(ItemDetail, WithoutTheCapsRowASoulAtFiftyIsKept) {
 
 TEST_F(ItemDetail, AConsumeTypeOfNoKnownKindIsNotUsed) {
     // Read as the first kind it would ask to leave for a monster upgrade.
-    Fresh(Save(1, 0, 0), [](const std::string& name, std::vector<json>& rows) {
+    Fresh(ItemDetailSave(1, 0, 0), [](const std::string& name, std::vector<json>& rows) {
         if (name != "ConsumeItem") return;
         for (auto& r : rows)
             if (r.value("itemId", 0) == kBoost) r["ConsumeType"] = "SPEED_UP_9X";
@@ -284,7 +284,7 @@ TEST_F(ItemDetail, AConsumeTypeOfNoKnownKindIsNotUsed) {
 }
 
 TEST_F(ItemDetail, ASoulWithoutItsTextIsOfferedUnderTheDialogsTitle) {
-    Fresh(Save(0, 1, 0), {}, [](const std::string& name, std::vector<json>& rows) {
+    Fresh(ItemDetailSave(0, 1, 0), {}, [](const std::string& name, std::vector<json>& rows) {
         if (name == "L_Item")
             std::erase_if(rows, [](const json& r) { return r.value("itemId", 0) == kSlimeSoul; });
     });

@@ -36,13 +36,13 @@ namespace {
 using Dialogs::dlg_monster_detail;
 using nlohmann::json;
 
-json Monster(std::int64_t uid, const char* id, int level, int evolutions = 0) {
+json DetailMonster(std::int64_t uid, const char* id, int level, int evolutions = 0) {
     return {{"uid", uid}, {"id", id}, {"level", level}, {"ev_count", evolutions}, {"add_lv", 0}};
 }
 
 using Edit = std::function<void(const std::string&, std::vector<json>&)>;
 
-json Save(std::int64_t coin, json monsters) {
+json MonsterDetailSave(std::int64_t coin, json monsters) {
     return {{"nick", "Tester"}, {"coin", coin}, {"monsters", std::move(monsters)}};
 }
 
@@ -125,7 +125,7 @@ TEST_F(MonsterDetailTest, ThePriceLabelMultipliesTheRatesRoundsHalvesToEvenAndGr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(Save(0, json::array({Monster(7, "mon_slime", 1, c.evolutions)})),
+        Fresh(MonsterDetailSave(0, json::array({DetailMonster(7, "mon_slime", 1, c.evolutions)})),
               Both(Both(Rows("MonsterMaster", "MonsterId", "mon_slime",
                              [&](json& r) { r["PriceRate"] = c.priceRate; }),
                         Rows("MonsterUpgradePrice", "Level", 1,
@@ -160,7 +160,8 @@ TEST_F(MonsterDetailTest, AnUpgradePaysAndStoresTheLevelOrOnlyAsksForTheStore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool huge = c.coin > 2'000'000'000;
-        Fresh(Save(c.coin, json::array({Monster(7, "mon_slime", 1, huge ? 1 : 0)})),
+        Fresh(MonsterDetailSave(c.coin,
+                                json::array({DetailMonster(7, "mon_slime", 1, huge ? 1 : 0)})),
               Both(Rows("MonsterUpgradePrice", "Level", 1, [&](json& r) { r["Price"] = c.price; }),
                    Both(Rows("MonsterMaster", "MonsterId", "mon_slime",
                              [&](json& r) { r["PriceRate"] = huge ? 20.0 : 1.0; }),
@@ -195,7 +196,7 @@ TEST_F(MonsterDetailTest, AnUpgradePaysAndStoresTheLevelOrOnlyAsksForTheStore) {
 }
 
 TEST_F(MonsterDetailTest, ThePaymentAndTheLevelReachTheStoreInOneWrite) {
-    Fresh(Save(1000, json::array({Monster(7, "mon_slime", 1)})));
+    Fresh(MonsterDetailSave(1000, json::array({DetailMonster(7, "mon_slime", 1)})));
     auto* d = OpenFromRow(7);
     ASSERT_NE(d, nullptr);
     // When the level reaches the saved data, the store must still hold the old pair (coins
@@ -217,7 +218,7 @@ TEST_F(MonsterDetailTest, ThePaymentAndTheLevelReachTheStoreInOneWrite) {
 
 TEST_F(MonsterDetailTest, AtTheCapThePriceIsADashAndNothingNextShows) {
     // One step below the cap of a monster with a next evolution.
-    Fresh(Save(1'000'000, json::array({Monster(7, "mon_slime", 49)})));
+    Fresh(MonsterDetailSave(1'000'000, json::array({DetailMonster(7, "mon_slime", 49)})));
     auto* d = OpenFromRow(7);
     ASSERT_NE(d, nullptr);
     const int cap = d->Entry()->GetOwnedMonster()->GetMaxLevel();
@@ -241,7 +242,7 @@ TEST_F(MonsterDetailTest, AtTheCapThePriceIsADashAndNothingNextShows) {
 }
 
 TEST_F(MonsterDetailTest, ReadOnlyHidesTheControlsAndTheNextValuesAndStoresNothing) {
-    Fresh(Save(1000, json::array({Monster(7, "mon_slime", 3)})));
+    Fresh(MonsterDetailSave(1000, json::array({DetailMonster(7, "mon_slime", 3)})));
     const std::string before = StoredSave();
     auto entry = User().GetUserData().GetMonsterEntries().front();
     auto* d = OpenDirect(entry, 0);
@@ -269,7 +270,7 @@ TEST_F(MonsterDetailTest, TheReductionsFollowDefenceAndItsBonus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        json save = Save(0, json::array({Monster(7, "mon_slime", 1)}));
+        json save = MonsterDetailSave(0, json::array({DetailMonster(7, "mon_slime", 1)}));
         if (c.shield) {
             save["inven"] = json::array({{{"type", "PLAYER_EQUIP"}, {"id", 202}, {"count", 1}}});
             save["p_equip"] = json::array({202});
@@ -305,7 +306,7 @@ TEST_F(MonsterDetailTest, SkillAndPassiveRowsAndTheScrollHeight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(Save(0, json::array({Monster(7, c.monster, 1, c.evolutions)})),
+        Fresh(MonsterDetailSave(0, json::array({DetailMonster(7, c.monster, 1, c.evolutions)})),
               Rows("MonsterEvolution", "Key", "evo_slime", [](json& r) {
                   if (r.value("count", 0) == 1) r["PassiveSkill"] = "ps_dragon_scale";
               }));
@@ -324,7 +325,7 @@ TEST_F(MonsterDetailTest, SkillAndPassiveRowsAndTheScrollHeight) {
 }
 
 TEST_F(MonsterDetailTest, TheMergeLockIsStoredPerMonsterAndReadBack) {
-    Fresh(Save(0, json::array({Monster(7, "mon_slime", 1)})));
+    Fresh(MonsterDetailSave(0, json::array({DetailMonster(7, "mon_slime", 1)})));
     auto* d = OpenFromRow(7);
     ASSERT_NE(d, nullptr);
     auto* slider = Child(d, "sldier_lock").GetComponent<eng::ui::Slider>();
@@ -342,7 +343,7 @@ TEST_F(MonsterDetailTest, TheMergeLockIsStoredPerMonsterAndReadBack) {
 }
 
 TEST_F(MonsterDetailTest, AnUnknownMonsterOpensReadOnlyAndEmpty) {
-    Fresh(Save(1000, json::array({Monster(7, "mon_from_a_newer_build", 4)})));
+    Fresh(MonsterDetailSave(1000, json::array({DetailMonster(7, "mon_from_a_newer_build", 4)})));
     const std::string before = StoredSave();
     auto entry = std::make_shared<MonsterSaveEntry>(7, "mon_from_a_newer_build", 4, 0, 0);
     ASSERT_EQ(entry->GetOwnedMonster(), nullptr);
@@ -373,7 +374,7 @@ TEST_F(MonsterDetailTest, EquipmentForOtherSummonWaysShowsNoRowAndAddsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        json save = Save(0, json::array({Monster(7, c.monster, 1)}));
+        json save = MonsterDetailSave(0, json::array({DetailMonster(7, c.monster, 1)}));
         save["inven"] = json::array({{{"type", "PLAYER_EQUIP"}, {"id", c.equipId}, {"count", 3}}});
         save["p_equip"] = json::array({c.equipId});
         Fresh(save, Rows("PlayerEquipMaster", "EquipId", c.equipId,

@@ -27,7 +27,7 @@ using nlohmann::json;
 constexpr const char* kSlots = "currentEquipRect/viewport/current_equip_root";
 constexpr const char* kRows = "invenScrollRect/viewport/invenRoot";
 
-json Item(int id, int count) {
+json PlayerEquipItem(int id, int count) {
     return {{"type", "PLAYER_EQUIP"}, {"id", id}, {"count", count}};
 }
 json Save(int slotLevel, json inventory, json equipped) {
@@ -115,7 +115,7 @@ TEST_F(PlayerEquipTest, TheSlotRowShowsWornThenFreeThenLockedUpToTheLastLevelsVa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(Save(c.level, {Item(201, 2), Item(202, 1)}, c.equipped),
+        Fresh(Save(c.level, {PlayerEquipItem(201, 2), PlayerEquipItem(202, 1)}, c.equipped),
               c.formulaRow ? DialogRoad::MasterEdit(FormulaRow) : DialogRoad::MasterEdit());
         auto* d = OpenEquip();
         EXPECT_EQ(SlotRow(d), c.row);
@@ -125,7 +125,8 @@ TEST_F(PlayerEquipTest, TheSlotRowShowsWornThenFreeThenLockedUpToTheLastLevelsVa
 }
 
 TEST_F(PlayerEquipTest, ATapEquipsWhileASlotIsFreeAndAlwaysUnequips) {
-    Fresh(Save(2, {Item(201, 3), Item(202, 2), Item(203, 1)}, {201}));
+    Fresh(Save(2, {PlayerEquipItem(201, 3), PlayerEquipItem(202, 2), PlayerEquipItem(203, 1)},
+               {201}));
     RecordAnalytics();
     auto* d = OpenEquip();
     ASSERT_TRUE(Worn(d, 201));
@@ -156,7 +157,7 @@ TEST_F(PlayerEquipTest, ATapEquipsWhileASlotIsFreeAndAlwaysUnequips) {
 }
 
 TEST_F(PlayerEquipTest, ASlotCellAsksBeforeUnequippingAndALongPressOpensTheDetail) {
-    Fresh(Save(2, {Item(201, 3), Item(202, 2)}, {201, 202}));
+    Fresh(Save(2, {PlayerEquipItem(201, 3), PlayerEquipItem(202, 2)}, {201, 202}));
     auto* d = OpenEquip();
 
     LongPress(*SlotCell(d, 0).transform()->Find("btnBox")->gameObject());
@@ -189,7 +190,7 @@ TEST_F(PlayerEquipTest, TheInventoryListsHeldItemsAndTheNewBadgeShowsOnce) {
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {"a count of 0 is not listed", {Item(201, 0), Item(202, 1)}, {202}},
+        {"a count of 0 is not listed", {PlayerEquipItem(201, 0), PlayerEquipItem(202, 1)}, {202}},
         {"no equipment: the empty text", json::array(), {}},
     };
     for (const auto& c : cases) {
@@ -206,7 +207,7 @@ TEST_F(PlayerEquipTest, TheInventoryListsHeldItemsAndTheNewBadgeShowsOnce) {
         Frames(2);
     }
 
-    Fresh(Save(1, {Item(201, 1), Item(202, 1)}, json::array()));
+    Fresh(Save(1, {PlayerEquipItem(201, 1), PlayerEquipItem(202, 1)}, json::array()));
     GameContext::Prefs().SetInt(dlg_player_equip::kNewEquipKey, 202);
     auto* d = OpenEquip();
     auto badges = [&] {
@@ -237,7 +238,7 @@ TEST_F(PlayerEquipTest, ASaleInTheDetailShowsInTheListWhenTheDetailCloses) {
     const Case cases[] = {{201, 1, 0}, {202, 3, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        Fresh(Save(1, {Item(201, 1), Item(202, 3)}, json::array()));
+        Fresh(Save(1, {PlayerEquipItem(201, 1), PlayerEquipItem(202, 3)}, json::array()));
         auto* d = OpenEquip();
         Tap(*Row(d, c.id)->transform()->Find("btn_info")->gameObject());
         Seconds(0.5f);
@@ -261,7 +262,7 @@ TEST_F(PlayerEquipTest, ASaleInTheDetailShowsInTheListWhenTheDetailCloses) {
 }
 
 TEST_F(PlayerEquipTest, TheBuyButtonOpensTheBoxAndItsCloseShowsWhatArrived) {
-    Fresh(Save(2, json::array({Item(201, 1)}), json::array()));
+    Fresh(Save(2, json::array({PlayerEquipItem(201, 1)}), json::array()));
     auto* d = OpenEquip();
     Tap(d, "btn_buy");
     Seconds(0.5f);

@@ -20,7 +20,7 @@ using eng::testing::HttpReply;
 const std::string kNew = std::string(5000, 'n') + "new body";
 const std::string kOld = "the old file, kept";
 
-std::string Md5(const std::string& s) {
+std::string FileDownloaderMd5(const std::string& s) {
     return eng::crypto::Md5Hex(std::string_view(s));
 }
 std::string Lower(std::string s) {
@@ -45,17 +45,25 @@ TEST_F(FileDownloaderTest, ATableOfRuns) {
     HttpReply stall = HttpReply::Text(kNew);
     stall.stallAfter = 100;
     const Case cases[] = {
-        {"a matching file sends no request", kNew, HttpReply::Text(kNew), Md5(kNew), false, kNew, false},
-        {"a matching file, lower-case digest", kNew, HttpReply::Text(kNew), Lower(Md5(kNew)), false, kNew, false},
-        {"a lower-case digest fetches and matches", kOld, HttpReply::Text(kNew), Lower(Md5(kNew)), false, kNew, true},
-        {"no file yet", std::nullopt, HttpReply::Text(kNew), Md5(kNew), false, kNew, true},
+        {"a matching file sends no request", kNew, HttpReply::Text(kNew), FileDownloaderMd5(kNew),
+         false, kNew, false},
+        {"a matching file, lower-case digest", kNew, HttpReply::Text(kNew),
+         Lower(FileDownloaderMd5(kNew)), false, kNew, false},
+        {"a lower-case digest fetches and matches", kOld, HttpReply::Text(kNew),
+         Lower(FileDownloaderMd5(kNew)), false, kNew, true},
+        {"no file yet", std::nullopt, HttpReply::Text(kNew), FileDownloaderMd5(kNew), false, kNew,
+         true},
         {"an empty digest stores nothing", kOld, HttpReply::Text(kNew), "", true, kOld, false},
-        {"a digest of 31 digits stores nothing", std::nullopt, HttpReply::Text(kNew), Md5(kNew).substr(1), true, "", false},
-        {"a 404 page is no data file", kOld, HttpReply::Text("not here", 404), Md5("not here"), true, kOld, true},
-        {"a 500 page is no data file", std::nullopt, HttpReply::Text("oops", 500), Md5("oops"), true, "", true},
-        {"a body failing its check keeps the old file", kOld, HttpReply::Text(kNew + "x"), Md5(kNew), true, kOld, true},
-        {"a refused connection", kOld, std::nullopt, Md5(kNew), true, kOld, false},
-        {"a stalled body times out", kOld, stall, Md5(kNew), true, kOld, true, 2.0},
+        {"a digest of 31 digits stores nothing", std::nullopt, HttpReply::Text(kNew),
+         FileDownloaderMd5(kNew).substr(1), true, "", false},
+        {"a 404 page is no data file", kOld, HttpReply::Text("not here", 404),
+         FileDownloaderMd5("not here"), true, kOld, true},
+        {"a 500 page is no data file", std::nullopt, HttpReply::Text("oops", 500),
+         FileDownloaderMd5("oops"), true, "", true},
+        {"a body failing its check keeps the old file", kOld, HttpReply::Text(kNew + "x"),
+         FileDownloaderMd5(kNew), true, kOld, true},
+        {"a refused connection", kOld, std::nullopt, FileDownloaderMd5(kNew), true, kOld, false},
+        {"a stalled body times out", kOld, stall, FileDownloaderMd5(kNew), true, kOld, true, 2.0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -83,7 +91,8 @@ TEST_F(FileDownloaderTest, TheBodyIsCappedAndEveryRequestAsksForNoCache) {
     server_.Route("GET", "/big", HttpReply::Text(kNew));
     const auto target = data("big.db");
     Write(target, kOld);
-    auto downloader = std::make_shared<FileDownloader>(server_.Url("/big"), target, Md5(kNew));
+    auto downloader =
+        std::make_shared<FileDownloader>(server_.Url("/big"), target, FileDownloaderMd5(kNew));
     downloader->SetMaxBytes(1000);
     eng::Task<> task = FileDownloader::Download(downloader);
     ASSERT_TRUE(Pump([&] { return task.IsCompleted(); }));

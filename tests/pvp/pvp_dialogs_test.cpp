@@ -31,7 +31,7 @@ using GameDefine::TextKey;
 using nlohmann::json;
 
 template <class... A>
-std::string Fmt(TextKey key, const A&... args) {
+std::string PvpDialogsFmt(TextKey key, const A&... args) {
     return GameContext::LocalizeManager().FormatSystemText(key, args...);
 }
 
@@ -70,11 +70,14 @@ TEST_F(PvpRewardDialog, RankTextsSkipRanksPastTheRankingAndPutRankRowsFirst) {
     auto* d = Open<dlg_pvp_reward>();
     d->SetData();
     const eng::Transform* grid = Child(d, "scrollRect/viewport/grid").transform();
-    const std::vector<std::string> expected = {
-        Text(TextKey::PVP_RANK_1),          Text(TextKey::PVP_RANK_2),
-        Text(TextKey::PVP_RANK_3),          Fmt(TextKey::PVP_RANK, 4),
-        Fmt(TextKey::PVP_RANK_MIN_MAX, 5, 10), Fmt(TextKey::PVP_RANK, 100),
-        Fmt(TextKey::PVP_RATE, 10),         Fmt(TextKey::PVP_RATE_MIN_MAX, 10, 30)};
+    const std::vector<std::string> expected = {Text(TextKey::PVP_RANK_1),
+                                               Text(TextKey::PVP_RANK_2),
+                                               Text(TextKey::PVP_RANK_3),
+                                               PvpDialogsFmt(TextKey::PVP_RANK, 4),
+                                               PvpDialogsFmt(TextKey::PVP_RANK_MIN_MAX, 5, 10),
+                                               PvpDialogsFmt(TextKey::PVP_RANK, 100),
+                                               PvpDialogsFmt(TextKey::PVP_RATE, 10),
+                                               PvpDialogsFmt(TextKey::PVP_RATE_MIN_MAX, 10, 30)};
     EXPECT_EQ(ChildTexts(grid, "txt_rank"), expected) << "rank 101 is past a 100-row ranking";
     EXPECT_EQ(Child(d, "scrollRect/viewport/grid").GetComponent<eng::RectTransform>()->sizeDelta().y,
               8 * (120 + 10) + 30);
@@ -127,9 +130,9 @@ TEST_F(PvpSelectLevel, SixRowsEasyToUltimateWithTheirFactorsAndWinScores) {
         titles.push_back(GameContext::LocalizeManager().GetSystemTextByName(
             "PVP_" + std::string(GameDefine::EnumName(diff))));
         const auto state = GameContext::MasterDatabase().GetPvpDifficulty(diff);
-        descs.push_back(Fmt(TextKey::PVP_DIFFICULTY_DESC,
-                            static_cast<int>(std::nearbyint(state->GetAttack() * 100)),
-                            static_cast<int>(std::nearbyint(state->GetHp() * 100))));
+        descs.push_back(PvpDialogsFmt(TextKey::PVP_DIFFICULTY_DESC,
+                                      static_cast<int>(std::nearbyint(state->GetAttack() * 100)),
+                                      static_cast<int>(std::nearbyint(state->GetHp() * 100))));
         scores.push_back(eng::codec::Format("{0:N0}", state->GetWinScore()));
     }
     EXPECT_EQ(ChildTexts(grid, "title"), titles);
@@ -238,7 +241,7 @@ TEST_F(PvpRankingDialog, TheOwnRowTakesTheNicknameIsSortedAgainAndMarked) {
     ASSERT_EQ(d->Rows().size(), 3u);
     EXPECT_EQ(d->Rows()[1].GetUid(), me) << "700 lies between 900 and 500";
     EXPECT_EQ(CellText(d, 1, "username"), "Tester");
-    EXPECT_EQ(CellText(d, 1, "txt_rank"), Fmt(TextKey::RANK_FOR_SEASONBATTLE, 2));
+    EXPECT_EQ(CellText(d, 1, "txt_rank"), PvpDialogsFmt(TextKey::RANK_FOR_SEASONBATTLE, 2));
     EXPECT_TRUE(Cell(d, 1)->Find("myFrame")->gameObject()->activeSelf());
     EXPECT_FALSE(Cell(d, 0)->Find("myFrame")->gameObject()->activeSelf());
     EXPECT_EQ(CellText(d, 2, "txt_score"), "500");
@@ -290,7 +293,8 @@ TEST_F(PvpRankingDialog, ScrollingALongListReusesCellsThatShowTheirOwnRows) {
         for (const auto& c : list->liveCells()) {
             const int i = c.dataIndex;
             EXPECT_EQ(CellText(d, i, "username"), "P" + std::to_string(i));
-            EXPECT_EQ(CellText(d, i, "txt_rank"), Fmt(TextKey::RANK_FOR_SEASONBATTLE, i + 1));
+            EXPECT_EQ(CellText(d, i, "txt_rank"),
+                      PvpDialogsFmt(TextKey::RANK_FOR_SEASONBATTLE, i + 1));
         }
     }
     EXPECT_LT(list->cellsCreated(), 25);

@@ -13,7 +13,7 @@ namespace Brevik::testing {
 namespace {
 
 using namespace std::chrono;
-using Answer = PvpRankingManager::RankingAnswer;
+using PvpRankingManagerAnswer = PvpRankingManager::RankingAnswer;
 
 PvpUserRecord::DTO Record(int score, int count = 1) {
     PvpUserRecord::DTO r;
@@ -47,11 +47,17 @@ class PvpRankingTest : public ::testing::Test {
         };
         manager.SetReads(reads);
     }
-    std::pair<Answer, RankInfo> Load(bool rankOnly, std::optional<PvpUserRecord::DTO> known = {}) {
-        std::optional<std::pair<Answer, RankInfo>> got;
-        manager.LoadRanking(rankOnly, 2026, 3, [&](Answer a, RankInfo r) { got = {a, r}; }, known);
+    std::pair<PvpRankingManagerAnswer, RankInfo> Load(
+        bool rankOnly, std::optional<PvpUserRecord::DTO> known = {}) {
+        std::optional<std::pair<PvpRankingManagerAnswer, RankInfo>> got;
+        manager.LoadRanking(
+            rankOnly, 2026, 3,
+            [&](PvpRankingManagerAnswer a, RankInfo r) {
+                got = {a, r};
+            },
+            known);
         EXPECT_TRUE(got) << "the answer came once, at once";
-        return got.value_or(std::pair{Answer::Failed, RankInfo{}});
+        return got.value_or(std::pair{PvpRankingManagerAnswer::Failed, RankInfo{}});
     }
 
     DataRun run;
@@ -139,25 +145,67 @@ TEST_F(PvpRankingTest, LoadRanking) {
         PvpReadOutcome own;
         std::optional<PvpUserRecord::DTO> ownRecord;
         std::optional<PvpUserRecord::DTO> stored;
-        Answer answer;
+        PvpRankingManagerAnswer answer;
         RankInfo rank;
         bool rankingReplaced;
     };
     const Case cases[] = {
-        {"a failed read keeps the held ranking", nullptr, PvpReadOutcome::Record, Record(5), {},
-         Answer::Failed, {}, false},
-        {"own row in the ranking", Ranking(4, Record(50)), PvpReadOutcome::Failed, {}, {},
-         Answer::Success, RankInfo::AtPosition(5), true},
-        {"own row whose count differs from the stored one", Ranking(4, Record(50, 3)),
-         PvpReadOutcome::Failed, {}, Record(140, 2), Answer::Conflict, {}, true},
-        {"not ranked, own record read: rows + 1", Ranking(99), PvpReadOutcome::Record,
-         Record(20), {}, Answer::Success, RankInfo::AtPosition(100), true},
-        {"not ranked among 100 rows: a fraction", Ranking(100), PvpReadOutcome::Record,
-         Record(95), {}, Answer::Success, RankInfo::AtFraction(0.5f), true},
-        {"the own read fails: nothing stored", Ranking(3), PvpReadOutcome::Failed, {},
-         Record(30, 1), Answer::Failed, {}, true},
-        {"no own record: an empty score", Ranking(3), PvpReadOutcome::None, {}, {},
-         Answer::Success, {}, true},
+        {"a failed read keeps the held ranking",
+         nullptr,
+         PvpReadOutcome::Record,
+         Record(5),
+         {},
+         PvpRankingManagerAnswer::Failed,
+         {},
+         false},
+        {"own row in the ranking",
+         Ranking(4, Record(50)),
+         PvpReadOutcome::Failed,
+         {},
+         {},
+         PvpRankingManagerAnswer::Success,
+         RankInfo::AtPosition(5),
+         true},
+        {"own row whose count differs from the stored one",
+         Ranking(4, Record(50, 3)),
+         PvpReadOutcome::Failed,
+         {},
+         Record(140, 2),
+         PvpRankingManagerAnswer::Conflict,
+         {},
+         true},
+        {"not ranked, own record read: rows + 1",
+         Ranking(99),
+         PvpReadOutcome::Record,
+         Record(20),
+         {},
+         PvpRankingManagerAnswer::Success,
+         RankInfo::AtPosition(100),
+         true},
+        {"not ranked among 100 rows: a fraction",
+         Ranking(100),
+         PvpReadOutcome::Record,
+         Record(95),
+         {},
+         PvpRankingManagerAnswer::Success,
+         RankInfo::AtFraction(0.5f),
+         true},
+        {"the own read fails: nothing stored",
+         Ranking(3),
+         PvpReadOutcome::Failed,
+         {},
+         Record(30, 1),
+         PvpRankingManagerAnswer::Failed,
+         {},
+         true},
+        {"no own record: an empty score",
+         Ranking(3),
+         PvpReadOutcome::None,
+         {},
+         {},
+         PvpRankingManagerAnswer::Success,
+         {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +218,7 @@ TEST_F(PvpRankingTest, LoadRanking) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(rank, c.rank);
         EXPECT_EQ(manager.GetRankScoreList() != held, c.rankingReplaced);
-        if (answer != Answer::Success) {
+        if (answer != PvpRankingManagerAnswer::Success) {
             EXPECT_EQ(manager.GetMyScores(), before);
         } else {
             ASSERT_NE(manager.FindMyScore(2026, 3), nullptr);
@@ -186,7 +234,7 @@ TEST_F(PvpRankingTest, LoadRanking) {
 TEST_F(PvpRankingTest, APastWeeksRecordPlacedWithoutReadingItAgain) {
     Answering(Ranking(10), PvpReadOutcome::Failed);
     const auto [answer, rank] = Load(true, Record(300));
-    EXPECT_EQ(answer, Answer::Success);
+    EXPECT_EQ(answer, PvpRankingManagerAnswer::Success);
     EXPECT_EQ(rank, RankInfo::AtPosition(11));
     EXPECT_EQ(ownReads, 0);
     EXPECT_FALSE(manager.GetRankScoreList()) << "rank-only keeps the held ranking";
@@ -226,11 +274,11 @@ TEST_F(PvpRankingTest, AnAnswerAfterResetChangesNothing) {
     PvpRankingManager::Reads reads;
     reads.ranking = [&](int, int, auto done) { later = done; };
     manager.SetReads(reads);
-    std::optional<Answer> answer;
-    manager.LoadRanking(false, 2026, 3, [&](Answer a, RankInfo) { answer = a; });
+    std::optional<PvpRankingManagerAnswer> answer;
+    manager.LoadRanking(false, 2026, 3, [&](PvpRankingManagerAnswer a, RankInfo) { answer = a; });
     manager.Reset();
     later(Ranking(2, Record(9)));
-    EXPECT_EQ(answer, Answer::Failed);
+    EXPECT_EQ(answer, PvpRankingManagerAnswer::Failed);
     EXPECT_FALSE(manager.GetRankScoreList());
     EXPECT_TRUE(manager.GetMyScores().myScores.empty());
 }

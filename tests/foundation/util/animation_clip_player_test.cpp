@@ -23,6 +23,7 @@
 #include "platform/task/cancellation_token_source.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
+#include "support/manual_clock_options.h"
 
 namespace Brevik::Util {
 namespace {
@@ -33,12 +34,6 @@ using eng::anim::AnimationClipPtr;
 AnimationClipPtr Clip(std::string name, float length,
                       std::vector<eng::anim::AnimationEvent> events = {}) {
     return std::make_shared<const AnimationClip>(std::move(name), length, false, std::move(events));
-}
-
-eng::RuntimeOptions Manual() {
-    eng::RuntimeOptions o;
-    o.clock = std::make_shared<eng::ManualClock>();
-    return o;
 }
 
 class ClipPlayerTest : public ::testing::Test {
@@ -62,7 +57,7 @@ class ClipPlayerTest : public ::testing::Test {
     }
 
     static constexpr float kStep = 0.25f;
-    eng::Runtime rt{Manual()};
+    eng::Runtime rt{::testing::ManualClockOptions()};
 };
 
 // ---- AnimationClipPlayer ----

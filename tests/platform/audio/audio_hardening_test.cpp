@@ -7,8 +7,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/log/log.h"
-#include "platform/storage/temp_folder.h"
 #include "platform/runtime/runtime.h"
+#include "platform/storage/temp_folder.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::audio {
 namespace {
@@ -16,15 +17,9 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-RuntimeOptions Manual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
-
 class AudioHardeningTest : public ::testing::Test {
   protected:
-    AudioHardeningTest() : rt(Manual()), mixer(rt.Service<AudioMixer>()) {
+    AudioHardeningTest() : rt(::testing::ManualClockOptions()), mixer(rt.Service<AudioMixer>()) {
         source = GameObject::Create("speaker")->AddComponent<AudioSource>();
         source->SetPlayOnAwake(false);
         source->SetClip(AudioClip::Create("se_hit", 0.5f, 1));

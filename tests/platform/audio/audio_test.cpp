@@ -10,17 +10,12 @@
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tween/media_shortcuts.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::audio {
 namespace {
 
 static_assert(tween::VolumeTweenable<AudioSource>, "the tween kit fades sources through volume()");
-
-RuntimeOptions Manual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 AudioClipPtr Load(const std::string& file) {
     return AudioClip::LoadFile(std::string(BREVIK_SOURCE_DIR) + "/tests/platform/audio/fixtures/" +
@@ -29,7 +24,7 @@ AudioClipPtr Load(const std::string& file) {
 
 class AudioSourceTest : public ::testing::Test {
   protected:
-    AudioSourceTest() : rt(Manual()), mixer(rt.Service<AudioMixer>()) {
+    AudioSourceTest() : rt(::testing::ManualClockOptions()), mixer(rt.Service<AudioMixer>()) {
         hit = Load("se_hit.clip.json");
         music = Load("bgm_main.clip.json");
         source = GameObject::Create("speaker")->AddComponent<AudioSource>();

@@ -11,7 +11,7 @@ namespace {
 
 using namespace eng::crypto;
 
-std::span<const std::uint8_t> Bytes(const std::string& s) {
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
@@ -33,7 +33,7 @@ TEST(CryptoPbkdf2, Rfc6070Vectors) {
          "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(ToHex(Pbkdf2HmacSha1(r.password, Bytes(r.salt), r.iterations, r.length), false),
+        EXPECT_EQ(ToHex(Pbkdf2HmacSha1(r.password, AsBytes(r.salt), r.iterations, r.length), false),
                   r.derived);
     }
 }
@@ -41,16 +41,16 @@ TEST(CryptoPbkdf2, Rfc6070Vectors) {
 TEST(CryptoPbkdf2, LongerOutputExtendsTheShorterOne) {
     // A key and then an IV drawn from one derivation are the two parts of a longer one.
     std::string salt = "0123456789";
-    auto key = Pbkdf2HmacSha1("secret", Bytes(salt), 234, 32);
-    auto both = Pbkdf2HmacSha1("secret", Bytes(salt), 234, 48);
+    auto key = Pbkdf2HmacSha1("secret", AsBytes(salt), 234, 32);
+    auto both = Pbkdf2HmacSha1("secret", AsBytes(salt), 234, 48);
     EXPECT_TRUE(std::equal(key.begin(), key.end(), both.begin()));
 }
 
 TEST(CryptoPbkdf2, BadParametersAreErrors) {
     std::string salt = "salt";
-    EXPECT_THROW(Pbkdf2HmacSha1("p", Bytes(salt), 0, 20), CryptoError);
-    EXPECT_THROW(Pbkdf2HmacSha1("p", Bytes(salt), 1, 0), CryptoError);
-    EXPECT_EQ(Pbkdf2HmacSha1("", Bytes(std::string()), 1, 20).size(), 20u);
+    EXPECT_THROW(Pbkdf2HmacSha1("p", AsBytes(salt), 0, 20), CryptoError);
+    EXPECT_THROW(Pbkdf2HmacSha1("p", AsBytes(salt), 1, 0), CryptoError);
+    EXPECT_EQ(Pbkdf2HmacSha1("", AsBytes(std::string()), 1, 20).size(), 20u);
 }
 
 }  // namespace

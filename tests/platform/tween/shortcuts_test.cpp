@@ -10,6 +10,7 @@
 #include "platform/core/core.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::tween {
 namespace {
@@ -20,15 +21,9 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-RuntimeOptions Manual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
-
 class ShortcutsTest : public ::testing::Test {
   protected:
-    ShortcutsTest() : rt(Manual()) {
+    ShortcutsTest() : rt(::testing::ManualClockOptions()) {
         DOTween::Settings().defaultEaseType = Ease::Linear;
         go = GameObject::Create("thing");
         t = go->transform();

@@ -10,19 +10,14 @@
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween.h"
 #include "support/allocation_count.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::tween {
 namespace {
 
-RuntimeOptions SteadyStateManual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
-
 TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
     if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
-    Runtime rt(SteadyStateManual());
+    Runtime rt(::testing::ManualClockOptions());
     GameObject* shot = GameObject::Create("shot");
     Transform& t = *shot->transform();
     PathOptions options;
@@ -57,7 +52,7 @@ TEST(TweenSteadyState, PathsMovesAndCallBacksAllocateNothingOnceWarm) {
 // hold no tween's storage, so such bursts allocate nothing once one has warmed the pool.
 TEST(TweenSteadyState, BurstsWithKeptHandlesAllocateNothingOnceWarm) {
     if (!::testing::AllocationCount::Available()) GTEST_SKIP() << "allocation counting needs the sanitizer build";
-    Runtime rt(SteadyStateManual());
+    Runtime rt(::testing::ManualClockOptions());
     constexpr int kFrames = 30, kPerFrame = 50;
     std::vector<Transform*> items;
     for (int i = 0; i < kFrames * kPerFrame; ++i)
@@ -85,7 +80,7 @@ TEST(TweenSteadyState, BurstsWithKeptHandlesAllocateNothingOnceWarm) {
 }
 
 TEST(TweenSteadyState, TwoPathsAtOnceEachEndOnTheirOwnPoints) {
-    Runtime rt(SteadyStateManual());
+    Runtime rt(::testing::ManualClockOptions());
     Transform& a = *GameObject::Create("a")->transform();
     Transform& b = *GameObject::Create("b")->transform();
     PathOptions options;

@@ -12,18 +12,13 @@
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_completion.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::tween {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-RuntimeOptions TweenHardeningManual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 // The angle in (-180, 180].
 float Wrapped(float degrees) {
@@ -35,7 +30,7 @@ float Wrapped(float degrees) {
 
 class TweenHardeningTest : public ::testing::Test {
   protected:
-    TweenHardeningTest() : rt(TweenHardeningManual()) {
+    TweenHardeningTest() : rt(::testing::ManualClockOptions()) {
         DOTween::Settings().defaultEaseType = Ease::Linear;
         go = GameObject::Create("thing");
         t = go->transform();

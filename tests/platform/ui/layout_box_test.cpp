@@ -13,15 +13,10 @@
 #include "platform/ui/layout_element.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::ui {
 namespace {
-
-RuntimeOptions Manual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 Rect FromTopLeft(const RectTransform& child) {
     auto* parent = static_cast<const RectTransform*>(child.parent());
@@ -120,7 +115,7 @@ std::vector<VerticalCase> Cases() {
 
 class VerticalLayoutTest : public ::testing::TestWithParam<VerticalCase> {
   protected:
-    Runtime runtime_{Manual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
 };
 
 TEST_P(VerticalLayoutTest, ComputesChildRectangles) {
@@ -162,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VerticalLayoutTest, ::testing::ValuesIn(Cases())
 
 class BoxLayoutTest : public ::testing::Test {
   protected:
-    Runtime runtime_{Manual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
 
     static RectTransform* Child(GameObject* parent, float prefW, float prefH) {
         GameObject* k = GameObject::CreateUI("k", parent->transform());

@@ -13,18 +13,13 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/layout_rebuilder.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::ui {
 namespace {
 
-RuntimeOptions Manual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
-
 // A child's rectangle measured from its parent's top-left corner, y downward.
-Rect FromTopLeft(const RectTransform& child) {
+Rect GridFromTopLeft(const RectTransform& child) {
     auto* parent = static_cast<const RectTransform*>(child.parent());
     Rect pr = parent->rect();
     Rect cr = child.rect();
@@ -55,7 +50,7 @@ using C = GridLayoutGroup::Corner;
 using A = GridLayoutGroup::Axis;
 using K = GridLayoutGroup::Constraint;
 
-std::vector<GridCase> Cases() {
+std::vector<GridCase> GridCases() {
     return {
         // 400 wide: (400 - 10 + 10) / 110 = 3 columns; rows go down from the padding.
         {"flexible_rows_from_upper_left",
@@ -140,7 +135,7 @@ std::vector<GridCase> Cases() {
 
 class GridLayoutTest : public ::testing::TestWithParam<GridCase> {
   protected:
-    Runtime runtime_{Manual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
 };
 
 TEST_P(GridLayoutTest, PlacesEveryChildInItsCell) {
@@ -164,7 +159,7 @@ TEST_P(GridLayoutTest, PlacesEveryChildInItsCell) {
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(root->rectTransform());
     for (int i = 0; i < c.children; ++i) {
-        Rect r = FromTopLeft(*kids[static_cast<size_t>(i)]);
+        Rect r = GridFromTopLeft(*kids[static_cast<size_t>(i)]);
         SCOPED_TRACE("child " + std::to_string(i));
         EXPECT_NEAR(r.x, c.expected[static_cast<size_t>(i)].x, 1e-3);
         EXPECT_NEAR(r.y, c.expected[static_cast<size_t>(i)].y, 1e-3);
@@ -173,12 +168,12 @@ TEST_P(GridLayoutTest, PlacesEveryChildInItsCell) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridLayoutTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, GridLayoutTest, ::testing::ValuesIn(GridCases()),
                          [](const auto& info) { return info.param.name; });
 
 class GridSizingTest : public ::testing::Test {
   protected:
-    Runtime runtime_{Manual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
 };
 
 TEST_F(GridSizingTest, SkipsInactiveAndIgnoredChildren) {
@@ -196,8 +191,8 @@ TEST_F(GridSizingTest, SkipsInactiveAndIgnoredChildren) {
     kids[1]->SetSizeDelta({7, 7});
     LayoutRebuilder::ForceRebuildLayoutImmediate(root->rectTransform());
     EXPECT_EQ(grid->rectChildren().size(), 2u);
-    EXPECT_EQ(FromTopLeft(*kids[2]).x, 0);
-    EXPECT_EQ(FromTopLeft(*kids[3]).x, 50);
+    EXPECT_EQ(GridFromTopLeft(*kids[2]).x, 0);
+    EXPECT_EQ(GridFromTopLeft(*kids[3]).x, 50);
     EXPECT_EQ(kids[1]->sizeDelta(), (Vector2{7, 7}));  // left alone
 }
 

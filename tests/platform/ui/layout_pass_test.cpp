@@ -21,15 +21,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_generator.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::ui {
 namespace {
-
-RuntimeOptions LayoutPassManual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 // Runs a function in its LateUpdate.
 class LateProbe : public Behaviour {
@@ -67,7 +62,7 @@ class LayoutPassTest : public ::testing::Test {
         return e;
     }
 
-    Runtime runtime_{LayoutPassManual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
 };
 
 TEST_F(LayoutPassTest, FitterFollowsChildrenAddedRemovedAndHidden) {

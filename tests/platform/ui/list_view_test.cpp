@@ -21,17 +21,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/scroll_rect.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::ui {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-
-RuntimeOptions ListViewManual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 // A cell that counts the clones made of it (Awake runs once per clone).
 class RowCell : public ListViewCell {
@@ -119,7 +114,7 @@ class ListViewTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) runtime_.Tick(kDt);
     }
 
-    Runtime runtime_{ListViewManual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
     int created_ = 0;
     Rows rows_;
     ScrollRect* scroll_ = nullptr;

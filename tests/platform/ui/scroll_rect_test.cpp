@@ -21,17 +21,12 @@
 #include "platform/ui/pointer_driver.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "support/manual_clock_options.h"
 
 namespace eng::ui {
 namespace {
 
 constexpr float kScrollRectDt = 1.0f / 60;
-
-RuntimeOptions ScrollRectManual() {
-    RuntimeOptions o;
-    o.clock = std::make_shared<ManualClock>();
-    return o;
-}
 
 // Notes where the finger was when the drag began.
 class DragStartProbe : public Behaviour, public IBeginDragHandler {
@@ -75,7 +70,7 @@ class ScrollRectTest : public ::testing::Test {
     }
     PointerDriver Finger() { return PointerDriver::ForCurrent(); }
 
-    Runtime runtime_{ScrollRectManual()};
+    Runtime runtime_{::testing::ManualClockOptions()};
     GameObject* canvas_ = nullptr;
 };
 
