@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/core.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/tween/tween.h"
@@ -544,10 +545,10 @@ TEST_F(TweenerTest, TargetsSharingABucketKeepTheirOwnTweens) {
     World world;
     GameObject* a = GameObject::Create("a");
     const Object* mate = nullptr;
-    std::vector<GameObject*> filler;
     while (!mate) {
         GameObject* g = GameObject::Create("filler");
-        for (const Object* o : {static_cast<const Object*>(g), static_cast<const Object*>(g->transform())})
+        const Object* made[] = {g, g->transform()};
+        for (const Object* o : made)
             if (o->GetInstanceID() == a->GetInstanceID() + 16384) mate = o;
         ASSERT_LT(g->GetInstanceID(), a->GetInstanceID() + 16400);
     }
