@@ -252,8 +252,9 @@ bool GoMissileLinearPenetration::AnyAhead(float x) const {
     const float sign = direction_ == Direction::RIGHT ? 1.0f : -1.0f;
     bool any = false;
     targetManager_->ForEachLive([&](GoMonster* m) {
-        if (any || IsHit(m)) return;
-        if ((m->GetPositoin(Anchor::CENTER).x - x) * sign >= -kPenetrationReach) any = true;
+        if (any) return;
+        if ((m->GetPositoin(Anchor::CENTER).x - x) * sign >= -kPenetrationReach && !IsHit(m))
+            any = true;
     });
     return any;
 }

@@ -626,6 +626,7 @@ void GoMonster::Tick(float dt) {
     }
     if (effectMode_) {
         effectClock_ += dt;
+        effectPointKept_ = false;
         if (shakeRemaining_ > 0.0f) {
             shakeRemaining_ = std::max(0.0f, shakeRemaining_ - dt);
             if (shakeRemaining_ == 0.0f) effectClock_ = 0.0f;  // the float starts again
@@ -924,6 +925,7 @@ void GoMonster::Damaged(RangeType range, DamageType type, int amount, bool criti
     }
     if (effectMode_) {
         shakeRemaining_ = 0.5f;
+        effectPointKept_ = false;
         PlaySound("se_hit_tower");
     } else if (IsWaitingTower()) {
         ChangeBossMode();
@@ -1084,6 +1086,7 @@ void GoMonster::SetEffectMode(int hp) {
     towerEffectBase_ = GetPosition() + eng::Vector3(0, kEffectFloatHeight, 0);
     effectClock_ = 0.0f;
     shakeRemaining_ = 0.0f;
+    effectPointKept_ = false;
     if (auto templ = eng::Resources::Load<eng::GameObjectTemplate>("Effect/fx_tower_effect"))
         if (eng::GameObject* fx = eng::Instantiate(templ, transform()->parent())) {
             fx->transform()->SetPosition(towerEffectBase_);
@@ -1137,8 +1140,8 @@ eng::Vector3 GoMonster::GetPositoin(Anchor anchor) const {
 }
 
 eng::Vector3 GoMonster::GetPositoin(Anchor anchor, eng::Vector3 point) const {
-    const eng::Vector3 p = GetPosition();
     if (effectMode_) {
+        if (effectPointKept_) return effectPoint_;
         // The effect floats (30 up and back each second, 40 after a shake) and shakes.
         const float cycle = std::fmod(effectClock_, 2.0f);
         const float u = cycle < 1.0f ? cycle : 2.0f - cycle;
@@ -1149,8 +1152,11 @@ eng::Vector3 GoMonster::GetPositoin(Anchor anchor, eng::Vector3 point) const {
             const float phase = effectClock_ * 20.0f;
             at = at + eng::Vector3(std::sin(phase * 1.3f) * strength, std::cos(phase) * strength, 0);
         }
+        effectPoint_ = at;
+        effectPointKept_ = true;
         return at;
     }
+    const eng::Vector3 p = GetPosition();
     switch (anchor) {
         case Anchor::TOP:
             return TopPoint();

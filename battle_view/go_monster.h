@@ -335,6 +335,10 @@ class GoMonster : public eng::Behaviour {
     eng::Vector3 towerEffectBase_{};
     float effectClock_ = 0.0f;
     float shakeRemaining_ = 0.0f;
+    // The effect's point, kept until its clock, shake or base change (every missile of a
+    // frame asks for it).
+    mutable eng::Vector3 effectPoint_{};
+    mutable bool effectPointKept_ = false;
     eng::Ref<eng::GameObject> stunEffect_;
     eng::Ref<eng::GameObject> frozenEffect_;
     eng::rx::Subject<float> onDamaged_;

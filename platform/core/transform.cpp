@@ -48,9 +48,32 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return InverseTransformPoint(v) - InverseTransformPoint(Vector3::zero());
 }
 
+void Transform::MarkSubtreeUnsettled() {
+    world_.unsettled = true;
+    world_.hasPosition = world_.hasRotation = world_.hasScale = false;
+    GameObject* go = gameObject();
+    if (!go) return;
+    for (const auto& child : go->children_)
+        if (child && child->transform_) child->transform_->MarkWorldChanged();
+}
+
+bool Transform::Settle() const {
+    if (!world_.unsettled) return true;
+    if (isRect_ || !gameObject()) return false;
+    if (Transform* up = parent(); up && !up->Settle()) return false;
+    world_.unsettled = false;
+    return true;
+}
+
 Vector3 Transform::position() const {
+    if (world_.hasPosition) return world_.position;
     Transform* up = parent();
-    return up ? up->TransformPoint(localPosition()) : localPosition();
+    const Vector3 p = up ? up->TransformPoint(localPosition()) : localPosition();
+    if (Settle()) {
+        world_.position = p;
+        world_.hasPosition = true;
+    }
+    return p;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -59,18 +82,30 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
+    if (world_.hasRotation) return world_.rotation;
     Transform* up = parent();
-    return up ? up->rotation() * localRotation_ : localRotation_;
+    const Quaternion r = up ? up->rotation() * localRotation_ : localRotation_;
+    if (Settle()) {
+        world_.rotation = r;
+        world_.hasRotation = true;
+    }
+    return r;
 }
 
 void Transform::SetRotation(Quaternion q) {
     Transform* up = parent();
-    localRotation_ = up ? (up->rotation().inverse() * q).normalized() : q;
+    SetLocalRotation(up ? (up->rotation().inverse() * q).normalized() : q);
 }
 
 Vector3 Transform::lossyScale() const {
+    if (world_.hasScale) return world_.scale;
     Transform* up = parent();
-    return up ? Vector3::Scale(up->lossyScale(), localScale_) : localScale_;
+    const Vector3 s = up ? Vector3::Scale(up->lossyScale(), localScale_) : localScale_;
+    if (Settle()) {
+        world_.scale = s;
+        world_.hasScale = true;
+    }
+    return s;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -80,7 +115,7 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        localRotation_ = (localRotation_ * r).normalized();
+        SetLocalRotation((localRotation_ * r).normalized());
     else
         SetRotation((r * rotation()).normalized());
 }
@@ -112,11 +147,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     NoteStructureChanged();
     std::unique_ptr<GameObject> owned;
     if (GameObject* old = go->parent_) {
-        old->TidyChildren();
-        auto& list = old->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == go; });
-        owned = std::move(*it);
-        list.erase(it);
+        // At its slot, leaving a hole: pools move objects in and out of one crowded parent.
+        owned = world.DetachChild(*old, *go);
         go->parent_ = nullptr;
     } else {
         owned = world.DetachRoot(*go);
@@ -129,12 +161,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         world.AddRoot(std::move(owned), sceneHandle);
     }
+    MarkWorldChanged();  // under a new parent: nothing kept below holds
 
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Transform* up = parent();
-        localScale_ = up ? Divide(scale, up->lossyScale()) : scale;
+        SetLocalScale(up ? Divide(scale, up->lossyScale()) : scale);
     }
 
     bool nowActive = go->activeSelf() && (!target || target->activeInHierarchy());

@@ -1,8 +1,12 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject relative to its parent, and
 // the hierarchy (the parent and the ordered children). The GameObject tree owns the
-// objects; a Transform only points. World values are computed through the parents on
-// each read. Rotation is a Quaternion; euler angles are in degrees.
+// objects; a Transform only points. World position, rotation and scale are computed
+// through the parents and kept until this transform or one above it changes (a change
+// marks its subtree, stopping at a part already marked), so a read of a still transform
+// costs nothing and gives the same number a fresh walk would. Rect chains are never kept
+// (their layout moves them without a setter). Rotation is a Quaternion; euler angles are
+// in degrees.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,21 +26,30 @@ class Transform : public Component {
     Transform(const Transform& other) = default;
 
     virtual Vector3 localPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    virtual void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkWorldChanged();
+    }
     Vector3 position() const;
     void SetPosition(Vector3 p);
 
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        MarkWorldChanged();
+    }
     Quaternion rotation() const;
     void SetRotation(Quaternion q);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkWorldChanged();
+    }
     // World scale as the product of the scales up the chain (exact without skew).
     Vector3 lossyScale() const;
 
@@ -83,11 +96,36 @@ class Transform : public Component {
 
   protected:
     static std::vector<std::unique_ptr<GameObject>>* Siblings(GameObject& go);
+    // This transform's local values (or its parent) changed: the kept world values of its
+    // subtree are stale.
+    void MarkWorldChanged() {
+        if (!world_.unsettled) MarkSubtreeUnsettled();
+    }
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     bool isRect_ = false;
+
+  private:
+    // Kept world values. Settled: nothing at or above this transform changed since they
+    // were filled, and every transform above is settled too (so an unsettled transform's
+    // whole subtree is unsettled, and marking stops there). A copy starts unsettled.
+    struct WorldCache {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        bool unsettled = true;
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) = delete;
+    };
+    void MarkSubtreeUnsettled();
+    // Settles this transform and those above; false when a rect chain (or a detached
+    // component) stands in the way.
+    bool Settle() const;
+    mutable WorldCache world_;
 };
 
 }  // namespace eng

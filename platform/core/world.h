@@ -85,6 +85,8 @@ class World {
     void AddRoot(std::unique_ptr<GameObject> go, int sceneHandle);
     void AddChild(GameObject& parent, std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> DetachRoot(GameObject& go);
+    // Takes `go` out of its parent's children, leaving a hole (closed when enough gather).
+    std::unique_ptr<GameObject> DetachChild(GameObject& parent, GameObject& go);
     struct SceneData;
     void TidyRoots(SceneData& d);  // closes the holes DetachRoot leaves, renumbers the slots
     // Whether `go`'s tree may hang under `parent` (null: as a root) within kMaxDepth.
@@ -104,7 +106,6 @@ class World {
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void CallDestroyHooks(GameObject& go);
-    std::unique_ptr<GameObject> DetachChild(GameObject& parent, GameObject& go);
     bool PendingUnload(int handle) const;
     std::unique_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent,
                                           CloneContext& ctx);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/core/structure_version.h"
 #include "platform/core/transform.h"
 #include "platform/physics2d/limits_2d.h"
 #include "platform/physics2d/physics_world_2d.h"
@@ -52,14 +51,29 @@ float Collider2D::bounciness() const {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     GameObject* self = gameObject();
     if (!self) return nullptr;
-    const std::uint64_t version = StructureVersion();
-    if (bodyKnown_ && bodyVersion_ == version) return body_.get();
+    // No body made or freed since, and the same objects walked: the same answer (an
+    // object at a freed one's address brought no body, or the generation would differ).
+    const std::uint64_t generation = Rigidbody2D::Generation();
+    if (lineLength_ > 0 && bodyGeneration_ == generation) {
+        const GameObject* go = self;
+        int i = 0;
+        while (i < lineLength_ && go == line_[i]) {
+            go = go->parentObject();
+            ++i;
+        }
+        // Found: the line up to the body's object; none: the whole line up to the root.
+        if (i == lineLength_ && (body_ ? true : go == nullptr)) return body_.get();
+    }
     Rigidbody2D* found = nullptr;
-    for (GameObject* go = self; go && !found; go = go->parentObject())
+    int length = 0;
+    for (GameObject* go = self; go && !found; go = go->parentObject()) {
         found = go->GetComponent<Rigidbody2D>();
+        if (length < kKeptLine) line_[length] = go;
+        ++length;
+    }
     body_ = Ref<Rigidbody2D>(found);
-    bodyVersion_ = version;
-    bodyKnown_ = true;
+    bodyGeneration_ = generation;
+    lineLength_ = length <= kKeptLine ? length : 0;
     return found;
 }
 

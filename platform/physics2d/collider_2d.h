@@ -40,7 +40,8 @@ class Collider2D : public Behaviour {
     float bounciness() const;
 
     // The nearest Rigidbody2D on this object or a parent, or null. Looked up again only
-    // after a component or a parent changed somewhere (contact queries ask it often).
+    // once a body was made or freed somewhere or the line of parents up to it changed
+    // (contact queries and every step ask it).
     Rigidbody2D* attachedRigidbody() const;
 
     // The shape where the transform puts it now.
@@ -66,9 +67,13 @@ class Collider2D : public Behaviour {
     Vector2 offset_;
     PhysicsMaterial2DPtr material_;
     bool registered_ = false;
+    // The last look-up: the body, the objects walked (this one first, up to the body's or
+    // the root), and the body generation then. A longer line is not kept.
+    static constexpr int kKeptLine = 8;
     mutable Ref<Rigidbody2D> body_;
-    mutable std::uint64_t bodyVersion_ = 0;
-    mutable bool bodyKnown_ = false;
+    mutable const GameObject* line_[kKeptLine] = {};
+    mutable int lineLength_ = 0;  // 0: nothing kept
+    mutable std::uint64_t bodyGeneration_ = 0;
     // Who hears this collider's contacts, kept by the world between steps.
     std::shared_ptr<const detail::ContactReceivers> receivers_;
 };

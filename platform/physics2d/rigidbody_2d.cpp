@@ -13,6 +13,19 @@
 
 namespace eng::physics2d {
 
+namespace {
+// Bodies made or freed on this thread (no run state: numbers only compared for change).
+thread_local std::uint64_t tlsGeneration = 0;
+}  // namespace
+
+std::uint64_t Rigidbody2D::Generation() {
+    return tlsGeneration;
+}
+
+Rigidbody2D::Rigidbody2D() {
+    ++tlsGeneration;
+}
+
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
     : Behaviour(other),
       bodyType_(other.bodyType_),
@@ -23,9 +36,12 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       gravityScale_(other.gravityScale_),
       freezeRotation_(other.freezeRotation_),
       inertia_(other.inertia_),
-      material_(other.material_) {}
+      material_(other.material_) {
+    ++tlsGeneration;
+}
 
 Rigidbody2D::~Rigidbody2D() {
+    ++tlsGeneration;
     if (registered_)
         if (auto* w = PhysicsWorld2D::Find()) w->Unregister(*this);
 }

@@ -16,6 +16,7 @@
 // or a force or reached by one (an impulse that overflows the velocity), are refused with
 // one log line; the body keeps its last good value. So is a transform moved or turned to
 // such a place by hand: the body stays where it was and puts its transform back there.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,10 +34,13 @@ enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D final : public Behaviour {
   public:
-    Rigidbody2D() = default;
+    Rigidbody2D();
     // Copies the settings; velocities and pending forces start at rest.
     Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
+    // Grows whenever a Rigidbody2D is made or freed on this thread: a collider's body stays
+    // what it found while this holds and its line of parents is the same.
+    static std::uint64_t Generation();
 
     RigidbodyType2D bodyType() const { return bodyType_; }
     void SetBodyType(RigidbodyType2D t);

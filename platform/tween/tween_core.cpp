@@ -72,7 +72,7 @@ void TweenCore::SetTarget(const Object* target) {
     const int old = targetId;
     targetLink = target ? target->link() : nullptr;
     targetId = target ? target->GetInstanceID() : 0;
-    if (listed) manager->NoteTarget(old, targetId);
+    if (listed) manager->NoteTarget(*this, old);
 }
 
 void TweenCore::Fire(Callback& slot) {

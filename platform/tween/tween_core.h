@@ -3,6 +3,7 @@
 // core through weak pointers; the manager owns top-level cores, a sequence its nested ones.
 // Cores are never reused: a killed core stays dead until its owner lets it go (their
 // memory is: the manager's pool hands it to the next tween).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,7 +106,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     UpdateType updateType = UpdateType::Normal;
     bool independentUpdate = false;
     bool autoKill = true;
-    bool listed = false;  // in its manager's top-level list (counted by target there)
+    bool listed = false;  // in its manager's top-level list (and its target's chain there)
+    // The manager's chain of listed cores whose target ids share a bucket, in list order
+    // (`listSeq` grows with each listing): kills by a target walk only their own tweens.
+    std::uint64_t listSeq = 0;
+    TweenCore* targetPrev = nullptr;
+    TweenCore* targetNext = nullptr;
 
     bool active = true;
     bool playing = false;

@@ -47,6 +47,7 @@ TweenManager::~TweenManager() {
         c->active = false;
         c->playing = false;
         c->listed = false;
+        c->targetPrev = c->targetNext = nullptr;
     }
     cores.clear();
     graveyard_.clear();
@@ -98,8 +99,8 @@ void TweenManager::Compact() {
             if (w != r) active_[w] = std::move(p);
             ++w;
         } else {
+            Unlink(*p, p->targetId);
             p->listed = false;
-            NoteTarget(p->targetId, 0);
             graveyard_.push_back(std::move(p));
         }
     }
@@ -122,8 +123,34 @@ std::shared_ptr<detail::TweenCore> TweenManager::Adopt(std::shared_ptr<detail::T
     core->playing = settings_.defaultAutoPlay;
     active_.push_back(core);
     core->listed = true;
-    NoteTarget(0, core->targetId);
+    core->listSeq = ++listSeq_;
+    Link(*core);
     return core;
+}
+
+void TweenManager::Link(detail::TweenCore& core) {
+    if (core.targetId == 0) return;
+    TargetChain& chain = chains_[Bucket(core.targetId)];
+    // From the tail: a new core is the newest; a retargeted one is usually a recent one.
+    detail::TweenCore* before = chain.tail;
+    while (before && before->listSeq > core.listSeq) before = before->targetPrev;
+    core.targetPrev = before;
+    core.targetNext = before ? before->targetNext : chain.head;
+    (core.targetNext ? core.targetNext->targetPrev : chain.tail) = &core;
+    (before ? before->targetNext : chain.head) = &core;
+}
+
+void TweenManager::Unlink(detail::TweenCore& core, int id) {
+    if (id == 0) return;
+    TargetChain& chain = chains_[Bucket(id)];
+    (core.targetPrev ? core.targetPrev->targetNext : chain.head) = core.targetNext;
+    (core.targetNext ? core.targetNext->targetPrev : chain.tail) = core.targetPrev;
+    core.targetPrev = core.targetNext = nullptr;
+}
+
+void TweenManager::NoteTarget(detail::TweenCore& core, int oldId) {
+    Unlink(core, oldId);
+    Link(core);
 }
 
 Sequence TweenManager::CreateSequence() {
@@ -149,11 +176,45 @@ int TweenManager::ForEach(Pred&& match, Fn&& fn) {
     return count;
 }
 
+template <class Pred, class Fn>
+int TweenManager::ForEachOfTarget(int id, Pred&& match, Fn&& fn) {
+    const TargetChain& chain = chains_[Bucket(id)];
+    if (!chain.head) return 0;
+    if (id == 0)  // an object outside any world: untargeted tweens share its id
+        return ForEach([&match](const detail::TweenCore& c) { return c.targetId == 0 && match(c); },
+                       std::forward<Fn>(fn));
+    int count = 0;
+    {
+        Dispatch scope(*this);
+        const std::uint64_t last = listSeq_;  // tweens made from here on are not visited
+        detail::TweenCore* c = chain.head;
+        while (c && c->listSeq <= last) {
+            if (c->targetId != id || !c->active || c->parent || !match(*c)) {
+                c = c->targetNext;
+                continue;
+            }
+            // Held: its call-backs may drop it.
+            std::shared_ptr<detail::TweenCore> held = c->shared_from_this();
+            fn(*c);
+            ++count;
+            if (c->listed && c->targetId != 0 && Bucket(c->targetId) == Bucket(id)) {
+                c = c->targetNext;
+            } else {
+                // A call-back moved it to another target: on from the next in list order.
+                const std::uint64_t seq = c->listSeq;
+                c = chain.head;
+                while (c && c->listSeq <= seq) c = c->targetNext;
+            }
+        }
+    }
+    if (depth_ == 0 && dirty_) Compact();
+    return count;
+}
+
 int TweenManager::Kill(const Object& target, bool complete) {
     const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
-                   [complete](detail::TweenCore& c) { c.Kill(complete); });
+    return ForEachOfTarget(id, [](const detail::TweenCore&) { return true; },
+                           [complete](detail::TweenCore& c) { c.Kill(complete); });
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {
@@ -184,41 +245,34 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::Complete(const Object& target, bool withCallbacks) {
-    const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach(
-        [id](const detail::TweenCore& c) {
-            return c.targetId == id && !c.complete && c.loops >= 0;
-        },
+    return ForEachOfTarget(
+        target.GetInstanceID(),
+        [](const detail::TweenCore& c) { return !c.complete && c.loops >= 0; },
         [withCallbacks](detail::TweenCore& c) { c.Complete(withCallbacks); });
 }
 
 int TweenManager::Pause(const Object& target) {
-    const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach([id](const detail::TweenCore& c) { return c.targetId == id && c.playing; },
-                   [](detail::TweenCore& c) { c.Pause(); });
+    return ForEachOfTarget(
+        target.GetInstanceID(), [](const detail::TweenCore& c) { return c.playing; },
+        [](detail::TweenCore& c) { c.Pause(); });
 }
 
 int TweenManager::Play(const Object& target) {
-    const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach([id](const detail::TweenCore& c) { return c.targetId == id && !c.playing; },
-                   [](detail::TweenCore& c) { c.Play(); });
+    return ForEachOfTarget(
+        target.GetInstanceID(), [](const detail::TweenCore& c) { return !c.playing; },
+        [](detail::TweenCore& c) { c.Play(); });
 }
 
 int TweenManager::Restart(const Object& target, bool includeDelay) {
-    const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
-                   [includeDelay](detail::TweenCore& c) { c.Restart(includeDelay); });
+    return ForEachOfTarget(
+        target.GetInstanceID(), [](const detail::TweenCore&) { return true; },
+        [includeDelay](detail::TweenCore& c) { c.Restart(includeDelay); });
 }
 
 int TweenManager::Rewind(const Object& target, bool includeDelay) {
-    const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return 0;
-    return ForEach([id](const detail::TweenCore& c) { return c.targetId == id; },
-                   [includeDelay](detail::TweenCore& c) { c.Rewind(includeDelay); });
+    return ForEachOfTarget(
+        target.GetInstanceID(), [](const detail::TweenCore&) { return true; },
+        [includeDelay](detail::TweenCore& c) { c.Rewind(includeDelay); });
 }
 
 int TweenManager::PauseAll() {
@@ -233,8 +287,15 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(const Object& target, bool alsoCheckIfIsPlaying) const {
     const int id = target.GetInstanceID();
-    if (!MayHaveTarget(id)) return false;
-    for (const auto& c : active_) {
+    if (!chains_[Bucket(id)].head) return false;
+    if (id == 0) {  // an object outside any world: untargeted tweens share its id
+        for (const auto& c : active_)
+            if (c->active && !c->parent && c->targetId == 0 &&
+                (!alsoCheckIfIsPlaying || c->IsPlaying()))
+                return true;
+        return false;
+    }
+    for (const detail::TweenCore* c = chains_[Bucket(id)].head; c; c = c->targetNext) {
         if (!c->active || c->parent || c->targetId != id) continue;
         if (!alsoCheckIfIsPlaying || c->IsPlaying()) return true;
     }

@@ -108,23 +108,29 @@ class TweenManager {
     void EnterDispatch() { ++depth_; }
     void LeaveDispatch() { --depth_; }
     void NoteDead() { dirty_ = true; }
-    // A listed core's target changed (ids, 0 for none).
-    void NoteTarget(int oldId, int newId) {
-        if (oldId != 0) --targetCounts_[Bucket(oldId)];
-        if (newId != 0) ++targetCounts_[Bucket(newId)];
-    }
+    // A listed core's target changed from `oldId` (ids, 0 for none): it moves to its new
+    // target's chain, at its place in list order.
+    void NoteTarget(detail::TweenCore& core, int oldId);
 
   private:
     void Tick(UpdateType type, float scaledDt, float unscaledDt);
     void Compact();
     template <class Pred, class Fn>
     int ForEach(Pred&& match, Fn&& fn);
-    // Whether a listed core may have this target: a kill or query by a target without
-    // tweens (most pooled spawns and despawns) skips the scan of every tween.
-    bool MayHaveTarget(int id) const { return targetCounts_[Bucket(id)] != 0; }
+    // Runs `fn` on the live top-level tweens of the target that `match` takes, in list
+    // order, as the scan of the whole list would: a core is matched when its turn comes,
+    // and tweens made meanwhile are not visited.
+    template <class Pred, class Fn>
+    int ForEachOfTarget(int id, Pred&& match, Fn&& fn);
+    struct TargetChain {
+        detail::TweenCore* head = nullptr;
+        detail::TweenCore* tail = nullptr;
+    };
     static std::size_t Bucket(int id) {
         return static_cast<std::size_t>(static_cast<unsigned>(id)) & (kTargetBuckets - 1);
     }
+    void Link(detail::TweenCore& core);
+    void Unlink(detail::TweenCore& core, int id);
 
     TweenSettings settings_;
     // First: cores freed by the members below still find it (allocators also hold it).
@@ -132,10 +138,10 @@ class TweenManager {
     std::vector<std::shared_ptr<detail::TweenCore>> active_;
     std::vector<std::shared_ptr<detail::TweenCore>> graveyard_;
     // Listed cores per target-id bucket (ids are handed out in sequence, so buckets
-    // rarely share); 0 means none of the bucket's ids has a tween.
+    // rarely share), each chain in list order; cores without a target are in none.
     static constexpr std::size_t kTargetBuckets = 16384;
-    std::unique_ptr<std::uint32_t[]> targetCounts_ =
-        std::make_unique<std::uint32_t[]>(kTargetBuckets);
+    std::unique_ptr<TargetChain[]> chains_ = std::make_unique<TargetChain[]>(kTargetBuckets);
+    std::uint64_t listSeq_ = 0;
     std::mt19937 random_;
     int depth_ = 0;
     bool compacting_ = false;

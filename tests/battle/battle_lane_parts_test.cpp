@@ -681,6 +681,29 @@ TEST_F(BattleParts, SpeedFactorBoostsTheBoardQueueAndEndsTheBoostAtOne) {
     EXPECT_NEAR(at[0] - start, 5.0f, 0.1f) << "10 s of summon time at twice the speed";
 }
 
+// Every missile of a frame asks an effect tower for its point, which is kept between
+// changes: it still follows the float frame by frame, a hit's shake at once, a new base.
+TEST_F(BattleParts, EffectTowerPointFollowsTheFloatTheShakeAndANewBase) {
+    GoMonster* tower = enemy->GetLeaderMonster();
+    tower->SetEffectMode(100000000);
+    const eng::Vector3 start = tower->GetCenterPosition();
+    EXPECT_EQ(tower->GetPositoin(GameDefine::EffectAnchor::TOP), start)
+        << "every anchor is the effect's point";
+    battle->Step(0.25f);
+    const eng::Vector3 floated = tower->GetCenterPosition();
+    EXPECT_GT(floated.y, start.y) << "the float rises over its first second";
+    battle->Step(0.25f);
+    EXPECT_GT(tower->GetCenterPosition().y, floated.y);
+    const eng::Vector3 before = tower->GetCenterPosition();
+    tower->Damaged(GameDefine::AttackRangeType::MELEE, GameDefine::DamageType::PHYSICAL, 1, false);
+    EXPECT_NE(tower->GetCenterPosition(), before) << "the shake moves it before the next frame";
+    Run(1.0f);  // the shake ends, the float starts again from the base
+    tower->SetPosition(tower->GetPosition() + eng::Vector3(100, 0, 0));
+    const eng::Vector3 old = tower->GetCenterPosition();
+    tower->SetEffectMode(100000000);
+    EXPECT_NEAR(tower->GetCenterPosition().x, old.x + 100.0f, 1e-3f) << "a new base";
+}
+
 TEST_F(BattleParts, VirtualSchedulerPauseLetsTheRunningOrderFinishOnly) {
     player->GetLeaderMonster()->SetEffectMode(100000000);  // the wolves must not end it
     VirtualSummonScheduler scheduler(enemy, 50.0f);

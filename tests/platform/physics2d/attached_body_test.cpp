@@ -49,6 +49,22 @@ TEST_F(AttachedBodyTest, TheBodyAndItsMaterialFollowEveryChangeOfTheHierarchy) {
              Object::DestroyImmediate(part->GetComponent<Rigidbody2D>());
          },
          "carrier"},
+        {"the parent's body destroyed",
+         [](GameObject* carrier, GameObject*, GameObject*) {
+             Object::DestroyImmediate(carrier->GetComponent<Rigidbody2D>());
+         },
+         nullptr},
+        {"a body elsewhere", [](GameObject*, GameObject* other, GameObject*) { Body(other); },
+         nullptr},
+        {"the parent moved under that body", [](GameObject* carrier, GameObject* other,
+                                                GameObject*) {
+             carrier->transform()->SetParent(other->transform());
+         },
+         "other"},
+        {"the parent made a root again", [](GameObject* carrier, GameObject*, GameObject*) {
+             carrier->transform()->SetParent(nullptr);
+         },
+         nullptr},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -67,6 +83,28 @@ TEST_F(AttachedBodyTest, TheBodyAndItsMaterialFollowEveryChangeOfTheHierarchy) {
         Steps(1);
         EXPECT_EQ(c->attachedRigidbody(), rb);
     }
+}
+
+// A collider deeper than the line of parents a look-up keeps: every query walks again.
+TEST_F(AttachedBodyTest, ADeepColliderFindsABodyFarAbove) {
+    GameObject* top = Make("top", {0, 0, 0});
+    GameObject* at = top;
+    for (int i = 0; i < 11; ++i) {
+        GameObject* next = Make("level", {0, 0, 0});
+        next->transform()->SetParent(at->transform());
+        at = next;
+    }
+    CircleCollider2D* c = Circle(at, 0.5f);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    Rigidbody2D* rb = Body(top);
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    Object::DestroyImmediate(rb);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    GameObject* holder = Make("holder", {0, 0, 0});
+    Rigidbody2D* held = Body(holder);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    top->transform()->SetParent(holder->transform());
+    EXPECT_EQ(c->attachedRigidbody(), held);
 }
 
 }  // namespace

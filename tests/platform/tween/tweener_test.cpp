@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/core.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/tween/tween.h"
@@ -495,6 +496,89 @@ TEST_F(TweenerTest, ByTargetFollowsRetargetsSequencesAndSweeps) {
     EXPECT_EQ(mgr.Complete(*a), 1);
     EXPECT_FLOAT_EQ(v[0], 1.0f);
     EXPECT_TRUE(s.IsActive());
+}
+
+// A kill with completion whose call-backs change targets while it runs: each tween is
+// judged when its turn in the list comes (one moved onto the target later in the list is
+// completed, one moved away is not, the running one moving away does not end the walk) and
+// tweens made meanwhile wait for the next kill.
+TEST_F(TweenerTest, KillByTargetJudgesEachTweenAtItsTurnWhileCallBacksRetarget) {
+    World world;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    std::vector<int> done;
+    float v[6] = {};
+    auto make = [&](int i, GameObject* target) {
+        return mgr.To<float>([&v, i] { return v[i]; }, [&v, i](float f) { v[i] = f; }, 1, 1)
+            .SetTarget(*target);
+    };
+    Tweener t0 = make(0, a), t1 = make(1, b), t2 = make(2, a), t3 = make(3, a),
+            t4 = make(4, b);
+    Tweener late;
+    t0.OnComplete([&] {
+        done.push_back(0);
+        t0.SetTarget(*b);  // the running one leaves: the walk goes on after it
+        t1.SetTarget(*a);  // after t0 in the list: completed at its turn
+        t3.SetTarget(*b);  // leaves before its turn: not completed
+        late = make(5, a);  // made meanwhile: not visited
+    });
+    t1.OnComplete([&] { done.push_back(1); });
+    t2.OnComplete([&] {
+        done.push_back(2);
+        t4.SetTarget(*a);  // later in the list: completed at its turn
+    });
+    t3.OnComplete([&] { done.push_back(3); });
+    t4.OnComplete([&] { done.push_back(4); });
+    EXPECT_EQ(mgr.Kill(*a, true), 4);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(t3.IsActive());
+    EXPECT_TRUE(late.IsActive());
+    EXPECT_TRUE(mgr.IsTweening(*a));
+    EXPECT_EQ(mgr.Kill(*a), 1);
+    EXPECT_FALSE(mgr.IsTweening(*a));
+    EXPECT_EQ(mgr.Kill(*b), 1);  // t3; t0 is dead
+}
+
+// Targets whose ids share a bucket of the manager's index: each kill and query finds only
+// its own target's tweens, in list order, as tweens come, go and change target.
+TEST_F(TweenerTest, TargetsSharingABucketKeepTheirOwnTweens) {
+    World world;
+    GameObject* a = GameObject::Create("a");
+    const Object* mate = nullptr;
+    while (!mate) {
+        GameObject* g = GameObject::Create("filler");
+        const Object* made[] = {g, g->transform()};
+        for (const Object* o : made)
+            if (o->GetInstanceID() == a->GetInstanceID() + 16384) mate = o;
+        ASSERT_LT(g->GetInstanceID(), a->GetInstanceID() + 16400);
+    }
+    std::vector<int> killed;
+    float v[6] = {};
+    auto make = [&](int i, const Object& target) {
+        return mgr.To<float>([&v, i] { return v[i]; }, [&v, i](float f) { v[i] = f; }, 1, 1)
+            .SetTarget(target)
+            .OnKill([&killed, i] { killed.push_back(i); });
+    };
+    make(0, *a);
+    Tweener t1 = make(1, *mate);
+    make(2, *a);
+    make(3, *mate);
+    Step(0.5f);
+    EXPECT_TRUE(mgr.IsTweening(*mate));
+    EXPECT_EQ(mgr.Pause(*mate), 2);
+    EXPECT_EQ(mgr.Kill(*a), 2);
+    EXPECT_EQ(killed, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(mgr.IsTweening(*mate));
+    EXPECT_FALSE(mgr.IsTweening(*a));
+    Step(0.1f);  // the dead are swept
+    make(4, *a);
+    t1.SetTarget(*a);  // now a's, and first in the list
+    EXPECT_EQ(mgr.Kill(*a), 2);
+    EXPECT_EQ(killed, (std::vector<int>{0, 2, 1, 4}));
+    EXPECT_EQ(mgr.Play(*mate), 1);
+    EXPECT_EQ(mgr.Complete(*mate), 1);
+    EXPECT_FLOAT_EQ(v[3], 1.0f);
+    EXPECT_FALSE(mgr.IsTweening(*mate));
 }
 
 TEST_F(TweenerTest, SafeModeDropsATweenWhoseTargetDiedQuietly) {
