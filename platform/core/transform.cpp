@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
-#include "platform/core/structure_version.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -144,7 +143,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     int sceneHandle = go->scene().handle();
 
-    NoteStructureChanged();
     std::unique_ptr<GameObject> owned;
     if (GameObject* old = go->parent_) {
         // At its slot, leaving a hole: pools move objects in and out of one crowded parent.

@@ -10,19 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/transform.h"
-#include "platform/core/structure_version.h"
 #include "platform/log/log.h"
-
-namespace eng {
-
-namespace {
-thread_local std::uint64_t tlsStructureVersion = 0;
-}  // namespace
-
-std::uint64_t StructureVersion() { return tlsStructureVersion; }
-void NoteStructureChanged() { ++tlsStructureVersion; }
-
-}  // namespace eng
 
 namespace eng {
 
@@ -408,7 +396,6 @@ void World::Unlive(Behaviour& b) {
 }
 
 void World::OnComponentAdded(Component& c) {
-    eng::NoteStructureChanged();
     auto* b = dynamic_cast<Behaviour*>(&c);
     GameObject* go = c.gameObject_;
     if (!b || !go->activeInHierarchy_) return;
@@ -763,7 +750,6 @@ void World::DestroyComponent(Component& c) {
         if (b->awoken_) CallSafely(*b, &Behaviour::OnDestroy, "OnDestroy");
     }
     c.RunDestroyCallbacks();
-    eng::NoteStructureChanged();
     GameObject* go = c.gameObject_;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });

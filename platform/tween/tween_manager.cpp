@@ -178,11 +178,11 @@ int TweenManager::ForEach(Pred&& match, Fn&& fn) {
 
 template <class Pred, class Fn>
 int TweenManager::ForEachOfTarget(int id, Pred&& match, Fn&& fn) {
-    const TargetChain& chain = chains_[Bucket(id)];
-    if (!chain.head) return 0;
-    if (id == 0)  // an object outside any world: untargeted tweens share its id
+    if (id == 0)  // an object outside any world: untargeted tweens (in no chain) share its id
         return ForEach([&match](const detail::TweenCore& c) { return c.targetId == 0 && match(c); },
                        std::forward<Fn>(fn));
+    const TargetChain& chain = chains_[Bucket(id)];
+    if (!chain.head) return 0;
     int count = 0;
     {
         Dispatch scope(*this);
@@ -287,8 +287,7 @@ int TweenManager::PlayAll() {
 
 bool TweenManager::IsTweening(const Object& target, bool alsoCheckIfIsPlaying) const {
     const int id = target.GetInstanceID();
-    if (!chains_[Bucket(id)].head) return false;
-    if (id == 0) {  // an object outside any world: untargeted tweens share its id
+    if (id == 0) {  // an object outside any world: untargeted tweens (in no chain) share its id
         for (const auto& c : active_)
             if (c->active && !c->parent && c->targetId == 0 &&
                 (!alsoCheckIfIsPlaying || c->IsPlaying()))

@@ -498,6 +498,23 @@ TEST_F(TweenerTest, ByTargetFollowsRetargetsSequencesAndSweeps) {
     EXPECT_TRUE(s.IsActive());
 }
 
+// An object made outside any world has id 0, the id of every untargeted tween: a kill or
+// query by that object reaches them, as a scan of the whole list did.
+TEST_F(TweenerTest, AnObjectOutsideAnyWorldReachesTheUntargetedTweens) {
+    struct Loose : Object {
+        Loose() : Object("loose") {}
+    } loose;
+    ASSERT_EQ(loose.GetInstanceID(), 0);
+    FloatTo(1, 1);
+    FloatTo(1, 1).Pause();
+    EXPECT_TRUE(mgr.IsTweening(loose));
+    EXPECT_TRUE(mgr.IsTweening(loose, true));
+    EXPECT_EQ(mgr.Pause(loose), 1);
+    EXPECT_FALSE(mgr.IsTweening(loose, true));
+    EXPECT_EQ(mgr.Kill(loose), 2);
+    EXPECT_FALSE(mgr.IsTweening(loose));
+}
+
 // A kill with completion whose call-backs change targets while it runs: each tween is
 // judged when its turn in the list comes (one moved onto the target later in the list is
 // completed, one moved away is not, the running one moving away does not end the walk) and
