@@ -185,8 +185,13 @@ TEST_F(BrevikExecutable, AFailedOrBadScriptEndsWithOneLineAndExitCodeThree) {
 
 TEST_F(BrevikExecutable, TheClockOptionStartsTheRunAtItsTimeOrRefusesAnotherText) {
     // A Monday 00:10 UTC, the hour a test on the real clock could not choose.
-    const Result run = RunCommand("--frames 60 --fast --clock 2026-06-01T00:10:00Z --data-dir '" +
-                                  (dir_ / "fixed").string() + "'");
+    // Played to the title and a second on: a fast release build can spend a short run's
+    // frames on the boot alone.
+    const fs::path script = dir_.string() + "-clock.txt";
+    testing::WriteBytes(script, "wait-scene ScTitle 30\nwait 1\nquit\n");
+    const Result run = RunCommand("--clock 2026-06-01T00:10:00Z --script '" + script.string() +
+                                  "' --data-dir '" + (dir_ / "fixed").string() + "'");
+    fs::remove(script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto synced = run.Lines("synced: server time");
     ASSERT_EQ(synced.size(), 1u) << run.output;

@@ -43,6 +43,7 @@
 #include "platform/codec/json_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/log/log.h"
@@ -116,9 +117,10 @@ struct TitleRun {
     }
     // The title entered again (after a change of the save, the data or the configuration).
     void Reload() {
-        const ScTitle* old = Title();
+        // Held weakly: the new title can be made at the old one's address.
+        eng::Ref<ScTitle> old(Title());
         eng::SceneManager::Current().LoadScene(ScTitle::kSceneName);
-        for (int i = 0; i < 120 && (!Title() || Title() == old); ++i) Frame();
+        for (int i = 0; i < 120 && (!Title() || Title() == old.get()); ++i) Frame();
     }
     eng::cloud::LocalBackend& Backend() {
         return *dynamic_cast<eng::cloud::LocalBackend*>(GameContext::CloudBackend().GetBackend());
@@ -661,9 +663,9 @@ TEST(ScTitle, APlayerReplacedWhileTheTitleOpensIsThePlayerItShows) {
     TitleRun run(folder.root());
     ASSERT_TRUE(run.WaitReady());
     // The title entered again; the player's model replaced during its first frames.
-    const ScTitle* old = run.Title();
+    eng::Ref<ScTitle> old(run.Title());
     eng::SceneManager::Current().LoadScene(ScTitle::kSceneName);
-    for (int i = 0; i < 120 && (!run.Title() || run.Title() == old); ++i) run.Frame();
+    for (int i = 0; i < 120 && (!run.Title() || run.Title() == old.get()); ++i) run.Frame();
     run.Frame();  // its routine has started and waits a frame
     auto& manager = GameContext::UserDataManager();
     UserData::DTO form = manager.GetUserData().GetDto();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "support/await_task.h"
 #include "app/save_dictionary.h"
 #include "app/sound_manager_helper.h"
 #include "data/game_constants.h"
@@ -44,17 +45,6 @@ json Content(const std::string& table) {
     return json::parse(in);
 }
 
-// Runs the task to its end on the frame loop; rethrows its failure.
-void Await(eng::Runtime& runtime, eng::Task<> task) {
-    // The backend answers from its worker thread: later frames give it real time.
-    for (int frame = 0; frame < 3000 && !task.IsCompleted(); ++frame) {
-        if (frame >= 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        runtime.Tick(1.0f / 60);
-    }
-    ASSERT_TRUE(task.IsCompleted());
-    if (task.core()->error) std::rethrow_exception(task.core()->error);
-}
-
 // The boot scene's preparation: the package copies into the data folder.
 void PrepareDataFolder(const DataRun& run) {
     fs::create_directories(run.dataFolder());
@@ -65,7 +55,7 @@ void PrepareDataFolder(const DataRun& run) {
 
 TEST(GameContext, BootsHeadlessAndAnswersFromTheSampleContent) {
     DataRun run(kPackage, kResources);
-    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
     EXPECT_TRUE(GameContext::IsInitialized());
     PrepareDataFolder(run);
     GameContext::OpenDatabases();
@@ -143,10 +133,10 @@ TEST(GameContext, ASecondInitializeOnlyWarnsAndClosesNothing) {
     DataRun run;
     run.WritePackageFile("masterdb.db", {{"MonsterMaster", {{{"MonsterId", "a"}}}}});
     run.WritePackageFile("localize.db", {{"L_System", {}}});
-    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
     GameContext::OpenDatabases();  // copies the package files into the data folder first
     eng::log::TestSink sink;
-    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
     EXPECT_TRUE(sink.Contains("already initizlied"));
     EXPECT_EQ(sink.Count(eng::log::Level::Warn), 1u);
     EXPECT_TRUE(GameContext::MasterDatabase().IsOpen());
@@ -156,7 +146,7 @@ TEST(GameContext, ASecondInitializeOnlyWarnsAndClosesNothing) {
 TEST(GameContext, InitializeReadiesTheSoundPlayerOverTheContextsLoaderAndVolumes) {
     DataRun run;
     EXPECT_FALSE(GameContext::SoundPlayer().IsReady());
-    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
     auto& sound = GameContext::SoundPlayer();
     ASSERT_TRUE(sound.IsReady());
     EXPECT_EQ(sound.player()->Volume(), &GameContext::SoundSettings().volume());
@@ -193,7 +183,7 @@ TEST(GameContext, EachRunHasAFreshContext) {
         DataRun run;
         run.WritePackageFile("masterdb.db", {{"MonsterMaster", {{{"MonsterId", "a"}}}}});
         run.WritePackageFile("localize.db", {{"L_System", {}}});
-        ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+        ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
         GameContext::OpenDatabases();
         first = &GameContext::MasterDatabase();
         ASSERT_TRUE(first->IsLoaded());
@@ -205,7 +195,7 @@ TEST(GameContext, EachRunHasAFreshContext) {
     EXPECT_TRUE(GameContext::MasterDatabase().MonstersById.empty());
     // A first Initialize of the new run runs its body again.
     eng::log::TestSink sink;
-    ASSERT_NO_FATAL_FAILURE(Await(second.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(second.runtime(), GameContext::Initialize()));
     EXPECT_TRUE(GameContext::IsInitialized());
     EXPECT_FALSE(sink.Contains("already initizlied"));
 }

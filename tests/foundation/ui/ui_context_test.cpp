@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/await_task.h"
 #include "data/game_context.h"
 #include "data/master_database_fixture.h"
 #include "foundation/sound/sound_player.h"
@@ -28,11 +29,6 @@ namespace {
 const std::filesystem::path kResources =
     std::filesystem::path(BREVIK_SOURCE_DIR) / "assets" / "Resources";
 
-void Await(eng::Runtime& runtime, eng::Task<> task) {
-    for (int frame = 0; frame < 100 && !task.IsCompleted(); ++frame) runtime.Tick(1.0f / 60);
-    ASSERT_TRUE(task.IsCompleted());
-    if (task.core()->error) std::rethrow_exception(task.core()->error);
-}
 
 TEST(UiContext, AfterStartUpButtonsSoundThroughTheGamesPlayer) {
     DataRun run({}, kResources);
@@ -54,7 +50,7 @@ TEST(UiContext, AfterStartUpButtonsSoundThroughTheGamesPlayer) {
     };
     EXPECT_EQ(tap(), 0) << "no player before the start-up";
 
-    ASSERT_NO_FATAL_FAILURE(Await(run.runtime(), GameContext::Initialize()));
+    ASSERT_NO_FATAL_FAILURE(::testing::AwaitTask(run.runtime(), GameContext::Initialize()));
     EXPECT_EQ(Core::UiSound::Player(), &GameContext::SoundPlayer());
     EXPECT_EQ(tap(), 1);
 
