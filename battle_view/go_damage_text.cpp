@@ -8,6 +8,7 @@
 #include "data/game_context.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"
@@ -27,6 +28,10 @@ void GoDamageText::RegisterType() {
 void GoDamageText::Bind() {
     if (bound_) return;
     bound_ = true;
+    transform_ = transform();
+    rect_ = transform_ != nullptr && transform_->isRect()
+                ? static_cast<eng::RectTransform*>(transform_)
+                : nullptr;
     text_ = eng::Ref<eng::ui::Text>(gameObject()->GetComponentInChildren<eng::ui::Text>(true));
     outline_ =
         eng::Ref<eng::ui::Outline>(gameObject()->GetComponentInChildren<eng::ui::Outline>(true));
@@ -78,10 +83,25 @@ float PartTime(float seconds, float delay, float duration) {
 
 }  // namespace
 
+void GoDamageText::KeepAnchorReference() {
+    anchorParent_ = gameObject()->parentObject();
+    anchorReference_ = {};
+    anchorKept_ = false;  // the first step sets the whole local position
+    const eng::Transform* up = rect_->parent();
+    if (up == nullptr || !up->isRect()) return;
+    // As the rect measures it: the anchors' span in the parent's rect, at the pivot.
+    const eng::Rect pr = static_cast<const eng::RectTransform*>(up)->rect();
+    const eng::Vector2 lo = rect_->anchorMin(), hi = rect_->anchorMax(), pivot = rect_->pivot();
+    const float ax = lo.x + (hi.x - lo.x) * pivot.x;
+    const float ay = lo.y + (hi.y - lo.y) * pivot.y;
+    anchorReference_ = {pr.x + pr.width * ax, pr.y + pr.height * ay};
+}
+
 void GoDamageText::PlayMotion(bool critical, bool spread) {
     using eng::tween::Ease;
-    eng::Transform* t = transform();
+    eng::Transform* t = transform_;
     KillTweens();
+    if (rect_ != nullptr) KeepAnchorReference();
     stackOrder_ %= kStackCycle;
     const float dx = spread ? Lean(stackOrder_) : 0.0f;
     direction_ = eng::Vector3(dx, 1.0f, 0.0f);
@@ -127,11 +147,23 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
 void GoDamageText::ShowMotion(float seconds) {
     using eng::tween::Ease;
     using eng::tween::Evaluate;
-    eng::Transform* t = transform();
+    eng::Transform* t = transform_;
     const Motion& m = motion_;
     // Rising along its path while turning towards it.
     const float rise = PartTime(seconds, 0.0f, kRiseSeconds);
-    t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+    const eng::Vector3 p = m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params);
+    if (rect_ == nullptr) {
+        t->SetLocalPosition(p);
+    } else {
+        if (anchorParent_ != gameObject()->parentObject()) KeepAnchorReference();
+        if (anchorKept_) {
+            // Its depth is the motion's start depth since the first step.
+            rect_->SetAnchoredPosition({p.x - anchorReference_.x, p.y - anchorReference_.y});
+        } else {
+            rect_->SetLocalPosition(p);
+            anchorKept_ = true;
+        }
+    }
     t->SetLocalRotation(
         eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params)));
     // The pop, then 0.2 s later the shrink from where the pop ended.
