@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "battle_view/battle_main_canvas.h"
@@ -140,43 +141,65 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
                             kMotionSeconds, kMotionSeconds)
                  .SetEase(Ease::Linear)
                  .SetTarget(*t);
+    shown_ = {};
     age_ = 0.0f;
     live_ = true;
 }
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 void GoDamageText::ShowMotion(float seconds) {
     using eng::tween::Ease;
     using eng::tween::Evaluate;
     eng::Transform* t = transform_;
     const Motion& m = motion_;
-    // Rising along its path while turning towards it.
+    // Rising along its path while turning towards it. Once a part has ended its values
+    // stand still: a step that would set what the text already holds (the same part times
+    // since the last one) is left out, to the bit.
     const float rise = PartTime(seconds, 0.0f, kRiseSeconds);
-    const eng::Vector3 p = m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params);
+    const bool riseHeld = rise == shown_.rise;
+    shown_.rise = rise;
     if (rect_ == nullptr) {
-        t->SetLocalPosition(p);
+        t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
     } else {
         if (anchorParent_ != gameObject()->parentObject()) KeepAnchorReference();
-        if (anchorKept_) {
-            // Its depth is the motion's start depth since the first step.
-            rect_->SetAnchoredPosition({p.x - anchorReference_.x, p.y - anchorReference_.y});
-        } else {
-            rect_->SetLocalPosition(p);
+        if (!anchorKept_) {
+            rect_->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+            shown_.anchored = rect_->anchoredPosition();
             anchorKept_ = true;
+        } else if (!riseHeld || !SameBits(rect_->anchoredPosition(), shown_.anchored)) {
+            // Its depth is the motion's start depth since the first step.
+            const eng::Vector3 p = m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params);
+            shown_.anchored = {p.x - anchorReference_.x, p.y - anchorReference_.y};
+            rect_->SetAnchoredPosition(shown_.anchored);
         }
     }
-    t->SetLocalRotation(
-        eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params)));
+    if (!riseHeld || !SameBits(t->localRotation(), shown_.rotation)) {
+        shown_.rotation =
+            eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params));
+        t->SetLocalRotation(shown_.rotation);
+    }
     // The pop, then 0.2 s later the shrink from where the pop ended.
-    const float popEnd =
-        m.scaleFrom + (m.popTo - m.scaleFrom) *
-                          Evaluate(Ease::OutBack, PartTime(seconds, 0.0f, m.popSeconds), m.params);
-    float scale = popEnd;
+    const float pop = PartTime(seconds, 0.0f, m.popSeconds);
     const float shrinkDelay = m.popSeconds + kHoldAfterPop;
-    if (seconds >= shrinkDelay)
-        scale = popEnd + (kShrunkScale - popEnd) *
-                             Evaluate(m.defaultEase, PartTime(seconds, shrinkDelay, kShrinkSeconds),
-                                      m.params);
-    t->SetLocalScale({scale, scale, scale});
+    const float shrink = seconds >= shrinkDelay ? PartTime(seconds, shrinkDelay, kShrinkSeconds)
+                                                : kBeforeShrink;
+    if (pop != shown_.pop || shrink != shown_.shrink || !SameBits(t->localScale(), shown_.scale)) {
+        shown_.pop = pop;
+        shown_.shrink = shrink;
+        const float popEnd =
+            m.scaleFrom + (m.popTo - m.scaleFrom) * Evaluate(Ease::OutBack, pop, m.params);
+        float scale = popEnd;
+        if (shrink != kBeforeShrink)
+            scale = popEnd + (kShrunkScale - popEnd) * Evaluate(m.defaultEase, shrink, m.params);
+        shown_.scale = {scale, scale, scale};
+        t->SetLocalScale(shown_.scale);
+    }
     if (m.fades && seconds >= kFadeDelay)
         if (auto* label = text_.get()) {
             eng::Color c = label->color();

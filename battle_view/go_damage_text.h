@@ -99,6 +99,14 @@ class GoDamageText : public eng::Behaviour {
         bool fades = false;
     } motion_;
     eng::tween::Tween tween_;
+    // What the last step showed: part times (none before the first step) and values set.
+    static constexpr float kNoPart = -3.0f, kBeforeShrink = -2.0f;
+    struct Shown {
+        float rise = kNoPart, pop = kNoPart, shrink = kNoPart;
+        eng::Vector2 anchored;
+        eng::Quaternion rotation;
+        eng::Vector3 scale;
+    } shown_;
 };
 
 }  // namespace Brevik

@@ -58,22 +58,43 @@ bool DelayedDespawns::Later(Index a, Index b) const {
 void DelayedDespawns::AddScaled(Index i, std::int64_t frame, float firstStep) {
     // Only the newest group can be of this frame (an Update skips it, so its counter
     // still holds its first step); a different first step (a fixed step's time) opens
-    // another one.
+    // another one. The newest group's run ends the slots, so it grows in place.
     if (groups_.empty() || groups_.back().frame != frame || groups_.back().counter != firstStep) {
         Group g;
         g.frame = frame;
         g.counter = firstStep;
-        if (!spareLists_.empty()) {
-            g.nodes = std::move(spareLists_.back());
-            spareLists_.pop_back();
-        }
-        groups_.push_back(std::move(g));
+        g.begin = g.end = slots_.size();
+        groups_.push_back(g);
     }
     Group& g = groups_.back();
     const float seconds = nodes_[i].seconds;
-    auto at = std::upper_bound(g.nodes.begin() + static_cast<std::ptrdiff_t>(g.head), g.nodes.end(),
-                               seconds, [this](float s, Index n) { return s < nodes_[n].seconds; });
-    g.nodes.insert(at, i);
+    const auto first = slots_.begin() + static_cast<std::ptrdiff_t>(g.begin);
+    auto at = std::upper_bound(first, slots_.end(), seconds,
+                               [this](float s, Index n) { return s < nodes_[n].seconds; });
+    slots_.insert(at, i);
+    ++g.end;
+    ++slotsInUse_;
+}
+
+void DelayedDespawns::CompactSlots() {
+    // Runs shrink from their fronts and groups leave out of order: close the gaps once
+    // they are the larger part, so the storage stays within twice what waits.
+    if (slotsInUse_ == 0) {
+        slots_.clear();
+        return;
+    }
+    if (slots_.size() < 64 || slots_.size() < 2 * slotsInUse_) return;
+    std::size_t out = 0;
+    for (Group& g : groups_) {
+        const std::size_t n = g.end - g.begin;
+        std::copy(slots_.begin() + static_cast<std::ptrdiff_t>(g.begin),
+                  slots_.begin() + static_cast<std::ptrdiff_t>(g.end),
+                  slots_.begin() + static_cast<std::ptrdiff_t>(out));
+        g.begin = out;
+        g.end = out + n;
+        out += n;
+    }
+    slots_.resize(out);
 }
 
 void DelayedDespawns::Add(eng::GameObject* instance, float seconds, bool realtime) {
@@ -150,32 +171,24 @@ void DelayedDespawns::Update() {
 
     for (Group& g : groups_) {
         if (g.frame == frame) continue;
-        while (g.head < g.nodes.size()) {
-            const Index i = g.nodes[g.head];
+        while (g.begin < g.end) {
+            const Index i = slots_[g.begin];
             const Node& n = nodes_[i];
             if (!n.live) {
-                ++g.head;
+                ++g.begin;
+                --slotsInUse_;
                 FreeNode(i);
                 continue;
             }
             if (g.counter < n.seconds) break;
-            ++g.head;
+            ++g.begin;
+            --slotsInUse_;
             due_.push_back(i);
         }
-        if (g.head < g.nodes.size()) g.counter += step;
+        if (g.begin < g.end) g.counter += step;
     }
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < groups_.size(); ++k) {
-        Group& g = groups_[k];
-        if (g.head >= g.nodes.size()) {
-            g.nodes.clear();
-            spareLists_.push_back(std::move(g.nodes));
-            continue;
-        }
-        if (kept != k) groups_[kept] = std::move(g);
-        ++kept;
-    }
-    groups_.resize(kept);
+    std::erase_if(groups_, [](const Group& g) { return g.begin >= g.end; });
+    CompactSlots();
 
     if (due_.empty()) return;
     std::sort(due_.begin(), due_.end(),
@@ -221,11 +234,9 @@ void DelayedDespawns::Clear() {
     nodes_.clear();
     free_ = kNone;
     heads_.fill(kNone);
-    for (Group& g : groups_) {
-        g.nodes.clear();
-        spareLists_.push_back(std::move(g.nodes));
-    }
     groups_.clear();
+    slots_.clear();
+    slotsInUse_ = 0;
     realtimeHeap_.clear();
     due_.clear();
     deferred_.clear();

@@ -63,12 +63,12 @@ class DelayedDespawns final : public eng::Behaviour {
         bool realtime = false;
         bool live = false;  // pending: neither finished nor cancelled
     };
-    // Scaled entries added in one frame with the same first step.
+    // Scaled entries added in one frame with the same first step: a run of `slots_`,
+    // by seconds, then order of Add; the front leaves first.
     struct Group {
         std::int64_t frame = 0;
         float counter = 0;
-        std::vector<Index> nodes;  // by seconds, then order of Add
-        std::size_t head = 0;      // the entries before it have left
+        std::size_t begin = 0, end = 0;
     };
 
     static constexpr std::size_t kKeyBuckets = 4096;
@@ -90,8 +90,10 @@ class DelayedDespawns final : public eng::Behaviour {
     std::vector<Node> nodes_;
     Index free_ = kNone;
     std::array<Index, kKeyBuckets> heads_{};
-    std::vector<Group> groups_;                  // by frame added
-    std::vector<std::vector<Index>> spareLists_;  // emptied groups' storage
+    std::vector<Group> groups_;  // by frame added
+    std::vector<Index> slots_;   // the groups' runs one after another, with gaps
+    std::size_t slotsInUse_ = 0;
+    void CompactSlots();
     std::vector<Index> realtimeHeap_;
     std::vector<Index> due_;       // the entries ending this frame
     std::vector<Index> deferred_;  // realtime entries due in the frame they were added
