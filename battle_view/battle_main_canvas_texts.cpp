@@ -55,8 +55,7 @@ CanvasLookup* Lookup() {
 }
 
 // The UI camera draws the screen; without one (headless set-ups) world points are used.
-eng::camera::Camera* UiCamera() {
-    CanvasLookup* l = Lookup();
+eng::camera::Camera* UiCamera(CanvasLookup* l) {
     if (!l) return nullptr;
     // Among the live cameras, not by a walk of the whole scene: a set-up without one
     // searches again every frame that shows a text.
@@ -70,16 +69,15 @@ eng::camera::Camera* UiCamera() {
     });
 }
 
-eng::GameObject* WorldUi() {
-    CanvasLookup* l = Lookup();
+eng::GameObject* WorldUi(CanvasLookup* l) {
     if (!l) return nullptr;
     return Cached(l->worldUi, l->worldUiMissed, [] { return eng::GameObject::Find("world_ui"); });
 }
 
 // A world point of the battle view as a world point of the UI camera.
-eng::Vector3 ToUiWorld(eng::Vector3 world) {
+eng::Vector3 ToUiWorld(eng::Vector3 world, CanvasLookup* l) {
     eng::camera::Camera* main = eng::camera::Camera::main();
-    eng::camera::Camera* ui = UiCamera();
+    eng::camera::Camera* ui = UiCamera(l);
     if (!main || !ui || main == ui) return world;
     return ui->ViewportToWorldPoint(main->WorldToViewportPoint(world));
 }
@@ -94,12 +92,15 @@ BattleMainCanvas* BattleMainCanvas::Find() {
 }
 
 GoDamageText* BattleMainCanvas::TakeDamageText(eng::Vector3 world) {
-    GoDamageText::RegisterType();
-    eng::GameObject* world_ui = WorldUi();
+    // The type table is the process's: registered once, not locked for every hit.
+    static const bool registered = (GoDamageText::RegisterType(), true);
+    (void)registered;
+    CanvasLookup* l = Lookup();
+    eng::GameObject* world_ui = WorldUi(l);
     eng::GameObject* go = GameContext::ResourceManager().Spawn(
         kTextTemplate, world_ui ? world_ui->transform() : transform());
     if (!go) return nullptr;
-    go->transform()->SetPosition(ToUiWorld(world));
+    go->transform()->SetPosition(ToUiWorld(world, l));
     auto* text = go->GetComponent<GoDamageText>();
     return text ? text : go->AddComponent<GoDamageText>();
 }
@@ -155,7 +156,7 @@ void BattleMainCanvas::ResetTextCounters() {
 eng::Vector3 BattleMainCanvas::GetPosGoldByWorld() const {
     eng::Transform* gold = transform()->Find("goldTrm");
     const eng::Vector3 p = gold ? gold->position() : transform()->position();
-    eng::camera::Camera* ui = UiCamera();
+    eng::camera::Camera* ui = UiCamera(Lookup());
     eng::camera::Camera* main = eng::camera::Camera::main();
     if (!main || !ui || main == ui) return p;
     return main->ViewportToWorldPoint(ui->WorldToViewportPoint(p));

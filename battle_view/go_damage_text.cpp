@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "battle_view/battle_main_canvas.h"
 #include "data/game_context.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
 #include "platform/reflect/registry.h"
 #include "platform/runtime/runtime.h"
@@ -27,6 +29,10 @@ void GoDamageText::RegisterType() {
 void GoDamageText::Bind() {
     if (bound_) return;
     bound_ = true;
+    transform_ = transform();
+    rect_ = transform_ != nullptr && transform_->isRect()
+                ? static_cast<eng::RectTransform*>(transform_)
+                : nullptr;
     text_ = eng::Ref<eng::ui::Text>(gameObject()->GetComponentInChildren<eng::ui::Text>(true));
     outline_ =
         eng::Ref<eng::ui::Outline>(gameObject()->GetComponentInChildren<eng::ui::Outline>(true));
@@ -78,10 +84,25 @@ float PartTime(float seconds, float delay, float duration) {
 
 }  // namespace
 
+void GoDamageText::KeepAnchorReference() {
+    anchorParent_ = gameObject()->parentObject();
+    anchorReference_ = {};
+    anchorKept_ = false;  // the first step sets the whole local position
+    const eng::Transform* up = rect_->parent();
+    if (up == nullptr || !up->isRect()) return;
+    // As the rect measures it: the anchors' span in the parent's rect, at the pivot.
+    const eng::Rect pr = static_cast<const eng::RectTransform*>(up)->rect();
+    const eng::Vector2 lo = rect_->anchorMin(), hi = rect_->anchorMax(), pivot = rect_->pivot();
+    const float ax = lo.x + (hi.x - lo.x) * pivot.x;
+    const float ay = lo.y + (hi.y - lo.y) * pivot.y;
+    anchorReference_ = {pr.x + pr.width * ax, pr.y + pr.height * ay};
+}
+
 void GoDamageText::PlayMotion(bool critical, bool spread) {
     using eng::tween::Ease;
-    eng::Transform* t = transform();
+    eng::Transform* t = transform_;
     KillTweens();
+    if (rect_ != nullptr) KeepAnchorReference();
     stackOrder_ %= kStackCycle;
     const float dx = spread ? Lean(stackOrder_) : 0.0f;
     direction_ = eng::Vector3(dx, 1.0f, 0.0f);
@@ -120,31 +141,65 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
                             kMotionSeconds, kMotionSeconds)
                  .SetEase(Ease::Linear)
                  .SetTarget(*t);
+    shown_ = {};
     age_ = 0.0f;
     live_ = true;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void GoDamageText::ShowMotion(float seconds) {
     using eng::tween::Ease;
     using eng::tween::Evaluate;
-    eng::Transform* t = transform();
+    eng::Transform* t = transform_;
     const Motion& m = motion_;
-    // Rising along its path while turning towards it.
+    // Rising along its path while turning towards it. Once a part has ended its values
+    // stand still: a step that would set what the text already holds (the same part times
+    // since the last one) is left out, to the bit.
     const float rise = PartTime(seconds, 0.0f, kRiseSeconds);
-    t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
-    t->SetLocalRotation(
-        eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params)));
+    const bool riseHeld = rise == shown_.rise;
+    shown_.rise = rise;
+    if (rect_ == nullptr) {
+        t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+    } else {
+        if (anchorParent_ != gameObject()->parentObject()) KeepAnchorReference();
+        if (!anchorKept_) {
+            rect_->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+            shown_.anchored = rect_->anchoredPosition();
+            anchorKept_ = true;
+        } else if (!riseHeld || !SameBits(rect_->anchoredPosition(), shown_.anchored)) {
+            // Its depth is the motion's start depth since the first step.
+            const eng::Vector3 p = m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params);
+            shown_.anchored = {p.x - anchorReference_.x, p.y - anchorReference_.y};
+            rect_->SetAnchoredPosition(shown_.anchored);
+        }
+    }
+    if (!riseHeld || !SameBits(t->localRotation(), shown_.rotation)) {
+        shown_.rotation =
+            eng::Quaternion::Euler(m.eulerFrom + m.turn * Evaluate(Ease::InSine, rise, m.params));
+        t->SetLocalRotation(shown_.rotation);
+    }
     // The pop, then 0.2 s later the shrink from where the pop ended.
-    const float popEnd =
-        m.scaleFrom + (m.popTo - m.scaleFrom) *
-                          Evaluate(Ease::OutBack, PartTime(seconds, 0.0f, m.popSeconds), m.params);
-    float scale = popEnd;
+    const float pop = PartTime(seconds, 0.0f, m.popSeconds);
     const float shrinkDelay = m.popSeconds + kHoldAfterPop;
-    if (seconds >= shrinkDelay)
-        scale = popEnd + (kShrunkScale - popEnd) *
-                             Evaluate(m.defaultEase, PartTime(seconds, shrinkDelay, kShrinkSeconds),
-                                      m.params);
-    t->SetLocalScale({scale, scale, scale});
+    const float shrink = seconds >= shrinkDelay ? PartTime(seconds, shrinkDelay, kShrinkSeconds)
+                                                : kBeforeShrink;
+    if (pop != shown_.pop || shrink != shown_.shrink || !SameBits(t->localScale(), shown_.scale)) {
+        shown_.pop = pop;
+        shown_.shrink = shrink;
+        const float popEnd =
+            m.scaleFrom + (m.popTo - m.scaleFrom) * Evaluate(Ease::OutBack, pop, m.params);
+        float scale = popEnd;
+        if (shrink != kBeforeShrink)
+            scale = popEnd + (kShrunkScale - popEnd) * Evaluate(m.defaultEase, shrink, m.params);
+        shown_.scale = {scale, scale, scale};
+        t->SetLocalScale(shown_.scale);
+    }
     if (m.fades && seconds >= kFadeDelay)
         if (auto* label = text_.get()) {
             eng::Color c = label->color();

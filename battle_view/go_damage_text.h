@@ -16,10 +16,15 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_handle.h"
 
-namespace eng::ui {
+namespace eng {
+class GameObject;
+class RectTransform;
+class Transform;
+namespace ui {
 class Outline;
 class Text;
-}  // namespace eng::ui
+}  // namespace ui
+}  // namespace eng
 
 namespace Brevik {
 
@@ -58,8 +63,20 @@ class GoDamageText : public eng::Behaviour {
     void PlayMotion(bool critical, bool spread);
     // The motion `seconds` after its start.
     void ShowMotion(float seconds);
+    // Takes the parent and the anchor reference the rect's setter would use now.
+    void KeepAnchorReference();
     // Its own tween, killed by handle (a kill by target would scan every tween).
     void KillTweens();
+
+    // Its own transform (it lives as long as this component), and as a rect the point its
+    // anchored position is measured from: taken when a motion starts and again when the
+    // text has another parent (a stage reset may re-parent), so a frame's step sets the
+    // anchored position alone, to the same floats the full setter gives.
+    eng::Transform* transform_ = nullptr;
+    eng::RectTransform* rect_ = nullptr;
+    const eng::GameObject* anchorParent_ = nullptr;
+    eng::Vector2 anchorReference_;
+    bool anchorKept_ = false;
 
     eng::Ref<eng::ui::Text> text_;
     eng::Ref<eng::ui::Outline> outline_;
@@ -82,6 +99,14 @@ class GoDamageText : public eng::Behaviour {
         bool fades = false;
     } motion_;
     eng::tween::Tween tween_;
+    // What the last step showed: part times (none before the first step) and values set.
+    static constexpr float kNoPart = -3.0f, kBeforeShrink = -2.0f;
+    struct Shown {
+        float rise = kNoPart, pop = kNoPart, shrink = kNoPart;
+        eng::Vector2 anchored;
+        eng::Quaternion rotation;
+        eng::Vector3 scale;
+    } shown_;
 };
 
 }  // namespace Brevik

@@ -7,6 +7,7 @@
 #include "foundation/resources/delayed_despawns.h"
 #include "foundation/resources/i_asset_loader.h"
 #include "foundation/resources/pool_registry.h"
+#include "foundation/resources/pooled_instance.h"
 #include "foundation/resources/spawn_pool.h"
 #include "foundation/util/stopwatch_scope.h"
 #include "platform/audio/audio_clip.h"
@@ -158,15 +159,17 @@ void GameResourceManager::Init(IAssetLoader* primary, IAssetLoader* secondary) {
 }
 
 DelayedDespawns* GameResourceManager::Timers() const {
-    Util::RoutineHost* host = host_.get();
-    return host != nullptr ? host->GetComponent<DelayedDespawns>() : nullptr;
+    // The component goes with its host, so the kept handle reads null with it.
+    return host_ ? timers_.get() : nullptr;
 }
 
 void GameResourceManager::SetHost(Util::RoutineHost* host) {
     host_ = eng::Ref<Util::RoutineHost>(host);
+    timers_.reset();
     if (host == nullptr) return;
     DelayedDespawns* timers = host->GetComponent<DelayedDespawns>();
     if (timers == nullptr) timers = host->gameObject()->AddComponent<DelayedDespawns>();
+    timers_ = eng::Ref<DelayedDespawns>(timers);
     timers->SetHandler(
         [this](eng::GameObject& instance, bool realtime) { OnDelayElapsed(instance, realtime); });
 }
@@ -241,6 +244,7 @@ void GameResourceManager::Release() {
         host->StartCoroutine(UnloadRoutine(host_));
     }
     host_.reset();
+    timers_.reset();
     initialised_ = false;
 }
 
@@ -276,12 +280,26 @@ void GameResourceManager::Despawn(eng::GameObject* instance, bool parkUnderHost)
 }
 
 void GameResourceManager::OnDelayElapsed(eng::GameObject& instance, bool realtime) {
-    if (realtime) {
-        instance.transform()->SetParent(nullptr);
-    } else if (Util::RoutineHost* host = host_.get()) {
-        instance.transform()->SetParent(host->transform());
+    // The pool parks its instance under its own object at once and sets its pose again on
+    // the next spawn, so the stop on the way (a root for real-time delays, the host for
+    // scaled ones) is made only where it shows: an instance not out of the pool stays
+    // there, and one it would switch on for that moment (it sat under an inactive parent)
+    // gets its OnEnable and OnDisable as before.
+    Util::RoutineHost* host = host_.get();
+    SpawnPool* pool = pool_.get();
+    PooledInstance* marker = pool != nullptr ? pool->SpawnedMarker(&instance) : nullptr;
+    const eng::GameObject* stop = realtime || host == nullptr ? nullptr : host->gameObject();
+    const bool onAtStop = instance.activeSelf() && (stop == nullptr || stop->activeInHierarchy());
+    if (marker == nullptr || onAtStop != instance.activeInHierarchy()) {
+        if (realtime)
+            instance.transform()->SetParent(nullptr);
+        else if (host != nullptr)
+            instance.transform()->SetParent(host->transform());
+        Despawn(&instance, false);
+        return;
     }
-    Despawn(&instance, false);
+    if (DelayedDespawns* timers = Timers()) timers->Cancel(&instance);
+    pool->Despawn(*marker);
 }
 
 void GameResourceManager::DespawnAfter(eng::GameObject* instance, float seconds) {

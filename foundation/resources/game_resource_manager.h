@@ -158,6 +158,7 @@ class GameResourceManager {
     IAssetLoader* primary_ = nullptr;
     bool initialised_ = false;
     eng::Ref<Util::RoutineHost> host_;
+    eng::Ref<DelayedDespawns> timers_;  // the host's, kept: every spawn and despawn asks
 };
 
 }  // namespace Brevik::Core

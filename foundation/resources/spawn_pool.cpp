@@ -144,27 +144,36 @@ eng::GameObject* SpawnPool::Spawn(std::string_view templatePoolName, eng::Transf
     return pool->Spawn(parent);
 }
 
-TemplatePool* SpawnPool::Owner(const eng::GameObject* instance) const {
+PooledInstance* SpawnPool::SpawnedMarker(const eng::GameObject* instance) const {
     if (instance == nullptr) return nullptr;
-    const PooledInstance* marker = instance->GetComponent<PooledInstance>();
+    PooledInstance* marker = instance->GetComponent<PooledInstance>();
     if (marker == nullptr || !marker->isSpawned()) return nullptr;
-    TemplatePool* tp = marker->templatePool();
-    return &tp->owner() == this ? tp : nullptr;
+    return &marker->templatePool()->owner() == this ? marker : nullptr;
+}
+
+TemplatePool* SpawnPool::Owner(const eng::GameObject* instance) const {
+    PooledInstance* marker = SpawnedMarker(instance);
+    return marker != nullptr ? marker->templatePool() : nullptr;
 }
 
 bool SpawnPool::IsSpawned(const eng::GameObject* instance) const {
-    return Owner(instance) != nullptr;
+    return SpawnedMarker(instance) != nullptr;
 }
 
 void SpawnPool::Despawn(eng::GameObject* instance) {
-    TemplatePool* tp = Owner(instance);
-    if (tp == nullptr) {
+    PooledInstance* marker = SpawnedMarker(instance);
+    if (marker == nullptr) {
         if (instance != nullptr)
             SpawnPoolLog()->warn("'{}' was not spawned by '{}'; left as it is", instance->name(),
                                  poolName_);
         return;
     }
-    tp->Despawn(*instance->GetComponent<PooledInstance>());
+    marker->templatePool()->Despawn(*marker);
+}
+
+void SpawnPool::Despawn(PooledInstance& marker) {
+    if (TemplatePool* tp = marker.templatePool(); tp != nullptr && &tp->owner() == this)
+        tp->Despawn(marker);
 }
 
 void SpawnPool::DestroyInstances() {

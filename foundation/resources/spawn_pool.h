@@ -23,6 +23,8 @@ class Transform;
 
 namespace Brevik::Core {
 
+class PooledInstance;
+
 class SpawnPool final : public eng::MonoBehaviour {
   public:
     SpawnPool() = default;
@@ -53,6 +55,11 @@ class SpawnPool final : public eng::MonoBehaviour {
     void Despawn(eng::GameObject* instance);
     // True while the instance is out of this pool.
     bool IsSpawned(const eng::GameObject* instance) const;
+    // The marker of an instance out of this pool, or null: one component look-up that a
+    // caller asking and then despawning can keep.
+    PooledInstance* SpawnedMarker(const eng::GameObject* instance) const;
+    // Returns the instance of a marker SpawnedMarker gave (still out of this pool).
+    void Despawn(PooledInstance& marker);
 
     bool HasTemplatePool(std::string_view name) const;
     TemplatePool* GetTemplatePool(std::string_view name) const;

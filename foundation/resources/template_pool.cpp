@@ -21,7 +21,7 @@ TemplatePool::~TemplatePool() {
         if (PooledInstance* p = r.get()) p->pool_ = nullptr;
 }
 
-eng::GameObject* TemplatePool::Make(eng::Transform* parent) {
+eng::GameObject* TemplatePool::Make(eng::Transform* parent, PooledInstance** made) {
     eng::GameObject* go = make_ ? make_(parent) : nullptr;
     if (go == nullptr) return nullptr;
     if (!hasPose_) {
@@ -34,15 +34,17 @@ eng::GameObject* TemplatePool::Make(eng::Transform* parent) {
     auto* marker = go->AddComponent<PooledInstance>();
     marker->pool_ = this;
     ++total_;
+    // The first marker, as every later look-up finds it (a clone of a pooled object
+    // carries a copy, which belongs to no pool).
+    if (made != nullptr) *made = go->GetComponent<PooledInstance>();
     return go;
 }
 
-eng::GameObject* TemplatePool::TakeParked() {
+PooledInstance* TemplatePool::TakeParked() {
     while (!parked_.empty()) {
         PooledInstance* p = parked_.back().get();
         parked_.pop_back();
-        if (p != nullptr && !p->isBeingDestroyed() && p->pool_ == this && !p->spawned_)
-            return p->gameObject();
+        if (p != nullptr && !p->isBeingDestroyed() && p->pool_ == this && !p->spawned_) return p;
     }
     return nullptr;
 }
@@ -68,11 +70,15 @@ void TemplatePool::RemoveSpawned(std::size_t slot) {
 }
 
 eng::GameObject* TemplatePool::Spawn(eng::Transform* parent) {
-    eng::GameObject* go = TakeParked();
-    if (go == nullptr) {
-        go = Make(parent);
+    // The marker comes with the instance (kept in the parked list, or just made): no
+    // component look-up.
+    PooledInstance* marker = TakeParked();
+    eng::GameObject* go = nullptr;
+    if (marker == nullptr) {
+        go = Make(parent, &marker);
         if (go == nullptr) return nullptr;
     } else {
+        go = marker->gameObject();
         eng::Transform* t = go->transform();
         t->SetParent(parent, false);
         if (parent == nullptr) go->world().MoveGameObjectToScene(go, go->world().activeScene());
@@ -81,7 +87,7 @@ eng::GameObject* TemplatePool::Spawn(eng::Transform* parent) {
         t->SetLocalScale(localScale_);
         go->SetActive(true);
     }
-    MarkSpawned(*go->GetComponent<PooledInstance>());
+    MarkSpawned(*marker);
     return go;
 }
 
@@ -98,10 +104,11 @@ bool TemplatePool::Despawn(PooledInstance& instance) {
 int TemplatePool::Precreate(int count) {
     int made = 0;
     for (int i = 0; i < count; ++i) {
-        eng::GameObject* go = Make(owner_->transform());
+        PooledInstance* marker = nullptr;
+        eng::GameObject* go = Make(owner_->transform(), &marker);
         if (go == nullptr) break;
         go->SetActive(false);
-        PushParked(*go->GetComponent<PooledInstance>());
+        PushParked(*marker);
         ++made;
     }
     return made;

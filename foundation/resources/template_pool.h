@@ -62,8 +62,9 @@ class TemplatePool {
 
   private:
     friend class PooledInstance;
-    eng::GameObject* Make(eng::Transform* parent);
-    eng::GameObject* TakeParked();
+    // A new instance; `made` (when given) gets its marker.
+    eng::GameObject* Make(eng::Transform* parent, PooledInstance** made = nullptr);
+    PooledInstance* TakeParked();
     void PushParked(PooledInstance& instance);
     void MarkSpawned(PooledInstance& instance);
     void RemoveSpawned(std::size_t slot);   // swap-remove

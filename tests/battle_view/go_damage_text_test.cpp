@@ -12,6 +12,7 @@
 #include "data/game_context.h"
 #include "foundation/resources/game_resource_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/transform.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween.h"
@@ -165,6 +166,72 @@ TEST_F(DamageTexts, TheMotionMatchesTheKitsTweensFrameByFrame) {
         }
     }
     for (const Pair& c : pairs) EXPECT_NEAR(c.text->label()->color().a, 0.0f, 1e-6f);
+}
+
+// A text in a UI layer rises as the rect's own setter would place it, frame by frame: in
+// a layer whose rect is off-centre, moved into another layer mid-flight, and taken from
+// the pool again under a different layer. A twin rect beside it is moved by the kit.
+TEST_F(DamageTexts, TextsInARectLayerRiseWhereTheRectsSetterPlacesThem) {
+    GoDamageText::RegisterType();
+    auto layer = [](const char* name, eng::Transform* parent, eng::Vector2 size, eng::Vector2 pivot,
+                    eng::Vector2 anchorMin, eng::Vector2 anchorMax) {
+        auto* r = static_cast<eng::RectTransform*>(
+            eng::GameObject::CreateUI(name, parent)->transform());
+        r->SetAnchorMin(anchorMin);
+        r->SetAnchorMax(anchorMax);
+        r->SetSizeDelta(size);
+        r->SetPivot(pivot);
+        return r;
+    };
+    eng::RectTransform* a = layer("layer_a", nullptr, {300, 170}, {0.2f, 0.7f}, {0.5f, 0.5f},
+                                  {0.5f, 0.5f});
+    eng::RectTransform* screen = layer("screen", nullptr, {800, 600}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.5f, 0.5f});
+    eng::RectTransform* b =
+        layer("layer_b", screen, {-100, -40}, {0.9f, 0.1f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+    struct Case {
+        const char* name;
+        int moveAtFrame;  // into layer b, or -1
+        bool reuseUnderB;
+    };
+    const Case cases[] = {{"stays in layer a", -1, false},
+                          {"moved into layer b mid-flight", 12, false},
+                          {"taken again under layer b", -1, true}};
+    for (const Case& c : cases) {
+        auto& manager = GameContext::ResourceManager();
+        if (c.reuseUnderB) {  // a text of layer a goes back to the pool first
+            eng::GameObject* first = manager.Spawn("Battle/GoDamageText", a);
+            ASSERT_NE(first, nullptr);
+            first->GetComponent<GoDamageText>()->Init("1", eng::Color::white(), 2, true, false, true);
+            Frames(GoDamageText::kLifeSeconds + 0.1f);
+            ASSERT_FALSE(first->activeSelf());
+        }
+        eng::GameObject* go = manager.Spawn("Battle/GoDamageText", c.reuseUnderB ? b : a);
+        ASSERT_NE(go, nullptr);
+        go->transform()->SetLocalPosition({30, -20, 0});
+        GoDamageText* text = go->GetComponent<GoDamageText>();
+        text->Init("7", eng::Color::white(), 3, true, false, true);
+        eng::GameObject* twinObject = eng::GameObject::CreateUI("twin", go->transform()->parent());
+        auto* twin = static_cast<eng::RectTransform*>(twinObject->transform());
+        twin->SetSizeDelta({200, 60});
+        twin->SetLocalPosition(go->transform()->localPosition());
+        const eng::Vector3 start = twin->localPosition();
+        eng::tween::DOLocalMove(*twin, start + text->MotionDirection() * text->MotionDistance(),
+                                0.5f)
+            .SetEase(eng::tween::Ease::OutSine);
+        for (int frame = 1; frame <= 40; ++frame) {
+            if (frame == c.moveAtFrame) {
+                go->transform()->SetParent(b, false);
+                twin->SetParent(b, false);
+            }
+            run.runtime().Tick(1.0f / 60.0f);
+            const eng::Vector3 p = go->transform()->localPosition(), q = twin->localPosition();
+            EXPECT_NEAR(p.x, q.x, 1e-3f) << c.name << ", frame " << frame;
+            EXPECT_NEAR(p.y, q.y, 1e-3f) << c.name << ", frame " << frame;
+        }
+        Frames(GoDamageText::kLifeSeconds);
+        eng::Object::Destroy(twinObject);
+    }
 }
 
 int LiveTweens() { return eng::tween::TweenManager::Current().TotalActiveTweens(); }

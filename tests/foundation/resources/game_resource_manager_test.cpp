@@ -399,5 +399,70 @@ TEST_F(GameResourceManagerTest, PreloadBeforeInitDoesNothing) {
     EXPECT_EQ(manager.GetHost(), nullptr);
 }
 
+// What an elapsed delay does on the way back, whatever the road inside: an instance that
+// sat under an inactive parent is switched on for a moment (its OnEnable, then its
+// OnDisable as it is parked), one the pool did not make is left at the stop (a root for
+// real time, the host for scaled time), and a plain one is parked without a sound.
+struct Switches : eng::Behaviour {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+struct ElapsedCase {
+    const char* name;
+    bool realtime;
+    bool underInactiveParent;
+    bool fromThePool;
+    int enables, disables;  // after the delay
+};
+
+void PrintTo(const ElapsedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ElapsedDelay : public GameResourceManagerTest,
+                     public ::testing::WithParamInterface<ElapsedCase> {};
+
+TEST_P(ElapsedDelay, GoesBackAsItAlwaysDid) {
+    const ElapsedCase& c = GetParam();
+    manager.Init(&cache, nullptr);
+    eng::GameObject* fx = c.fromThePool ? manager.Spawn("Effect/fx_spawn")
+                                        : eng::GameObject::Create("loose");
+    ASSERT_NE(fx, nullptr);
+    eng::GameObject* board = eng::GameObject::Create("board");
+    fx->transform()->SetParent(board->transform());
+    auto* sw = fx->AddComponent<Switches>();
+    if (c.underInactiveParent) board->SetActive(false);
+    const int enables = sw->enables, disables = sw->disables;
+    if (c.realtime)
+        manager.DespawnAfterUnscaled(fx, 0.2f);
+    else
+        manager.DespawnAfter(fx, 0.2f);
+    Frames(5);
+    EXPECT_EQ(sw->enables - enables, c.enables) << c.name;
+    EXPECT_EQ(sw->disables - disables, c.disables) << c.name;
+    EXPECT_FALSE(manager.IsSpawned(fx)) << c.name;
+    const eng::Transform* at = fx->transform()->parent();
+    if (c.fromThePool)
+        EXPECT_EQ(at, PoolTransform()) << c.name;
+    else if (c.realtime)
+        EXPECT_EQ(at, nullptr) << c.name;
+    else
+        EXPECT_EQ(at, manager.GetHost()->transform()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElapsedDelay,
+    ::testing::Values(ElapsedCase{"scaled, plain", false, false, true, 0, 1},
+                      ElapsedCase{"real time, plain", true, false, true, 0, 1},
+                      ElapsedCase{"scaled, under an inactive parent", false, true, true, 1, 1},
+                      ElapsedCase{"real time, under an inactive parent", true, true, true, 1, 1},
+                      ElapsedCase{"scaled, not the pool's", false, false, false, 0, 0},
+                      ElapsedCase{"real time, not the pool's", true, false, false, 0, 0},
+                      ElapsedCase{"real time, not the pool's, under an inactive parent", true,
+                                  true, false, 1, 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 }  // namespace
 }  // namespace Brevik::Core
