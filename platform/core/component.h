@@ -8,9 +8,13 @@
 // registered reference fields of every clone are re-pointed into the cloned tree. Override
 // Clone() to do it differently, and OnAfterClone to re-point references the tables do not
 // list. A type neither copyable nor registered cannot be cloned (a logic_error names it).
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +107,50 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
 };
+
+namespace detail {
+// dynamic_cast<T*>(c), kept per dynamic type: a type's answer (where its T part lies, or
+// that it has none) never changes, while a plain dynamic_cast compares type names along
+// the hierarchy at every call, and components are looked up by type every frame. One
+// table per thread for every (dynamic type, T) pair met; a clash only costs a cast.
+struct CastMemoEntry {
+    const std::type_info* type = nullptr;
+    const void* target = nullptr;  // &kCastTarget<T>
+    std::ptrdiff_t offset = 0;     // kNoCast: not a T
+};
+inline constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
+inline constexpr int kCastMemoBits = 9;
+inline thread_local CastMemoEntry tCastMemo[1 << kCastMemoBits];
+template <class T>
+inline constexpr char kCastTarget = 0;
+
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        const void* target = &kCastTarget<T>;
+        const std::uint64_t mixed =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) *
+             0x9E3779B97F4A7C15ull) ^
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)) *
+             0xC2B2AE3D27D4EB4Full);
+        CastMemoEntry& e = tCastMemo[mixed >> (64 - kCastMemoBits)];
+        if (e.type == type && e.target == target) {
+            return e.offset == kNoCast
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        }
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.target = target;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNoCast;
+        return t;
+    }
+}
+}  // namespace detail
 
 }  // namespace eng
 

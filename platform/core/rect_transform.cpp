@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
+
 namespace eng {
 
 const RectTransform* RectTransform::rectParent() const {
@@ -9,14 +11,31 @@ const RectTransform* RectTransform::rectParent() const {
     return up && up->isRect() ? static_cast<const RectTransform*>(up) : nullptr;
 }
 
+void RectTransform::MarkRectSubtreeChanged() {
+    rectCache_.valid = false;
+    GameObject* go = gameObject();
+    if (!go) return;
+    for (const auto& child : ChildList(*go)) {
+        Transform* t = child ? child->transform() : nullptr;
+        if (t && t->isRect()) static_cast<RectTransform*>(t)->MarkRectChanged();
+    }
+}
+
 Rect RectTransform::rect() const {
+    if (rectCache_.valid) return rectCache_.rect;
     Vector2 size = sizeDelta_;
     if (const RectTransform* rp = rectParent()) {
         Rect pr = rp->rect();
         size.x += pr.width * (anchorMax_.x - anchorMin_.x);
         size.y += pr.height * (anchorMax_.y - anchorMin_.y);
     }
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Rect r{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    // A detached rect (no object yet) hears no re-parenting: it computes afresh.
+    if (gameObject()) {
+        rectCache_.rect = r;
+        rectCache_.valid = true;
+    }
+    return r;
 }
 
 // The point in the parent's rect that anchoredPosition is measured from: the anchors'
@@ -55,12 +74,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
+    MarkRectChanged();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+    MarkRectChanged();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -70,6 +91,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
         sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
     else
         sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    MarkRectChanged();
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

@@ -6,6 +6,8 @@
 // no part: the size is sizeDelta and anchoredPosition is the local position.
 // The root RectTransform of a chain stands for the canvas: GetCanvasRect gives a
 // rectangle in its local space.
+// rect() is kept until it or a rect above it changes (its size, anchors or pivot, or a
+// re-parenting): a change marks the rect subtree below, stopping at a part already marked.
 #include <array>
 
 #include "platform/core/transform.h"
@@ -25,13 +27,25 @@ class RectTransform : public Transform {
     Vector2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vector2 p) { anchoredPosition_ = p; }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vector2 s) {
+        sizeDelta_ = s;
+        MarkRectChanged();
+    }
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
+    void SetAnchorMin(Vector2 a) {
+        anchorMin_ = a;
+        MarkRectChanged();
+    }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
+    void SetAnchorMax(Vector2 a) {
+        anchorMax_ = a;
+        MarkRectChanged();
+    }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 p) { pivot_ = p; }
+    void SetPivot(Vector2 p) {
+        pivot_ = p;
+        MarkRectChanged();
+    }
 
     // Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;
@@ -55,7 +69,22 @@ class RectTransform : public Transform {
         return std::make_unique<RectTransform>(*this);
     }
 
+    // This rect's size, anchors or pivot (or its parent) changed: the kept rects of its rect
+    // subtree are stale.
+    void MarkRectChanged() {
+        if (rectCache_.valid) MarkRectSubtreeChanged();
+    }
+
   private:
+    struct RectCache {
+        Rect rect;
+        bool valid = false;
+        RectCache() = default;
+        RectCache(const RectCache&) {}  // a copy computes its own
+        RectCache& operator=(const RectCache&) = delete;
+    };
+    void MarkRectSubtreeChanged();
+
     // Parent's rect when the parent is a RectTransform.
     const RectTransform* rectParent() const;
     Vector2 AnchorReference() const;
@@ -65,6 +94,7 @@ class RectTransform : public Transform {
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
+    mutable RectCache rectCache_;
 };
 
 }  // namespace eng

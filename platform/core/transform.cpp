@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/rect_transform.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -160,6 +161,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.AddRoot(std::move(owned), sceneHandle);
     }
     MarkWorldChanged();  // under a new parent: nothing kept below holds
+    NoteReparented();
 
     if (worldPositionStays) {
         SetPosition(pos);
@@ -205,6 +207,14 @@ std::vector<Transform*> Transform::children() const {
     for (int i = 0; i < childCount(); ++i)
         out.push_back(gameObject()->GetChildObject(i)->transform());
     return out;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Transform::ChildList(const GameObject& go) {
+    return go.children_;
+}
+
+void Transform::NoteReparented() {
+    if (isRect_) static_cast<RectTransform*>(this)->MarkRectChanged();
 }
 
 // The list that holds `go`: its parent's children or its scene's roots.

@@ -74,6 +74,9 @@ class Transform : public Component {
     // worldPositionStays the world position, rotation and scale are kept, otherwise the
     // local ones. Refuses (logs) a parent that is this transform or one of its children.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Internal to the object kit: moved under another parent (or to a scene's roots), so
+    // kept rects at and below are stale.
+    void NoteReparented();
     Transform* root() const;
     bool IsChildOf(const Transform* ancestor) const;  // true for itself too
 
@@ -96,6 +99,9 @@ class Transform : public Component {
 
   protected:
     static std::vector<std::unique_ptr<GameObject>>* Siblings(GameObject& go);
+    // The children as held (destroyed ones are null holes).
+    static const std::vector<std::unique_ptr<GameObject>>& ChildList(const GameObject& go);
+
     // This transform's local values (or its parent) changed: the kept world values of its
     // subtree are stale.
     void MarkWorldChanged() {

@@ -192,6 +192,7 @@ void World::AddRoot(std::unique_ptr<GameObject> go, int sceneHandle) {
     raw->sceneHandle_ = d->handle;
     raw->rootSlot_ = d->roots.size();
     d->roots.push_back(std::move(go));
+    if (raw->transform_) raw->transform_->NoteReparented();
     if (raw->activeSelf_ && !raw->activeInHierarchy_) OnActivated(*raw);
 }
 
@@ -205,6 +206,7 @@ void World::AddChild(GameObject& parent, std::unique_ptr<GameObject> child) {
     raw->sceneHandle_ = 0;
     raw->rootSlot_ = parent.children_.size();
     parent.children_.push_back(std::move(child));
+    if (raw->transform_) raw->transform_->NoteReparented();
     if (raw->activeSelf_ && parent.activeInHierarchy_ && !raw->activeInHierarchy_)
         OnActivated(*raw);
 }
@@ -440,7 +442,7 @@ class ScratchFrame {
 
 void PushBehaviours(const GameObject& go, std::vector<Ref<Behaviour>>& out) {
     for (int i = 0; i < go.componentCount(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.GetComponentAt(i))) out.emplace_back(b);
+        if (auto* b = detail::CastComponent<Behaviour>(go.GetComponentAt(i))) out.emplace_back(b);
 }
 
 void PushChildren(const GameObject& go, std::vector<Ref<GameObject>>& out) {

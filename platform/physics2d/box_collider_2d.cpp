@@ -23,4 +23,17 @@ Shape2D BoxCollider2D::WorldShape() const {
                         angle);
 }
 
+Shape2D BoxCollider2D::ScaledShape() const {
+    const Transform* t = transform();
+    Vector2 size = size_;
+    if (t) {
+        Vector3 scale = t->lossyScale();
+        size = {size_.x * std::fabs(scale.x), size_.y * std::fabs(scale.y)};
+    }
+    Shape2D s;
+    s.kind = Shape2D::Kind::Box;
+    s.halfSize = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};  // as Shape2D::Box
+    return s;
+}
+
 }  // namespace eng::physics2d

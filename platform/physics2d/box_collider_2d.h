@@ -17,6 +17,7 @@ class BoxCollider2D final : public Collider2D {
     void SetSize(Vector2 s);
 
     Shape2D WorldShape() const override;
+    Shape2D ScaledShape() const override;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<BoxCollider2D>(*this);
     }

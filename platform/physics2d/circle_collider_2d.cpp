@@ -21,4 +21,11 @@ Shape2D CircleCollider2D::WorldShape() const {
     return Shape2D::Circle(center, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
 }
 
+Shape2D CircleCollider2D::ScaledShape() const {
+    const Transform* t = transform();
+    if (!t) return Shape2D::Circle({}, radius_);
+    Vector3 scale = t->lossyScale();
+    return Shape2D::Circle({}, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+}
+
 }  // namespace eng::physics2d

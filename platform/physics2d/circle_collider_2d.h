@@ -17,6 +17,7 @@ class CircleCollider2D final : public Collider2D {
     void SetRadius(float r);
 
     Shape2D WorldShape() const override;
+    Shape2D ScaledShape() const override;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<CircleCollider2D>(*this);
     }

@@ -46,6 +46,10 @@ class Collider2D : public Behaviour {
 
     // The shape where the transform puts it now.
     virtual Shape2D WorldShape() const = 0;
+    // Its kind and size as the transform scales it (the kind, halfSize and radius of
+    // WorldShape, computed alike; centre and axes left out): what the physics world keeps
+    // in step every frame.
+    virtual Shape2D ScaledShape() const { return WorldShape(); }
     // World-space box around the shape (z: the object's z, no depth).
     Bounds bounds() const;
     bool OverlapPoint(Vector2 point) const;

@@ -475,7 +475,7 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
         }
         Vector3 fs = frame.lossyScale();
         s.center = {p.x * fs.x, p.y * fs.y};
-        Shape2D world = c.WorldShape();
+        Shape2D world = c.ScaledShape();
         s.box = world.kind == Shape2D::Kind::Box;
         if (s.box) {
             s.half = world.halfSize;

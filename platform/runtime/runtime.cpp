@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -96,7 +97,7 @@ Runtime::~Runtime() {
     while (!services_.empty()) {
         ServiceEntry entry = services_.back();
         services_.pop_back();
-        serviceIndex_.erase(entry.key);
+        slots_[static_cast<size_t>(entry.slot)] = nullptr;
         Guarded("destroying a service", [&] { entry.destroy(entry.object); });
     }
     world_.reset();
@@ -228,24 +229,25 @@ void Runtime::RunPosted() {
     running_.clear();
 }
 
-void* Runtime::FindServiceRaw(std::type_index key) const {
-    auto it = serviceIndex_.find(key);
-    return it == serviceIndex_.end() ? nullptr : services_[it->second].object;
+int Runtime::NextServiceSlot() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Runtime::AddServiceRaw(std::type_index key, void* object, void (*destroy)(void*)) {
+void Runtime::AddServiceRaw(std::type_index key, int slot, void* object, void (*destroy)(void*)) {
     if (servicesClosed_) {
         destroy(object);
         throw std::logic_error(std::string("service ") + key.name() +
                                " asked for while the Runtime is shutting down");
     }
-    if (serviceIndex_.count(key)) {
+    if (FindServiceSlot(slot)) {
         destroy(object);
         throw std::logic_error(std::string("service ") + key.name() +
                                " made twice (its constructor asks for itself)");
     }
-    serviceIndex_[key] = services_.size();
-    services_.push_back({key, object, destroy});
+    if (slots_.size() <= static_cast<size_t>(slot)) slots_.resize(static_cast<size_t>(slot) + 1);
+    services_.push_back({key, slot, object, destroy});
+    slots_[static_cast<size_t>(slot)] = object;
 }
 
 }  // namespace eng

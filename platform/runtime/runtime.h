@@ -20,7 +20,6 @@
 #include <memory>
 #include <thread>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -90,16 +89,28 @@ class Runtime {
     };
     struct ServiceEntry {
         std::type_index key;
+        int slot;
         void* object;
         void (*destroy)(void*);
     };
+    // Each service type's index into slots_, handed out on its first use in the process
+    // (a number per type, no run state): a look-up is a bounds check and a load.
+    static int NextServiceSlot();
+    template <class T>
+    static int ServiceSlot() {
+        static const int slot = NextServiceSlot();
+        return slot;
+    }
+    void* FindServiceSlot(int slot) const {
+        return static_cast<size_t>(slot) < slots_.size() ? slots_[static_cast<size_t>(slot)]
+                                                         : nullptr;
+    }
 
     void RunPhase(FramePhase phase);
     void RunPosted();
     void RunFixedSteps();
     void Mark(FrameSegment segment);
-    void* FindServiceRaw(std::type_index key) const;
-    void AddServiceRaw(std::type_index key, void* object, void (*destroy)(void*));
+    void AddServiceRaw(std::type_index key, int slot, void* object, void (*destroy)(void*));
 
     RuntimeOptions options_;
     std::shared_ptr<Clock> clock_;
@@ -116,7 +127,7 @@ class Runtime {
     std::vector<std::unique_ptr<Hook>> hooks_[kFramePhaseCount];
     int nextHookId_ = 0;
     bool hooksRemoved_ = false;
-    std::unordered_map<std::type_index, size_t> serviceIndex_;
+    std::vector<void*> slots_;  // by ServiceSlot<T>(); null where none was made
     std::vector<ServiceEntry> services_;
     bool servicesClosed_ = false;
     bool inFrame_ = false;
@@ -128,8 +139,8 @@ class Runtime {
 
 template <class T>
 T& Runtime::Service() {
-    const std::type_index key(typeid(T));
-    if (void* existing = FindServiceRaw(key)) return *static_cast<T*>(existing);
+    const int slot = ServiceSlot<T>();
+    if (void* existing = FindServiceSlot(slot)) return *static_cast<T*>(existing);
     std::unique_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Runtime&>) {
         made = std::make_unique<T>(*this);
@@ -138,13 +149,14 @@ T& Runtime::Service() {
     }
     // T's constructor may have made other services first: they outlive T.
     T* raw = made.release();
-    AddServiceRaw(key, raw, [](void* p) { delete static_cast<T*>(p); });
+    AddServiceRaw(std::type_index(typeid(T)), slot, raw,
+                  [](void* p) { delete static_cast<T*>(p); });
     return *raw;
 }
 
 template <class T>
 T* Runtime::FindService() const {
-    return static_cast<T*>(FindServiceRaw(std::type_index(typeid(T))));
+    return static_cast<T*>(FindServiceSlot(ServiceSlot<T>()));
 }
 
 }  // namespace eng

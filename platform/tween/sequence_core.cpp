@@ -132,7 +132,7 @@ void SequenceCore::RenderChild(Item& item, float to, UpdateMode mode) {
 }
 
 void SequenceCore::Render(int cycle, float from, float to, UpdateMode mode) {
-    if ((ease != Ease::Linear || customEase) && duration > 0) {
+    if ((ease != Ease::Linear || HasCustomEase()) && duration > 0) {
         from = duration * EaseRatio(from / duration);
         to = duration * EaseRatio(to / duration);
     }

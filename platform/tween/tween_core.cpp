@@ -29,7 +29,22 @@ bool EaseParamsFinite(float a, float b) {
 }
 
 TweenCore::TweenCore(TweenManager& m, bool sequence)
-    : manager(&m), isSequence(sequence), callbacks(m.pool()) {}
+    : manager(&m), isSequence(sequence) {}
+
+TweenCore::Callbacks& TweenCore::EnsureCallbacks() {
+    if (!callbacks_) {
+        const auto& pool = manager->pool();
+        void* block = pool->Allocate(sizeof(Callbacks));
+        try {
+            callbacks_ = std::unique_ptr<Callbacks, PoolDelete<Callbacks>>(
+                ::new (block) Callbacks(pool), PoolDelete<Callbacks>{pool});
+        } catch (...) {
+            pool->Deallocate(block, sizeof(Callbacks));
+            throw;
+        }
+    }
+    return *callbacks_;
+}
 
 bool TweenCore::StillLive() {
     if (!active) return false;
@@ -42,7 +57,8 @@ bool TweenCore::StillLive() {
 
 void TweenCore::FireCompletion() {
     Fire(&Callbacks::onComplete);
-    auto& more = callbacks.moreOnComplete;
+    if (!callbacks_) return;
+    auto& more = callbacks_->moreOnComplete;
     for (size_t i = 0; i < more.size(); ++i) {
         if (!StillLive()) return;
         if (!more[i]) continue;

@@ -86,33 +86,37 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     std::shared_ptr<TweenCompletion> AwaitCompletion();
     void SetTarget(const Object* target);
 
+    // A call-back holding up to 48 bytes of captures in place (a handle and a counter, say),
+    // where std::function would allocate for anything not trivially copyable.
+    using Callback = InlineFunction<void()>;
+    // Made on the first call-back (or custom ease) set, in a block of the manager's pool:
+    // a plain tween has none, and a pooled block brings its storage along, so setting one
+    // allocates nothing beyond what the call-back itself holds once the pool is warm.
+    struct Callbacks {
+        Callback onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
+        // Added completion handlers: they run after onComplete, in the order added.
+        std::vector<Callback, PoolAllocator<Callback>> moreOnComplete;
+        EaseFunction customEase;
+        explicit Callbacks(std::shared_ptr<BlockPool> pool)
+            : moreOnComplete(PoolAllocator<Callback>(std::move(pool))) {}
+    };
+    using Slot = Callback Callbacks::*;
+
+    // What the manager's loop and a plain step read lead the core (its first two cache
+    // lines: the play-head state, whether any call-back is set, the target's liveness);
+    // lists and identities follow; the call-backs themselves live out of line.
     TweenManager* manager;
     SequenceCore* parent = nullptr;
-    const bool isSequence;
-
-    // Identity for Kill(target) and Kill(id).
-    std::shared_ptr<eng::detail::ObjectLink> targetLink;
-    int targetId = 0;
-    TweenId id;
-
     float duration = 0, delay = 0, elapsedDelay = 0, timeScale = 1;
-    int loops = 1;  // -1: endless
-    LoopType loopType = LoopType::Restart;
-    int completedLoops = 0;
     float position = 0;  // within the current cycle, [0, duration]
+    int loops = 1;       // -1: endless
+    int completedLoops = 0;
+    LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    EaseParams easeParams;
-    EaseFunction customEase;
     UpdateType updateType = UpdateType::Normal;
+    const bool isSequence;
     bool independentUpdate = false;
     bool autoKill = true;
-    bool listed = false;  // in its manager's top-level list (and its target's chain there)
-    // The manager's chain of listed cores whose target ids share a bucket, in list order
-    // (`listSeq` grows with each listing): kills by a target walk only their own tweens.
-    std::uint64_t listSeq = 0;
-    TweenCore* targetPrev = nullptr;
-    TweenCore* targetNext = nullptr;
-
     bool active = true;
     bool playing = false;
     bool delayComplete = true;
@@ -121,22 +125,30 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool started = false;  // OnStart fired
     bool complete = false;
     bool backwards = false;
+    bool listed = false;  // in its manager's top-level list (and its target's chain there)
 
-    // In place: a pooled core brings its call-back storage along, so setting one allocates
-    // nothing beyond what the call-back itself holds.
-    // A call-back holding up to 48 bytes of captures in place (a handle and a counter, say),
-    // where std::function would allocate for anything not trivially copyable.
-    using Callback = InlineFunction<void()>;
-    struct Callbacks {
-        Callback onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
-        // Added completion handlers: they run after onComplete, in the order added.
-        std::vector<Callback, PoolAllocator<Callback>> moreOnComplete;
-        explicit Callbacks(std::shared_ptr<BlockPool> pool)
-            : moreOnComplete(PoolAllocator<Callback>(std::move(pool))) {}
-    };
-    using Slot = Callback Callbacks::*;
-    Callbacks callbacks;
-    Callbacks& EnsureCallbacks() { return callbacks; }
+  private:
+    std::unique_ptr<Callbacks, PoolDelete<Callbacks>> callbacks_;  // null until one is set
+
+  public:
+    // Identity for Kill(target) and Kill(id).
+    std::shared_ptr<eng::detail::ObjectLink> targetLink;
+    EaseParams easeParams;
+
+    int targetId = 0;
+    // The manager's chain of listed cores whose target ids share a bucket, in list order
+    // (`listSeq` grows with each listing): kills by a target walk only their own tweens.
+    std::uint64_t listSeq = 0;
+    TweenCore* targetPrev = nullptr;
+    TweenCore* targetNext = nullptr;
+    TweenId id;
+
+    Callbacks& EnsureCallbacks();
+    Callbacks* callbacks() const { return callbacks_.get(); }
+    bool HasCustomEase() const { return callbacks_ && callbacks_->customEase; }
+    void SetCustomEase(EaseFunction fn) {
+        if (fn || callbacks_) EnsureCallbacks().customEase = std::move(fn);
+    }
 
   protected:
     // Reads start values; false when the target is gone.
@@ -153,12 +165,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         return loopType == LoopType::Yoyo && (cycle & 1) ? duration - pos : pos;
     }
     float EaseRatio(float r) const {
-        return customEase ? customEase(r) : Evaluate(ease, r, easeParams);
+        return HasCustomEase() ? callbacks_->customEase(r) : Evaluate(ease, r, easeParams);
     }
     // Runs a call-back; the slot may be replaced or the tween killed from inside it.
     void Fire(Callback& slot);
     void Fire(Slot slot) {
-        if (callbacks.*slot) Fire(callbacks.*slot);
+        if (callbacks_ && (*callbacks_).*slot) Fire((*callbacks_).*slot);
     }
     void FireCompletion();
     // Safe mode: false (and the tween dropped) once the target died in a call-back.

@@ -130,7 +130,7 @@ class TweenHandle {
     Self& SetEase(Ease ease) {
         if (auto* c = Live()) {
             c->ease = ease;
-            c->customEase = nullptr;
+            c->SetCustomEase(nullptr);
         }
         return self();
     }
@@ -141,7 +141,7 @@ class TweenHandle {
         if (auto* c = Live()) {
             c->ease = ease;
             c->easeParams.overshoot = overshoot;
-            c->customEase = nullptr;
+            c->SetCustomEase(nullptr);
         }
         return self();
     }
@@ -152,12 +152,12 @@ class TweenHandle {
             c->ease = ease;
             c->easeParams.amplitude = amplitude;
             c->easeParams.period = period;
-            c->customEase = nullptr;
+            c->SetCustomEase(nullptr);
         }
         return self();
     }
     Self& SetEase(EaseFunction fn) {
-        if (auto* c = Live()) c->customEase = std::move(fn);
+        if (auto* c = Live()) c->SetCustomEase(std::move(fn));
         return self();
     }
     Self& SetId(int id) {
@@ -201,7 +201,7 @@ class TweenHandle {
         return Set(&TweenCore::Callbacks::onKill, std::move(fn));
     }
     Self& AddOnComplete(detail::TweenCore::Callback fn) {
-        if (auto* c = Live(); c && fn) c->callbacks.moreOnComplete.push_back(std::move(fn));
+        if (auto* c = Live(); c && fn) c->EnsureCallbacks().moreOnComplete.push_back(std::move(fn));
         return self();
     }
 

@@ -79,7 +79,12 @@ void TweenManager::Tick(UpdateType type, float scaledDt, float unscaledDt) {
         // Tweens made during the loop join the end of the list and first run next time.
         const size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + 2 < count) __builtin_prefetch(active_[i + 2].get());
+            if (i + 2 < count) {
+                // The step reads the core's first two lines.
+                const char* next = reinterpret_cast<const char*>(active_[i + 2].get());
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+            }
             detail::TweenCore* t = active_[i].get();
             if (!t->playing || !t->active || t->parent || t->updateType != type) continue;
             t->Step(t->independentUpdate ? unscaledDt : scaledDt);

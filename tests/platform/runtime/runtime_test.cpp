@@ -258,6 +258,40 @@ TEST(Runtime, ServicesAreMadeOnceAndDestroyedInReverseOrderAfterTheObjects) {
     EXPECT_EQ(j, (Journal{"Low", "High", "Quit", "OnDestroy", "~High", "~Low"}));
 }
 
+// Made first, so destroyed last: it looks for the services destroyed before it.
+struct Lookout {
+    explicit Lookout(Runtime& rt) : runtime(rt) {}
+    ~Lookout() {
+        gServiceJournal->push_back(runtime.FindService<High>() ? "High still found" : "no High");
+        gServiceJournal->push_back(runtime.FindService<Low>() ? "Low still found" : "no Low");
+        gServiceJournal->push_back(runtime.FindService<Lookout>() ? "self found" : "no self");
+    }
+    Runtime& runtime;
+};
+
+TEST(Runtime, AServiceDestroyedIsNoLongerFoundNorInTheNextRuntime) {
+    Journal j;
+    gServiceJournal = &j;
+    {
+        Runtime rt(ManualOptions());
+        rt.Service<Lookout>();
+        rt.Service<High>();
+        EXPECT_NE(rt.FindService<Low>(), nullptr);
+        EXPECT_EQ(rt.FindService<std::vector<int>>(), nullptr) << "never asked for";
+    }
+    EXPECT_EQ(j, (Journal{"Low", "High", "~High", "~Low", "no High", "no Low", "no self"}));
+    {
+        Runtime next(ManualOptions());
+        EXPECT_EQ(next.FindService<High>(), nullptr);
+        EXPECT_EQ(next.FindService<Low>(), nullptr);
+        EXPECT_EQ(next.FindService<Lookout>(), nullptr);
+        next.Service<Low>();
+        EXPECT_NE(next.FindService<Low>(), nullptr);
+        EXPECT_EQ(next.FindService<High>(), nullptr);
+    }
+    gServiceJournal = nullptr;
+}
+
 TEST(Runtime, NothingLeaksBetweenTwoRuntimesMadeOneAfterTheOther) {
     int firstId = 0;
     {

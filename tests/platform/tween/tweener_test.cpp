@@ -428,6 +428,48 @@ TEST_F(TweenerTest, CustomAndParameterisedEases) {
     EXPECT_FLOAT_EQ(y, 0.125f);
 }
 
+// Call-backs and custom eases live in storage made on the first one set: whenever it is
+// made (before the start, mid-way, from inside another call-back), each behaves as set.
+TEST_F(TweenerTest, CallBacksAndCustomEasesSetAtAnyTimeBehaveAsSet) {
+    {
+        auto t = FloatTo(10, 1).SetEase([](float r) { return r * r; });
+        Step(0.5f);
+        EXPECT_FLOAT_EQ(x, 2.5f) << "custom ease";
+        t.SetEase(Ease::Linear);
+        Step(0.25f);
+        EXPECT_FLOAT_EQ(x, 7.5f) << "a standard ease replaces the custom one";
+        t.SetEase([](float r) { return r * r * r; });
+        int updates = 0;
+        t.OnUpdate([&] { ++updates; });
+        Step(0.125f);
+        EXPECT_FLOAT_EQ(x, 10 * 0.875f * 0.875f * 0.875f) << "custom ease kept beside call-backs";
+        EXPECT_EQ(updates, 1);
+        t.Kill();
+    }
+    {
+        x = 0;
+        std::vector<std::string> heard;
+        auto t = FloatTo(10, 1);
+        Step(0.25f);  // running without any call-back
+        t.OnStepComplete([&] { heard.push_back("step"); })
+            .AddOnComplete([&] { heard.push_back("more"); });
+        t.OnComplete([&] {
+            heard.push_back("complete");
+            t.OnKill([&] { heard.push_back("kill"); });  // set from inside a call-back
+        });
+        Step(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"step", "complete", "more", "kill"}));
+        EXPECT_FLOAT_EQ(x, 10);
+    }
+    {
+        x = 0;
+        std::vector<std::string> heard;
+        FloatTo(10, 1).AddOnComplete([&] { heard.push_back("more only"); });
+        Step(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"more only"}));
+    }
+}
+
 TEST_F(TweenerTest, SnappingRoundsValues) {
     FloatTo(10, 1).SetSnapping();
     Step(0.125f);
