@@ -23,7 +23,7 @@ struct IHealth {
     virtual ~IHealth() = default;
     virtual int health() const = 0;
 };
-struct Plain : Component {};
+struct PlainPart : Component {};
 struct Mover : Behaviour {};
 struct FastMover : Mover {};
 // The component part after another base, an interface after that: both at an offset.
@@ -62,7 +62,7 @@ class ComponentCast : public ::testing::Test {
 
 TEST_F(ComponentCast, LookUpsByTypeGiveWhatADynamicCastGives) {
     auto* a = GameObject::Create("a");
-    a->AddComponent<Plain>();
+    a->AddComponent<PlainPart>();
     a->AddComponent<FastMover>();
     a->AddComponent<Boss>();
     auto* b = GameObject::Create("b");
@@ -83,7 +83,7 @@ TEST_F(ComponentCast, LookUpsByTypeGiveWhatADynamicCastGives) {
     for (int round = 0; round < 2; ++round) {
         for (GameObject* go : {a, b, c}) {
             const std::string what = go->name() + " round " + std::to_string(round);
-            ExpectAllSame<Component, Plain, Behaviour, Mover, FastMover, Unit, Boss, IHealth,
+            ExpectAllSame<Component, PlainPart, Behaviour, Mover, FastMover, Unit, Boss, IHealth,
                           Padding, eng::Transform, Tagged<1>, Tagged<2>, Tagged<5>, Tagged<10>>(
                 *go, what);
         }
