@@ -1,5 +1,6 @@
 #include "app/script/script_player.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -27,6 +28,10 @@ namespace {
 constexpr double kSettleSeconds = 0.5;
 // How long a dismiss waits for its tap to close the box before it taps again.
 constexpr double kRetapSeconds = 1.0;
+
+// A fast run plays its frames far ahead of the backend's worker thread: a wait gives up
+// only once this much wall time has also passed, so an answer due from there can land.
+constexpr std::chrono::seconds kWallFloor{2};
 
 double RealNow() {
     return eng::Runtime::Current()->time().unscaledTimeAsDouble();
@@ -60,6 +65,7 @@ bool ScriptPlayer::Begin(const Step& step) {
     ScriptLog()->info("line {}: {}{}{}", step.line, StepName(step.kind),
                       step.argument.empty() ? "" : " ", step.argument);
     startedAtReal_ = RealNow();
+    startedAtWall_ = std::chrono::steady_clock::now();
     dismissSeenAt_.reset();
     switch (step.kind) {
         case StepKind::Tap: {
@@ -210,7 +216,7 @@ bool ScriptPlayer::Finished(const Step& step) {
                           step.argument, elapsed);
         return true;
     }
-    if (elapsed >= step.seconds)
+    if (elapsed >= step.seconds && std::chrono::steady_clock::now() - startedAtWall_ >= kWallFloor)
         Fail(step, "not reached within " + std::to_string(step.seconds) + " s");
     return false;
 }

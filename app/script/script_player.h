@@ -4,6 +4,7 @@
 // keys through the input queue. Advance() is called once after each frame; it logs each
 // step (logger "script") and what a tap hit. A step that fails (a missing target, a wait
 // past its limit) ends the play with one line in failure(). Frame-loop only.
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ class ScriptPlayer {
     bool dismissed_ = false;
     std::optional<double> dismissSeenAt_;
     double startedAtReal_ = 0;
+    std::chrono::steady_clock::time_point startedAtWall_{};
     State state_ = State::Running;
     std::string failure_;
 };
