@@ -86,16 +86,8 @@ float PartTime(float seconds, float delay, float duration) {
 
 void GoDamageText::KeepAnchorReference() {
     anchorParent_ = gameObject()->parentObject();
-    anchorReference_ = {};
     anchorKept_ = false;  // the first step sets the whole local position
-    const eng::Transform* up = rect_->parent();
-    if (up == nullptr || !up->isRect()) return;
-    // As the rect measures it: the anchors' span in the parent's rect, at the pivot.
-    const eng::Rect pr = static_cast<const eng::RectTransform*>(up)->rect();
-    const eng::Vector2 lo = rect_->anchorMin(), hi = rect_->anchorMax(), pivot = rect_->pivot();
-    const float ax = lo.x + (hi.x - lo.x) * pivot.x;
-    const float ay = lo.y + (hi.y - lo.y) * pivot.y;
-    anchorReference_ = {pr.x + pr.width * ax, pr.y + pr.height * ay};
+    anchorReference_ = rect_->AnchorReference();
 }
 
 void GoDamageText::PlayMotion(bool critical, bool spread) {

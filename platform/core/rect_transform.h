@@ -69,6 +69,10 @@ class RectTransform : public Transform {
         return std::make_unique<RectTransform>(*this);
     }
 
+    // The point in the parent's rect that anchoredPosition is measured from (0, 0 under a
+    // parent that is no rect).
+    Vector2 AnchorReference() const;
+
     // This rect's size, anchors or pivot (or its parent) changed: the kept rects of its rect
     // subtree are stale.
     void MarkRectChanged() {
@@ -87,7 +91,6 @@ class RectTransform : public Transform {
 
     // Parent's rect when the parent is a RectTransform.
     const RectTransform* rectParent() const;
-    Vector2 AnchorReference() const;
 
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100, 100};

@@ -12,24 +12,23 @@ void BoxCollider2D::SetSize(Vector2 s) {
     size_ = {std::fabs(s.x), std::fabs(s.y)};
 }
 
+Vector2 BoxCollider2D::ScaledSize(const Transform& t) const {
+    Vector3 scale = t.lossyScale();
+    return {size_.x * std::fabs(scale.x), size_.y * std::fabs(scale.y)};
+}
+
 Shape2D BoxCollider2D::WorldShape() const {
     const Transform* t = transform();
     if (!t) return Shape2D::Box(offset(), size_);
-    Vector3 scale = t->lossyScale();
     Vector3 center = t->TransformPoint(Vector3(offset()));
     Vector3 right = t->rotation() * Vector3::right();
     float angle = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
-    return Shape2D::Box(center, {size_.x * std::fabs(scale.x), size_.y * std::fabs(scale.y)},
-                        angle);
+    return Shape2D::Box(center, ScaledSize(*t), angle);
 }
 
 Shape2D BoxCollider2D::ScaledShape() const {
     const Transform* t = transform();
-    Vector2 size = size_;
-    if (t) {
-        Vector3 scale = t->lossyScale();
-        size = {size_.x * std::fabs(scale.x), size_.y * std::fabs(scale.y)};
-    }
+    const Vector2 size = t ? ScaledSize(*t) : size_;
     Shape2D s;
     s.kind = Shape2D::Kind::Box;
     s.halfSize = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};  // as Shape2D::Box

@@ -23,6 +23,8 @@ class BoxCollider2D final : public Collider2D {
     }
 
   private:
+    // The size as the transform scales it (both shapes share it).
+    Vector2 ScaledSize(const Transform& t) const;
     Vector2 size_{1, 1};
 };
 

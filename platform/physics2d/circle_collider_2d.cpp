@@ -13,19 +13,21 @@ void CircleCollider2D::SetRadius(float r) {
     radius_ = std::max(r, 0.0f);
 }
 
+float CircleCollider2D::ScaledRadius(const Transform& t) const {
+    Vector3 scale = t.lossyScale();
+    return radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y));
+}
+
 Shape2D CircleCollider2D::WorldShape() const {
     const Transform* t = transform();
     if (!t) return Shape2D::Circle(offset(), radius_);
-    Vector3 scale = t->lossyScale();
     Vector3 center = t->TransformPoint(Vector3(offset()));
-    return Shape2D::Circle(center, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    return Shape2D::Circle(center, ScaledRadius(*t));
 }
 
 Shape2D CircleCollider2D::ScaledShape() const {
     const Transform* t = transform();
-    if (!t) return Shape2D::Circle({}, radius_);
-    Vector3 scale = t->lossyScale();
-    return Shape2D::Circle({}, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    return Shape2D::Circle({}, t ? ScaledRadius(*t) : radius_);
 }
 
 }  // namespace eng::physics2d

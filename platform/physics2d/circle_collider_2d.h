@@ -23,6 +23,8 @@ class CircleCollider2D final : public Collider2D {
     }
 
   private:
+    // The radius as the transform scales it (both shapes share it).
+    float ScaledRadius(const Transform& t) const;
     float radius_ = 0.5f;
 };
 
