@@ -105,7 +105,8 @@ std::vector<PassiveEffectSet::Instance> PassiveEffectSet::GetOwnLastingTeamPassi
 }
 
 bool PassiveEffectSet::Matches(const PassiveEffectInstance& instance, Kind kind) const {
-    if (instance.IsEnded() || instance.Passive().GetKind() != kind) return false;
+    // The kind first: most instances are of another kind, and it is a plain read.
+    if (instance.Passive().GetKind() != kind || instance.IsEnded()) return false;
     const GoMonster* source = instance.Source();
     if (!source || source->IsDie()) return false;
     return instance.Passive().CheckCondition(owner_);

@@ -85,9 +85,9 @@ float PartTime(float seconds, float delay, float duration) {
 }  // namespace
 
 void GoDamageText::KeepAnchorReference() {
-    anchorParent_ = gameObject()->parentObject();
     anchorKept_ = false;  // the first step sets the whole local position
     anchorReference_ = rect_->AnchorReference();
+    rect_->rect();  // kept from now: a change of what it is measured from drops it
 }
 
 void GoDamageText::PlayMotion(bool critical, bool spread) {
@@ -159,7 +159,7 @@ void GoDamageText::ShowMotion(float seconds) {
     if (rect_ == nullptr) {
         t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
     } else {
-        if (anchorParent_ != gameObject()->parentObject()) KeepAnchorReference();
+        if (!rect_->RectKept()) KeepAnchorReference();
         if (!anchorKept_) {
             rect_->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
             shown_.anchored = rect_->anchoredPosition();

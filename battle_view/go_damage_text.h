@@ -63,18 +63,18 @@ class GoDamageText : public eng::Behaviour {
     void PlayMotion(bool critical, bool spread);
     // The motion `seconds` after its start.
     void ShowMotion(float seconds);
-    // Takes the parent and the anchor reference the rect's setter would use now.
+    // Takes the anchor reference the rect's setter would use now.
     void KeepAnchorReference();
     // Its own tween, killed by handle (a kill by target would scan every tween).
     void KillTweens();
 
     // Its own transform (it lives as long as this component), and as a rect the point its
-    // anchored position is measured from: taken when a motion starts and again when the
-    // text has another parent (a stage reset may re-parent), so a frame's step sets the
-    // anchored position alone, to the same floats the full setter gives.
+    // anchored position is measured from: taken when a motion starts and again once the
+    // rect no longer holds (a stage reset may re-parent, a resize of the layer changes
+    // it), so a frame's step sets the anchored position alone, to the same floats the
+    // full setter gives.
     eng::Transform* transform_ = nullptr;
     eng::RectTransform* rect_ = nullptr;
-    const eng::GameObject* anchorParent_ = nullptr;
     eng::Vector2 anchorReference_;
     bool anchorKept_ = false;
 

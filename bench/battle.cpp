@@ -24,6 +24,7 @@
 #include "battle/monster_manager.h"
 #include "battle/monster_skill.h"
 #include "battle/summon_scheduler.h"
+#include "battle_view/battle_main_canvas.h"
 #include "battle_view/go_missile.h"
 #include "battle_view/go_monster.h"
 #include "data/game_context.h"
@@ -213,13 +214,17 @@ void BM_DriverFrame(benchmark::State& state) {
     state.counters["monsters"] = player->GetMonsterManager()->GetMonsterCount() +
                                  enemy->GetMonsterManager()->GetMonsterCount();
     state.counters["missiles"] = battle->missile().LiveCount();
+    if (const BattleMainCanvas* canvas = BattleMainCanvas::Find())
+        state.counters["texts"] = canvas->playerTextCount + canvas->enemyTextCount;
     // Per frame segment, µs per frame (the segments of no cost left out).
     const double perFrame = profile.frames > 0 ? 1e6 / static_cast<double>(profile.frames) : 0.0;
     for (int i = 0; i < eng::kFrameSegmentCount; ++i)
         if (const double us = profile.seconds[i] * perFrame; us >= 1.0)
             state.counters[std::string(eng::FrameSegmentName(static_cast<eng::FrameSegment>(i))) + "_us"] = us;
 }
-BENCHMARK(BM_DriverFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+// The same 3,000 frames (50 s of play) each run: the load of hits and texts moves as the
+// battle goes on, so a run of its own length would time another stretch of it.
+BENCHMARK(BM_DriverFrame)->DenseRange(0, 4)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -73,6 +73,11 @@ class RectTransform : public Transform {
     // parent that is no rect).
     Vector2 AnchorReference() const;
 
+    // Whether its kept rect still holds: nothing it is measured from (its size, anchors,
+    // pivot, parent, or a rect above) changed since rect() last filled it. What is
+    // taken from those (AnchorReference among them) can be kept as long.
+    bool RectKept() const { return rectCache_.valid; }
+
     // This rect's size, anchors or pivot (or its parent) changed: the kept rects of its rect
     // subtree are stale.
     void MarkRectChanged() {

@@ -139,9 +139,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     World& world = go->world();
-    Vector3 pos = position();
-    Quaternion rot = rotation();
-    Vector3 scale = lossyScale();
+    // The world pose is read only when it is kept: pools move instances without it.
+    Vector3 pos;
+    Quaternion rot;
+    Vector3 scale;
+    if (worldPositionStays) {
+        pos = position();
+        rot = rotation();
+        scale = lossyScale();
+    }
     int sceneHandle = go->scene().handle();
 
     std::unique_ptr<GameObject> owned;

@@ -470,13 +470,13 @@ void World::Activate(GameObject& go) {
     ScratchFrame<Behaviour> behaviours(behaviourScratch_);
     PushBehaviours(go, behaviourScratch_);
     for (size_t i = behaviours.base(), end = behaviourScratch_.size(); i < end; ++i) {
-        // A copy: nested walks may grow the stack under us.
-        const Ref<Behaviour> alive = behaviourScratch_[i];
-        Behaviour* b = alive.get();
+        // Read by index after each call-back: nested walks may grow the stack (and move
+        // it), but leave this frame's slots as they were.
+        Behaviour* b = behaviourScratch_[i].get();
         if (!b || b->gameObject_ != &go) continue;
         if (!b->awoken_) Awaken(*b);
         if (!self || !go.activeInHierarchy_) return;
-        if (alive && b->enabled_ && !b->live_) {
+        if (behaviourScratch_[i] && b->enabled_ && !b->live_) {
             Live(*b);
             CallSafely(*b, &Behaviour::OnEnable, "OnEnable");
             if (!self || !go.activeInHierarchy_) return;
@@ -498,15 +498,15 @@ void World::Deactivate(GameObject& go) {
     ScratchFrame<Behaviour> behaviours(behaviourScratch_);
     PushBehaviours(go, behaviourScratch_);
     for (size_t i = behaviours.base(), end = behaviourScratch_.size(); i < end; ++i) {
-        const Ref<Behaviour> alive = behaviourScratch_[i];
-        Behaviour* b = alive.get();
+        Behaviour* b = behaviourScratch_[i].get();
         if (!b || b->gameObject_ != &go) continue;
         if (b->live_) {
             Unlive(*b);
             CallSafely(*b, &Behaviour::OnDisable, "OnDisable");
             if (!self || go.activeInHierarchy_) return;
         }
-        if (alive) CallSafely(*b, &Behaviour::OnHierarchyDeactivated, "OnHierarchyDeactivated");
+        if (behaviourScratch_[i])
+            CallSafely(*b, &Behaviour::OnHierarchyDeactivated, "OnHierarchyDeactivated");
         if (!self || go.activeInHierarchy_) return;
     }
     ScratchFrame<GameObject> children(childScratch_);

@@ -193,10 +193,12 @@ TEST_F(DamageTexts, TextsInARectLayerRiseWhereTheRectsSetterPlacesThem) {
         const char* name;
         int moveAtFrame;  // into layer b, or -1
         bool reuseUnderB;
+        int resizeAtFrame = -1;  // of layer b's screen, or -1
     };
     const Case cases[] = {{"stays in layer a", -1, false},
                           {"moved into layer b mid-flight", 12, false},
-                          {"taken again under layer b", -1, true}};
+                          {"taken again under layer b", -1, true},
+                          {"under layer b while its screen is resized", -1, true, 9}};
     for (const Case& c : cases) {
         auto& manager = GameContext::ResourceManager();
         if (c.reuseUnderB) {  // a text of layer a goes back to the pool first
@@ -224,6 +226,7 @@ TEST_F(DamageTexts, TextsInARectLayerRiseWhereTheRectsSetterPlacesThem) {
                 go->transform()->SetParent(b, false);
                 twin->SetParent(b, false);
             }
+            if (frame == c.resizeAtFrame) screen->SetSizeDelta({640, 480});
             run.runtime().Tick(1.0f / 60.0f);
             const eng::Vector3 p = go->transform()->localPosition(), q = twin->localPosition();
             EXPECT_NEAR(p.x, q.x, 1e-3f) << c.name << ", frame " << frame;
@@ -231,6 +234,7 @@ TEST_F(DamageTexts, TextsInARectLayerRiseWhereTheRectsSetterPlacesThem) {
         }
         Frames(GoDamageText::kLifeSeconds);
         eng::Object::Destroy(twinObject);
+        screen->SetSizeDelta({800, 600});
     }
 }
 
