@@ -550,6 +550,10 @@ void World::RunFixedUpdate() {
 
 // Calls `fn` on every behaviour listed when the walk begins (those added during it run next
 // frame); a failing call-back is logged and the walk goes on with the next one.
+namespace {
+constexpr size_t kFramePrefetch = 4;
+}  // namespace
+
 void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
                          const char* what) {
     iterating = true;
@@ -557,8 +561,16 @@ void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (B
     size_t i = 0;
     while (i < n) {
         try {
-            for (; i < n; ++i)
+            for (; i < n; ++i) {
+                // The call reads the behaviour's first lines (its vtable, its own state): a
+                // list of a thousand scattered objects waits on each but for this.
+                if (i + kFramePrefetch < n)
+                    if (const Behaviour* ahead = list[i + kFramePrefetch]) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                    }
                 if (Behaviour* b = list[i]) (b->*fn)();
+            }
         } catch (const std::exception& e) {
             LogFailure(what, list[i], e.what());
             ++i;

@@ -79,12 +79,15 @@ void TweenManager::Tick(UpdateType type, float scaledDt, float unscaledDt) {
         // Tweens made during the loop join the end of the list and first run next time.
         const size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + 2 < count) {
-                // The step reads the core's first two lines.
-                const char* next = reinterpret_cast<const char*>(active_[i + 2].get());
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + 64);
+            // The step reads the core's first two lines, then its target's link: the core
+            // is fetched four steps ahead, its link (read from the core by then) two.
+            if (i + 4 < count) {
+                const char* ahead = reinterpret_cast<const char*>(active_[i + 4].get());
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
             }
+            if (i + 2 < count)
+                if (const auto* link = active_[i + 2]->targetLink.get()) __builtin_prefetch(link);
             detail::TweenCore* t = active_[i].get();
             if (!t->playing || !t->active || t->parent || t->updateType != type) continue;
             t->Step(t->independentUpdate ? unscaledDt : scaledDt);
