@@ -123,16 +123,15 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
         label->SetColor(c);
         motion_.fades = true;
     }
-    // Linear over the whole motion: its value is the seconds since the start.
-    eng::Ref<GoDamageText> self(this);
+    // Linear over the whole motion: its value is the seconds since the start. Its target
+    // is this text: the manager steps it only while the text lives (and it is killed
+    // when the text is switched off or destroyed).
     tween_ = manager
                  .To<float>([] { return 0.0f; },
-                            [self](float seconds) {
-                                if (GoDamageText* text = self.get()) text->ShowMotion(seconds);
-                            },
+                            [this](float seconds) { ShowMotion(seconds); },
                             kMotionSeconds, kMotionSeconds)
                  .SetEase(Ease::Linear)
-                 .SetTarget(*t);
+                 .SetTarget(*this);
     shown_ = {};
     age_ = 0.0f;
     live_ = true;
@@ -202,6 +201,8 @@ void GoDamageText::ShowMotion(float seconds) {
 }
 
 void GoDamageText::OnDisable() { KillTweens(); }
+
+void GoDamageText::OnDestroy() { KillTweens(); }
 
 void GoDamageText::Update() {
     if (!live_) return;

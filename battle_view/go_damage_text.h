@@ -54,6 +54,7 @@ class GoDamageText : public eng::Behaviour {
     // Parked by any road (the pool, a stage reset) or switched off: its motion stops with
     // it, so no tween keeps moving a text out of sight.
     void OnDisable() override;
+    void OnDestroy() override;
 
     // The lean of stack order n (after the wrap) when spread.
     static float Lean(int n);
@@ -68,6 +69,11 @@ class GoDamageText : public eng::Behaviour {
     // Its own tween, killed by handle (a kill by target would scan every tween).
     void KillTweens();
 
+    // Laid out in the order a frame reads them: the life (every frame), the motion's
+    // state (each step), the label (the fade), then what only Init and the end touch.
+    bool live_ = false;
+    float age_ = 0.0f;
+
     // Its own transform (it lives as long as this component), and as a rect the point its
     // anchored position is measured from: taken when a motion starts and again once the
     // rect no longer holds (a stage reset may re-parent, a resize of the layer changes
@@ -77,17 +83,6 @@ class GoDamageText : public eng::Behaviour {
     eng::RectTransform* rect_ = nullptr;
     eng::Vector2 anchorReference_;
     bool anchorKept_ = false;
-
-    eng::Ref<eng::ui::Text> text_;
-    eng::Ref<eng::ui::Outline> outline_;
-    bool bound_ = false;
-    bool isPlayer_ = false;
-    bool counted_ = false;
-    bool live_ = false;
-    int stackOrder_ = 0;
-    float age_ = 0.0f;
-    eng::Vector3 direction_{0, 1, 0};
-    float distance_ = 0.0f;
     // What the motion started from and goes to.
     struct Motion {
         eng::Vector3 from, rise;
@@ -98,7 +93,6 @@ class GoDamageText : public eng::Behaviour {
         eng::tween::EaseParams params;
         bool fades = false;
     } motion_;
-    eng::tween::Tween tween_;
     // What the last step showed: part times (none before the first step) and values set.
     static constexpr float kNoPart = -3.0f, kBeforeShrink = -2.0f;
     struct Shown {
@@ -107,6 +101,16 @@ class GoDamageText : public eng::Behaviour {
         eng::Quaternion rotation;
         eng::Vector3 scale;
     } shown_;
+    eng::Ref<eng::ui::Text> text_;
+
+    eng::Ref<eng::ui::Outline> outline_;
+    bool bound_ = false;
+    bool isPlayer_ = false;
+    bool counted_ = false;
+    int stackOrder_ = 0;
+    eng::Vector3 direction_{0, 1, 0};
+    float distance_ = 0.0f;
+    eng::tween::Tween tween_;
 };
 
 }  // namespace Brevik

@@ -140,18 +140,25 @@ struct Quaternion {
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     static constexpr Quaternion identity() { return {}; }
 
-    // A zero angle (most turns are about one axis) skips its sine and cosine: the values
-    // are the ones they give, the sign of a negative zero kept.
-    static float HalfSin(float h) { return h == 0.0f ? h : std::sin(h); }
-    static float HalfCos(float h) { return h == 0.0f ? 1.0f : std::cos(h); }
+    // The rotation by 2h about one axis: {sin h, cos h}. A zero angle (most turns are
+    // about one axis) skips the sine and cosine: the values are the ones they give, the
+    // sign of a negative zero kept.
+    struct Half {
+        float s, c;
+    };
+    static Half HalfTurn(float h) {
+        if (h == 0.0f) return {h, 1.0f};
+        return {std::sin(h), std::cos(h)};
+    }
 
     // Rotation about z, then x, then y (the engine's order), degrees.
     static Quaternion Euler(float ex, float ey, float ez) {
         float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f,
               hz = ez * Mathf::Deg2Rad * 0.5f;
-        Quaternion qx{HalfSin(hx), 0, 0, HalfCos(hx)};
-        Quaternion qy{0, HalfSin(hy), 0, HalfCos(hy)};
-        Quaternion qz{0, 0, HalfSin(hz), HalfCos(hz)};
+        const Half x = HalfTurn(hx), y = HalfTurn(hy), z = HalfTurn(hz);
+        Quaternion qx{x.s, 0, 0, x.c};
+        Quaternion qy{0, y.s, 0, y.c};
+        Quaternion qz{0, 0, z.s, z.c};
         return qy * qx * qz;
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }

@@ -562,12 +562,13 @@ void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (B
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                // The call reads the behaviour's first lines (its vtable, its own state): a
-                // list of a thousand scattered objects waits on each but for this.
+                // The call reads the behaviour's vtable and then its own state, which starts
+                // past the base's two lines: a list of a thousand scattered objects waits
+                // on each but for this.
                 if (i + kFramePrefetch < n)
                     if (const Behaviour* ahead = list[i + kFramePrefetch]) {
                         __builtin_prefetch(ahead);
-                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Behaviour));
                     }
                 if (Behaviour* b = list[i]) (b->*fn)();
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/runtime/runtime.h"
 
@@ -79,8 +80,9 @@ void TweenManager::Tick(UpdateType type, float scaledDt, float unscaledDt) {
         // Tweens made during the loop join the end of the list and first run next time.
         const size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
-            // The step reads the core's first two lines, then its target's link: the core
-            // is fetched four steps ahead, its link (read from the core by then) two.
+            // The step reads the core's first two lines, its target's link, and what the
+            // set-up touches (often the target): the core is fetched four steps ahead,
+            // its link (read from the core by then) two, the target one.
             if (i + 4 < count) {
                 const char* ahead = reinterpret_cast<const char*>(active_[i + 4].get());
                 __builtin_prefetch(ahead);
@@ -88,6 +90,14 @@ void TweenManager::Tick(UpdateType type, float scaledDt, float unscaledDt) {
             }
             if (i + 2 < count)
                 if (const auto* link = active_[i + 2]->targetLink.get()) __builtin_prefetch(link);
+            if (i + 1 < count)
+                if (const auto* link = active_[i + 1]->targetLink.get())
+                    if (const Object* target = link->object) {
+                        // A component's own state, past its base.
+                        const char* own = reinterpret_cast<const char*>(target) + sizeof(Component);
+                        __builtin_prefetch(own);
+                        __builtin_prefetch(own + 64);
+                    }
             detail::TweenCore* t = active_[i].get();
             if (!t->playing || !t->active || t->parent || t->updateType != type) continue;
             t->Step(t->independentUpdate ? unscaledDt : scaledDt);
