@@ -127,8 +127,7 @@ void GoDamageText::PlayMotion(bool critical, bool spread) {
     // is this text: the manager steps it only while the text lives (and it is killed
     // when the text is switched off or destroyed).
     tween_ = manager
-                 .To<float>([] { return 0.0f; },
-                            [this](float seconds) { ShowMotion(seconds); },
+                 .To<float>([] { return 0.0f; }, [this](float seconds) { ShowMotion(seconds); },
                             kMotionSeconds, kMotionSeconds)
                  .SetEase(Ease::Linear)
                  .SetTarget(*this);
@@ -202,7 +201,9 @@ void GoDamageText::ShowMotion(float seconds) {
 
 void GoDamageText::OnDisable() { KillTweens(); }
 
-void GoDamageText::OnDestroy() { KillTweens(); }
+void GoDamageText::OnDestroy() {
+    KillTweens();
+}
 
 void GoDamageText::Update() {
     if (!live_) return;

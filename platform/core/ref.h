@@ -47,6 +47,8 @@ class Ref {
         return *p;
     }
     explicit operator bool() const { return get() != nullptr; }
+    // Asks the cache for what get() reads (a walk over many refs issues it a few ahead).
+    void Prefetch() const { __builtin_prefetch(link_.get()); }
     // True when the Ref was set and its object has since been destroyed.
     bool destroyed() const { return link_ && !link_->object; }
     void reset() {

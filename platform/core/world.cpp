@@ -568,7 +568,8 @@ void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (B
                 if (i + kFramePrefetch < n)
                     if (const Behaviour* ahead = list[i + kFramePrefetch]) {
                         __builtin_prefetch(ahead);
-                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Behaviour));
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) +
+                                           sizeof(Behaviour));
                     }
                 if (Behaviour* b = list[i]) (b->*fn)();
             }

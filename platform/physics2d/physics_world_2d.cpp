@@ -614,7 +614,14 @@ struct PhysicsWorld2D::Impl : b2ContactFilter, b2ContactListener {
             return true;
         });
         for (auto& b : bodies) SyncBody(*b);
-        for (auto& e : colliders) SyncCollider(*e);
+        // Each entry, its collider's link and the collider lie apart: fetched ahead in turn.
+        for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+            if (i + 4 < n) __builtin_prefetch(colliders[i + 4].get());
+            if (i + 2 < n) colliders[i + 2]->ref.Prefetch();
+            if (i + 1 < n)
+                if (const Collider2D* next = colliders[i + 1]->ref.get()) __builtin_prefetch(next);
+            SyncCollider(*colliders[i]);
+        }
         for (auto& b : bodies) ApplyMass(*b);
     }
 
