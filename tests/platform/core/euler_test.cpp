@@ -23,8 +23,8 @@ Quaternion ComposedHalfTurns(float ex, float ey, float ez) {
 }
 
 TEST(EulerRotation, EveryMixOfZeroAndTurnedAxesGivesTheComposedBits) {
-    const float angles[] = {0.0f,   -0.0f,  1e-30f, -1e-40f, 1.0f,   -1.0f,  33.3f,
-                            90.0f,  -90.0f, 180.0f, -180.0f, 270.0f, 359.9f, 7200.5f};
+    const float angles[] = {0.0f,  -0.0f,  1e-30f, -1e-40f, 1.0f,   -1.0f,  33.3f,
+                            90.0f, -90.0f, 180.0f, -180.0f, 270.0f, 359.9f, 7200.5f};
     for (float x : angles)
         for (float y : angles)
             for (float z : angles) {
