@@ -100,10 +100,13 @@ Played Play(const fs::path& folder, const testing::DataFileServer& server,
                            m.rfind("tutorial: ", 0) == 0 || m.rfind("main: entry rule", 0) == 0 ||
                            m.rfind("saved the player's data", 0) == 0;
         // A save's size carries the run's own times and ids: the story keeps that it saved.
-        if (story)
-            played.story.push_back(m.rfind("saved the player's data", 0) == 0
-                                       ? std::string("saved the player's data")
-                                       : m);
+        // Saves in a row are one line: how many a burst of changes takes follows the
+        // backend thread's timing (the title saves once or three times).
+        const bool save = m.rfind("saved the player's data", 0) == 0;
+        if (story && save && !played.story.empty() &&
+            played.story.back() == "saved the player's data")
+            continue;
+        if (story) played.story.push_back(save ? std::string("saved the player's data") : m);
         if (m.rfind("scene: ", 0) == 0) played.scenes.push_back(m.substr(7));
     }
     return played;
