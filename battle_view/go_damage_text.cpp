@@ -154,17 +154,18 @@ void GoDamageText::ShowMotion(float seconds) {
     const float rise = PartTime(seconds, 0.0f, kRiseSeconds);
     const bool riseHeld = rise == shown_.rise;
     shown_.rise = rise;
+    const auto risen = [&] { return m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params); };
     if (rect_ == nullptr) {
-        t->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+        t->SetLocalPosition(risen());
     } else {
         if (!rect_->RectKept()) KeepAnchorReference();
         if (!anchorKept_) {
-            rect_->SetLocalPosition(m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params));
+            rect_->SetLocalPosition(risen());
             shown_.anchored = rect_->anchoredPosition();
             anchorKept_ = true;
         } else if (!riseHeld || !SameBits(rect_->anchoredPosition(), shown_.anchored)) {
             // Its depth is the motion's start depth since the first step.
-            const eng::Vector3 p = m.from + m.rise * Evaluate(Ease::OutSine, rise, m.params);
+            const eng::Vector3 p = risen();
             shown_.anchored = {p.x - anchorReference_.x, p.y - anchorReference_.y};
             rect_->SetAnchoredPosition(shown_.anchored);
         }

@@ -55,6 +55,12 @@ bool DelayedDespawns::Later(Index a, Index b) const {
     return x.deadline != y.deadline ? x.deadline > y.deadline : x.seq > y.seq;
 }
 
+void DelayedDespawns::PushRealtime(Index i) {
+    realtimeHeap_.push_back(i);
+    std::push_heap(realtimeHeap_.begin(), realtimeHeap_.end(),
+                   [this](Index a, Index b) { return Later(a, b); });
+}
+
 void DelayedDespawns::AddScaled(Index i, std::int64_t frame, float firstStep) {
     // Only the newest group can be of this frame (an Update skips it, so its counter
     // still holds its first step); a different first step (a fixed step's time) opens
@@ -125,9 +131,7 @@ void DelayedDespawns::Add(eng::GameObject* instance, float seconds, bool realtim
     if (realtime) {
         // A NaN deadline is never reached.
         n.deadline = std::isnan(deadline) ? std::numeric_limits<double>::infinity() : deadline;
-        realtimeHeap_.push_back(i);
-        std::push_heap(realtimeHeap_.begin(), realtimeHeap_.end(),
-                       [this](Index a, Index b) { return Later(a, b); });
+        PushRealtime(i);
     } else {
         // NaN seconds end at the first step: no counter is below them.
         n.seconds = std::isnan(seconds) ? -std::numeric_limits<float>::infinity() : seconds;
@@ -163,10 +167,7 @@ void DelayedDespawns::Update() {
         else
             due_.push_back(top);
     }
-    for (const Index i : deferred_) {
-        realtimeHeap_.push_back(i);
-        std::push_heap(realtimeHeap_.begin(), realtimeHeap_.end(), later);
-    }
+    for (const Index i : deferred_) PushRealtime(i);
     deferred_.clear();
 
     for (Group& g : groups_) {

@@ -84,7 +84,9 @@ class DelayedDespawns final : public eng::Behaviour {
     void Unlink(Index i);
     void Finish(eng::Ref<eng::GameObject> target, bool realtime);
     bool Later(Index a, Index b) const;  // heap order: a ends after b
+    void PushRealtime(Index i);
     void AddScaled(Index i, std::int64_t frame, float firstStep);
+    void CompactSlots();
 
     Handler handler_;
     std::vector<Node> nodes_;
@@ -93,7 +95,6 @@ class DelayedDespawns final : public eng::Behaviour {
     std::vector<Group> groups_;  // by frame added
     std::vector<Index> slots_;   // the groups' runs one after another, with gaps
     std::size_t slotsInUse_ = 0;
-    void CompactSlots();
     std::vector<Index> realtimeHeap_;
     std::vector<Index> due_;       // the entries ending this frame
     std::vector<Index> deferred_;  // realtime entries due in the frame they were added

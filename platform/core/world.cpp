@@ -548,15 +548,12 @@ void World::RunFixedUpdate() {
     RunFrameList(fixedList_, iteratingFixed_, &Behaviour::FixedUpdate, "FixedUpdate");
 }
 
-namespace {
-constexpr size_t kFramePrefetch = 4;
-}  // namespace
-
 // Calls `fn` on every behaviour listed when the walk begins (those added during it run next
 // frame); a failing call-back is logged and the walk goes on with the next one.
 void World::RunFrameList(std::vector<Behaviour*>& list, bool& iterating, void (Behaviour::*fn)(),
                          const char* what) {
     iterating = true;
+    constexpr size_t kFramePrefetch = 4;
     const size_t n = list.size();
     size_t i = 0;
     while (i < n) {
